@@ -1,5 +1,6 @@
-// The readers of an external data file: its header as the variant reads it at load, and a column
-// as the zone preparation reads it, for every column the file names and the bounds beyond.
+// The readers of an external data file: its header as the variant reads it at load, its hours as
+// a run takes them, and a column as the zone preparation reads it, for every column the file
+// names and the bounds beyond.
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -25,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         fuzz::Broken("the first data line is not after the comments, titles and units");
 
     static std::array<Real, 8760> hourly;
+    // A file is taken with one line for each hour of the year, or not at all.
+    const kv::ExtHours hours = kv::ReadExtHours(file);
+    if (hours.Fault.empty() != (hours.Lines.size() == hourly.size()))
+        fuzz::Broken("a file taken without a line for each hour");
+
     std::vector<int> columns = {-1, INT_MAX, INT_MIN, 500000000, h.ExtColumnCount};
     for (int k = 0; k < h.ExtColumnCount; ++k)
         columns.push_back(k);
@@ -32,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         bool valuesOk = true;
         std::string rangeFinding;
         const ExtColumnRead r =
-            ReadExtDataColumn(file, h.ExtHeaderLines, column, h.ExtColumnCount, hourly, valuesOk,
+            ReadExtDataColumn(file, column, h.ExtColumnCount, hourly, valuesOk,
                               kv::ExtRange::HeatingSetTemperature, rangeFinding);
         const bool valid = column >= 0 && column < h.ExtColumnCount;
         if ((r == ExtColumnRead::InvalidColumn) == valid)

@@ -8,11 +8,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/platform/Globals.h"
 #include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/TreeElement.h"
@@ -160,11 +162,8 @@ void TEditorBase::SetModified(bool modified) {
 }
 
 bool TEditorBase::AcceptData() {
-    if (!SimulationIdle) {
-        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
-                                   kv::MsgButtons::Ok);
+    if (kv::RefusedDuringRun())
         return false;
-    }
     if (!element_ || !owner_)
         return false;
     // The window, its element, the folders above and the update pass each ask whether the results
@@ -233,9 +232,7 @@ void TEditorBase::CancelClick() {
 void TEditorBase::closeEvent(QCloseEvent *event) {
     // During a run nothing can be taken over; closing would drop what was typed, so the window
     // stays open with the run's box.
-    if (modified_ && !closeWithoutQuestion_ && !SimulationIdle) {
-        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
-                                   kv::MsgButtons::Ok);
+    if (modified_ && !closeWithoutQuestion_ && kv::RefusedDuringRun()) {
         event->ignore();
         return;
     }
@@ -261,4 +258,8 @@ void TEditorBase::Detach() {
     if (element_ && element_->Editor == this)
         element_->Editor = nullptr;
     element_ = nullptr;
+    // A closed editor waits for Qt to delete it, and its node may go first (the project closed
+    // or replaced): none of its timers may reach that node meanwhile.
+    for (QTimer *timer : findChildren<QTimer *>())
+        timer->stop();
 }

@@ -28,6 +28,7 @@
 #include "core/base/WorkPace.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/SettingsStore.h"
 #include "core/platform/UiPort.h"
 #include "core/platform/VersionCheck.h"
@@ -44,13 +45,13 @@
 #include "gui/DocumentViewer.h"
 #include "gui/FormLook.h"
 #include "gui/QtSettingsStore.h"
+#include "gui/QtText.h"
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
 #include "gui/StartForm.h"
 #include "gui/TermsForm.h"
 #include "gui/TreeWindow.h"
 #include "gui/UpdateCheck.h"
-#include "gui/QtText.h"
 
 namespace {
 
@@ -358,7 +359,7 @@ void TMainForm::SetSaveButtons(bool projectOpen, bool modified) {
     mnu_Save->setEnabled(projectOpen);
     btn_SaveAs->setEnabled(projectOpen);
     mnu_SaveAs->setEnabled(projectOpen);
-    btn_StartSim->setEnabled(projectOpen && SimulationIdle);
+    btn_StartSim->setEnabled(projectOpen && !kv::RunBusy());
 }
 
 // ---- project commands ----

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "core/platform/RunState.h"
+
 namespace {
 using kvgui::Q;
 } // namespace
@@ -131,7 +133,13 @@ bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
     return true;
 }
 
-void QtUiPort::processEvents() { QCoreApplication::processEvents(); }
+void QtUiPort::LetEventsThrough() {
+    // Only a run, which owns what it uses and gates every change, lets the user in: elsewhere
+    // (a project read in, a lock spreading, a balance computed) the windows repaint and the
+    // clicks wait until the work has returned.
+    QCoreApplication::processEvents(kv::RunBusy() ? QEventLoop::AllEvents
+                                                  : QEventLoop::ExcludeUserInputEvents);
+}
 
 namespace kvgui {
 

@@ -23,7 +23,9 @@ public:
     bool ChooseFile(kv::FileChoice &choice) override;
     std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
                                         const std::string &defaultText) override;
-    void processEvents() override;
+    void processEvents() override { LetEventsThrough(); }
+    // What processEvents lets through: the user's clicks and keys only while a run goes on.
+    static void LetEventsThrough();
     void ShowRunProgress(int hoursDone, int hoursTotal) override {
         if (progress_)
             progress_(hoursDone, hoursTotal);

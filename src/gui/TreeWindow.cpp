@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ShellTexts.h"
@@ -352,11 +353,8 @@ void TFElementeTree::RunCommand(bool (kv::TreeCommands::*command)()) {
 }
 
 void TFElementeTree::ShowPopup(const QPoint &pos) {
-    if (!SimulationIdle) {
-        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
-                                   kv::MsgButtons::Ok);
+    if (kv::RefusedDuringRun())
         return;
-    }
     QTreeWidgetItem *item = TV->itemAt(pos);
     if (!item)
         return;

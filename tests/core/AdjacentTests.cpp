@@ -264,15 +264,16 @@ TEST_F(Adjacent, ConversionAndScheduledFlows) {
     EXPECT_EQ(e.Data.Flow21[0], 0);
 }
 
-// Coupling flows from the external data file: the rows the file has fill the first hours, the
-// later hours stay 0, a file longer than a year is not read; a column the file does not have and
-// negative flows are each told in one error box.
-TEST_F(Adjacent, FlowsFromTheExternalFileTakeTheRowsThatExist) {
+// Coupling flows from the external data file: a year fills every hour; a file the variant's Load
+// refuses (shorter or longer than a year, a flow that is no number) is not read, every hour
+// stays 0 and the run's check names the file; a column the file does not have and negative flows
+// are each told in one error box.
+TEST_F(Adjacent, FlowsFromTheExternalFileTakeAYearOrNothing) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("adj_ext_" + std::to_string(::getpid()) + ".dat");
     auto writeRows = [&](int rows, const std::string &row) {
         std::ofstream out(file);
-        out << "h1\nh2\n";
+        out << "m12 m21\n[kg/h] [kg/h]\n";
         for (int h = 0; h < rows; ++h)
             out << (h == 3 ? "40 -5" : row) << "\n";
     };
@@ -289,7 +290,7 @@ TEST_F(Adjacent, FlowsFromTheExternalFileTakeTheRowsThatExist) {
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {"a hundred rows", 100, 0, 1, 30, 30, 0, 0, {negativeBox}},
+        {"a hundred rows", 100, 0, 1, 0, 0, 0, 0, {}},
         {"a year", 8760, 0, 1, 30, 30, 30, 0, {negativeBox}},
         {"more than a year", 8761, 0, 1, 0, 0, 0, 0, {}},
         {"flow 1-2 from a column beyond the file", 100, 2, 1, 0, 0, 0, 0, {columnBox}},
@@ -327,8 +328,8 @@ TEST_F(Adjacent, FlowsFromTheExternalFileTakeTheRowsThatExist) {
         }
         EXPECT_TRUE(messages.Lines().empty());
     }
-    // A flow that is no number counts 0 and is named by the run's check.
-    writeRows(100, "30 x7");
+    // A flow that is no number: no hour takes a flow from the file.
+    writeRows(8760, "30 x7");
     TBTadj e = Element();
     e.CHOICE = CouplingFile;
     e.CFILE12 = 0;
@@ -341,9 +342,9 @@ TEST_F(Adjacent, FlowsFromTheExternalFileTakeTheRowsThatExist) {
     c.Layered.ExtFile = file;
     ui.Clear();
     CalculateBTadj(e.Data, c);
-    EXPECT_EQ(e.Data.Flow12[0], 30);
+    EXPECT_EQ(e.Data.Flow12[0], 0);
     EXPECT_EQ(e.Data.Flow21[0], 0);
-    EXPECT_EQ(e.Data.ValuesValid, 0);
+    EXPECT_EQ(e.Data.ValuesValid, 1);
     std::filesystem::remove(file);
 }
 

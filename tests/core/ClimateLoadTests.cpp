@@ -691,8 +691,8 @@ TEST(ClimateFile, ReportsExternalFileFaultsInsteadOfFailingSilently) {
          " More or less than 8760 data-lines in external data file: <short.ext> \r\n\n"
          " External data file not accepted!"},
         {"no number", badColumn, 0, ClimateLoadStatus::BadExternalData,
-         "Invalid value ! File <bad.ext>, line 305, column 1: air temperature [C] = n/a is no "
-         "number. Check external data file."},
+         "Invalid value ! File <bad.ext>, line 305, column 1: Te = n/a is no number. Check "
+         "external data file."},
         {"column beyond the line", WriteExtFile(dir / "narrow.ext"), 7,
          ClimateLoadStatus::BadExternalData,
          "Invalid value ! File <narrow.ext>, line 5 holds 3 values: column 8 (air temperature "

@@ -275,8 +275,8 @@ TEST_F(ExtRanges, ValuesInTheirRangesRun) {
 // all; the refusal says what to change. Empty lines after the last hour, titles typed with
 // blanks over tab-separated or aligned values, and columns aligned with blanks or with two tabs
 // run, with the figures of the plain file.
-// The uses a run makes of the external file. The climate's load refuses a bad file in a box;
-// the check of a run lists it.
+// The uses a run makes of the external file, each of its first column. The climate's load
+// refuses a bad file in a box; the check of a run lists it.
 struct ExtFileUse {
     const char *what;
     std::vector<RangeKeyEdit> edits;
@@ -286,11 +286,31 @@ const ExtFileUse ExtFileUses[] = {
     {"outdoor temperature",
      {{"VARIANT", "CHK_TE", "1"}, {"VARIANT", "TE_FILE", "0"}},
      kv::RunOutcome::ClimateMissing},
-    {"heating set point",
+    {"zone set point",
      {{"NODE_ZONE", "CHK_EXT_H", "1"}, {"NODE_ZONE", "COLFILE_H", "0"}},
+     kv::RunOutcome::ErrorsExist},
+    {"boundary temperature",
+     {{"BOUNDARY_ELEMENT", "BOUND", "6"}, {"BOUNDARY_ELEMENT", "COLFILE", "0"}},
+     kv::RunOutcome::ErrorsExist},
+    {"air change",
+     {{"NODE_INFILTRATION", "CHOICE", "3"}, {"NODE_INFILTRATION", "COLFILE", "0"}},
+     kv::RunOutcome::ErrorsExist},
+    {"gains",
+     {{"NODE_IGain", "CHOICE", "2"},
+      {"NODE_IGain", "COLFILE", "0", 0},
+      {"NODE_IGain", "COLFILE", "0", 1},
+      {"NODE_IGain", "COLFILE", "0", 2}},
      kv::RunOutcome::ErrorsExist},
     {"no column", {}, kv::RunOutcome::ErrorsExist},
 };
+
+// January's first week: a file is checked whole before any hour is run.
+std::vector<RangeKeyEdit> InFirstWeek(std::vector<RangeKeyEdit> edits) {
+    edits.push_back({"VARIANT", "STOPD", "6"});
+    edits.push_back({"VARIANT", "STOPM", "0"});
+    return edits;
+}
+constexpr int FirstWeekHours = 7 * 24;
 
 TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
     struct Case {
@@ -298,7 +318,7 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
         std::string titles;
         int columns;
         std::string separator, hour4000;
-        std::string refusal;              // empty: the run goes ahead
+        std::string refusal;               // empty: the run goes ahead
         std::vector<std::string> end = {}; // lines after the last hour
     };
     const std::string head = "Invalid data-line ! File <hours.ext>, line 4004";
@@ -307,7 +327,8 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
                                   "leave a cell without value; type the hour's value into it";
     const Case cases[] = {
         {"plain tabs", "Te\tHot", 2, "\t", "", ""},
-        {"an empty cell", "Te\tHot", 2, "\t", "\t65.0", head + ", column 1 (Te)" + emptyCell + tail},
+        {"an empty cell", "Te\tHot", 2, "\t", "\t65.0",
+         head + ", column 1 (Te)" + emptyCell + tail},
         {"an empty cell between two tabs", "Te\tHot\tCold", 3, "\t", "5.0\t\t65.0\t",
          head + ", column 2 (Hot)" + emptyCell + tail},
         {"fewer values", "Te\tHot", 2, "\t", "5.0",
@@ -320,7 +341,13 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
         {"titles with a blank between tabs", "Outdoor temp\tHot", 2, "\t", "", ""},
         {"columns aligned with blanks", "   Te       Hot", 2, "      ", "", ""},
         {"an empty line after the last hour", "Te\tHot", 2, "\t", "", "", {""}},
-        {"blank and empty lines after the last hour", "Te\tHot", 2, "\t", "", "", {"   ", "", "\t"}},
+        {"blank and empty lines after the last hour",
+         "Te\tHot",
+         2,
+         "\t",
+         "",
+         "",
+         {"   ", "", "\t"}},
         {"titles typed with blanks over tabs", "Outdoor temp    Set point", 2, "\t", "", ""},
         {"titles typed with blanks over aligned values", "Outdoor temp    Set point", 2, "     ",
          "", ""},
@@ -338,7 +365,8 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
             const auto &[use, edits, refused] = uses[u];
             SCOPED_TRACE(std::string(c.what) + ", " + use);
             std::vector<std::string> lines = {"# a year", c.titles, c.titles};
-            std::string row = "   5.0";
+            // An operating share as the gains' first column reads it, and a temperature.
+            std::string row = "   0.5";
             for (int k = 1; k < c.columns; ++k)
                 row += c.separator + "65.0";
             for (int h = 0; h < 8760; ++h)
@@ -348,11 +376,8 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
             messages.ClearMessages();
             ui.Boxes.clear();
             // Each file holds the same value every hour, so January's first week compares the
-            // readings as a year would; the file is checked whole before any hour is run.
-            std::vector<RangeKeyEdit> week = edits;
-            week.push_back({"VARIANT", "STOPD", "6"});
-            week.push_back({"VARIANT", "STOPM", "0"});
-            const kv::RunReport report = Run(week);
+            // readings as a year would.
+            const kv::RunReport report = Run(InFirstWeek(edits));
             if (c.refusal.empty()) {
                 EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed)
                     << ::testing::PrintToString(ui.Texts())
@@ -367,17 +392,24 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
         }
 }
 
-// A file the variant's Load refuses for its count of lines (a year and an hour, a leap year, 9000
-// lines) or for its encoding (UTF-16 with its mark, either byte order, as a spreadsheet saves
-// "Unicode text") refuses the run in the Load's words, whether a column of it replaces the
-// outdoor temperature (the climate's load refuses it in a box), is a zone's set point or is not
-// used at all (the check lists it); the window's table refuses it alike.
-TEST_F(ExtRanges, AFileTheLoadRefusesRefusesTheRunInTheSameWords) {
-    const auto yearOf = [](int hours) {
-        std::string text = "# hours\r\nTe\tHot\r\n[C]\t[C]\r\n";
+// One judgement of the file for the variant's Load, the window's table, the tree's check and the
+// run, in every use: a file whose lines do not give each hour of the year its own line (a short
+// file, a year without its unit row or with a second title row, a year with a line after it, a
+// leap year) or that is no text of the expected encoding (UTF-16 with its mark, either byte
+// order, as a spreadsheet saves "Unicode text") is refused by each in the Load's words, and its
+// run stops before its first hour, whether a column of it replaces the outdoor temperature (the
+// climate's load refuses it in a box), is read by a zone, an element, the air exchange or the
+// gains, or is not used at all (the check lists it). A year runs in every use.
+TEST_F(ExtRanges, TheRunTakesWhatTheLoadTakes) {
+    const std::vector<std::string> head = {"Te\tHot", "[C]\t[C]"};
+    const auto fileOf = [](const std::vector<std::string> &rows, int hours,
+                           const std::string &after = "") {
+        std::string text = "# hours\r\n";
+        for (const std::string &row : rows)
+            text += row + "\r\n";
         for (int h = 0; h < hours; ++h)
-            text += "5.0\t65.0\r\n";
-        return text;
+            text += "0.5\t65.0\r\n";
+        return text + after;
     };
     const auto utf16 = [](const std::string &ascii, bool bigEndian) {
         std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
@@ -386,51 +418,90 @@ TEST_F(ExtRanges, AFileTheLoadRefusesRefusesTheRunInTheSameWords) {
         return bytes;
     };
     const std::string name = extFile.filename().string();
+    const std::string count = kv::MsgExtLineCount(name);
     const struct {
         const char *what;
         std::string bytes;
-        std::string refusal;
+        std::string refusal; // empty: taken
     } cases[] = {
-        {"a year and an hour", yearOf(8761), kv::MsgExtLineCount(name)},
-        {"a leap year", yearOf(8784), kv::MsgExtLineCount(name)},
-        {"9000 hours", yearOf(9000), kv::MsgExtLineCount(name)},
-        {"UTF-16, little-endian", utf16(yearOf(8760), false), kv::MsgExtEncoding(name)},
-        {"UTF-16, big-endian", utf16(yearOf(8760), true), kv::MsgExtEncoding(name)},
+        {"200 hours", fileOf(head, 200), count},
+        {"8000 hours", fileOf(head, 8000), count},
+        {"8759 hours", fileOf(head, 8759), count},
+        {"a year without its unit row", fileOf({head[0]}, 8760), count},
+        {"a year with two title rows", fileOf({head[0], head[0], head[1]}, 8760), count},
+        {"a year followed by \"end\"", fileOf(head, 8760, "end\r\n"), count},
+        {"a year and an hour", fileOf(head, 8761), count},
+        {"a leap year", fileOf(head, 8784), count},
+        {"9000 hours", fileOf(head, 9000), count},
+        {"UTF-16, little-endian", utf16(fileOf(head, 8760), false), kv::MsgExtEncoding(name)},
+        {"UTF-16, big-endian", utf16(fileOf(head, 8760), true), kv::MsgExtEncoding(name)},
+        {"a year", fileOf(head, 8760), ""},
     };
-    const auto &uses = ExtFileUses;
     for (const auto &c : cases) {
         std::ofstream(extFile, std::ios::binary | std::ios::trunc) << c.bytes;
         {
             SCOPED_TRACE(std::string(c.what) + ", Load and table");
             TVariantData v;
-            EXPECT_EQ(kv::ReadExtFile(v, extFile).Message, c.refusal);
+            const kv::ExtReadResult load = kv::ReadExtFile(v, extFile);
+            EXPECT_EQ(load.Message, c.refusal);
+            EXPECT_EQ(load.Accepted, c.refusal.empty());
             kv::ExtDataTable table;
             std::string why;
-            EXPECT_FALSE(table.Read(extFile, &why));
+            table.Read(extFile, &why);
             EXPECT_EQ(why, c.refusal);
         }
-        for (const auto &[use, edits, refused] : uses) {
+        const std::string listed = " ERROR !\tExternal data file: " + kv::Trim(kv::OneLine(c.refusal));
+        for (const auto &[use, edits, refused] : ExtFileUses) {
             SCOPED_TRACE(std::string(c.what) + ", " + use);
-            messages.ClearMessages();
             ui.Boxes.clear();
-            const kv::RunReport report = Run(edits);
-            ExpectRefused(report, refused, c.refusal, kv::Trim(kv::OneLine(c.refusal)));
+            // The tree's check of a click on the variant, then the run of the same tree.
+            kv::TreeCommands cmd;
+            ASSERT_TRUE(OpenProjectFile(cmd.Tree(), WriteProject(InFirstWeek(edits))));
+            RefreshElementStates();
+            kv::TreeNode *node = cmd.Tree().GetFirstNode()->Item(0);
+            TVariantData &variant = *FindVariantData(node);
+            ASSERT_EQ(variant.VarData.ExtFileInUse, 1);
+            cmd.SelectNode(node);
+            EXPECT_EQ(projtest::LinesWith(cmd.Messages(), " ERROR !\tExternal data file: "),
+                      c.refusal.empty() ? 0 : 1)
+                << ::testing::PrintToString(cmd.Messages().Texts());
+            if (!c.refusal.empty()) {
+                EXPECT_EQ(projtest::LinesWith(cmd.Messages(), listed), 1);
+            }
+            kv::VariantRunTarget target(variant);
+            const kv::RunReport report = kv::RunVariantSimulation(target, true);
+            const std::vector<std::string> boxes = ui.Texts();
+            if (c.refusal.empty()) {
+                EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed)
+                    << ::testing::PrintToString(boxes)
+                    << ::testing::PrintToString(cmd.Messages().Texts());
+                EXPECT_EQ(report.Driver.HoursDone, FirstWeekHours);
+                continue;
+            }
+            EXPECT_EQ(report.Outcome, refused);
+            EXPECT_EQ(report.Driver.HoursDone, 0);
+            if (refused == kv::RunOutcome::ClimateMissing)
+                EXPECT_NE(std::find(boxes.begin(), boxes.end(), c.refusal), boxes.end())
+                    << ::testing::PrintToString(boxes);
+            else
+                EXPECT_EQ(projtest::LinesWith(cmd.Messages(), listed), 1)
+                    << ::testing::PrintToString(cmd.Messages().Texts());
         }
     }
 }
 
 // A click on a variant's node checks it again when its external data file changed on disk since
 // the last check, though nothing in the tree or the list did: an empty cell's error goes with the
-// cell typed in, also when the file keeps its size.
+// cell typed in, also when the file keeps its size, and comes back with a copy of the broken file
+// put in its place that keeps its size and its time of change.
 TEST_F(ExtRanges, AClickChecksAgainAFileChangedOnDisk) {
-    const auto write = [this](const std::string &hour4000) {
+    const auto write = [this](const std::string &hour4000, const fs::path &file = {}) {
         std::vector<std::string> lines = {"# a year", "Te\tHot", "[C]\t[C]"};
         for (int h = 0; h < 8760; ++h)
             lines.push_back(h == 4000 ? hour4000 : "5\t65.0");
-        WriteLines(extFile, lines);
+        WriteLines(file.empty() ? extFile : file, lines);
     };
     write("\t65.0\t");
-    SimulationIdle = 1;
     kv::TreeCommands cmd;
     ASSERT_TRUE(OpenProjectFile(cmd.Tree(), WriteProject({})));
     RefreshElementStates();
@@ -449,6 +520,16 @@ TEST_F(ExtRanges, AClickChecksAgainAFileChangedOnDisk) {
     EXPECT_EQ(projtest::LinesWith(cmd.Messages(), error), 0)
         << ::testing::PrintToString(cmd.Messages().Texts());
     EXPECT_EQ(FindVariantData(variant)->ErrorCount, 0)
+        << ::testing::PrintToString(cmd.Messages().Texts());
+    // A copy that keeps the times, renamed over the file: its size and time of change are the
+    // ones of the check just shown.
+    const fs::path copy = scratch / "copy.ext";
+    write("\t65.0\t", copy);
+    ASSERT_EQ(fs::file_size(copy), fs::file_size(extFile));
+    fs::last_write_time(copy, fs::last_write_time(extFile));
+    fs::rename(copy, extFile);
+    cmd.SelectNode(variant);
+    EXPECT_EQ(projtest::LinesWith(cmd.Messages(), error), 1)
         << ::testing::PrintToString(cmd.Messages().Texts());
 }
 

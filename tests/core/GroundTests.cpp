@@ -335,10 +335,10 @@ TEST_F(Ground, SlabOnGroundAfterTheStandardsSimplifiedMethod) {
         ASSERT_EQ(t, 0);
 }
 
-// Boundary temperatures from the external data file: the rows the file has fill the first hours,
-// the later hours stay 0, a file longer than a year is not read; neither is a fault the run's
-// check refuses. A value that is no number is.
-TEST_F(Ground, ExternalFileRowsFillTheFirstHoursAndALongerFileIsNotRead) {
+// Boundary temperatures from the external data file: a year fills every hour; a file the
+// variant's Load refuses (shorter or longer than a year, a value that is no number) is not read,
+// every hour stays 0, and the run's check names the file.
+TEST_F(Ground, ExternalFileRowsFillEveryHourAndAFileTheLoadRefusesIsNotRead) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("ground_ext_" + std::to_string(::getpid()) + ".dat");
     struct Case {
@@ -349,16 +349,16 @@ TEST_F(Ground, ExternalFileRowsFillTheFirstHoursAndALongerFileIsNotRead) {
         std::uint8_t valid;
     };
     const Case cases[] = {
-        {"a hundred rows", 100, "5.5", 5.5L, 5.5L, 0, 1},
+        {"a hundred rows", 100, "5.5", 0, 0, 0, 1},
         {"a year", 8760, "5.5", 5.5L, 5.5L, 5.5L, 1},
         {"more than a year", 8761, "5.5", 0, 0, 0, 1},
-        {"no number", 100, "5,5", 0, 0, 0, 0},
+        {"no number", 8760, "5,5", 0, 0, 0, 1},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         {
             std::ofstream out(file);
-            out << "header\nheader\n";
+            out << "h Tb\n[h] [C]\n";
             for (int h = 0; h < k.rows; ++h)
                 out << h << " " << k.value << "\n";
         }

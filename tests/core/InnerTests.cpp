@@ -210,8 +210,8 @@ TEST_F(Inner, TemperedAndForcedLayersReadTheirColumns) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "inner_ext.dat";
     {
         std::ofstream out(file);
-        out << "h1\nh2\n";
-        for (int h = 0; h < 24; ++h)
+        out << "T F\n[C] [-]\n";
+        for (int h = 0; h < 8760; ++h)
             out << "18.5 0.5\n";
     }
     TSchicht tempered = Layer("Screed", "0.04", "1.4", "2000", "1000", "4", "1");
@@ -228,7 +228,7 @@ TEST_F(Inner, TemperedAndForcedLayersReadTheirColumns) {
     c.ExtFile = file;
     CalculateInnenBT(e.SimData, c);
     const S_Var_WandBereich &s = e.SimData.Sections[0];
-    ASSERT_EQ(s.SubLayers[0].GainFile_H.size(), 24u);
+    ASSERT_EQ(s.SubLayers[0].GainFile_H.size(), 8760u);
     EXPECT_EQ(s.SubLayers[0].GainFile_H[0], Real(12.5L));
     EXPECT_EQ(s.SubLayers[4].GainFile_H[0], Real(18.5L));
     EXPECT_EQ(e.SimData.ExtDataValid, 1);

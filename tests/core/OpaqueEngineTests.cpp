@@ -114,7 +114,7 @@ TEST(OpaqueEngine, TemperedLayerGainsFollowTheScheduleAndTheSetTemperatures) {
         std::filesystem::path(testing::TempDir()) / "tempered_schedule.ext";
     {
         std::ofstream out(file);
-        out << "header\ntitles\n";
+        out << "H\tC\n[-]\t[-]\n";
         for (int h = 0; h < HoursPerYear; ++h)
             out << (h % 24 < 8 ? "1" : "0.25") << "\t" << (h % 2) << "\n";
     }

@@ -164,10 +164,13 @@ TEST(OpaqueSublayers, CountsAndFourierNumbersByLayerType) {
 TEST(OpaqueSublayers, TemperedLayerGainsFromTheExternalDataFile) {
     const std::filesystem::path file =
         std::filesystem::path(testing::TempDir()) / "opaque_gains.ext";
-    {
+    const auto write = [&file](const char *hour2) {
         std::ofstream out(file);
-        out << "header\ntitles\n0.5\t2\n1\tx\n";
-    }
+        out << "H\tC\n[-]\t[-]\n0.5\t0.25\n" << hour2 << "\n";
+        for (int h = 2; h < 8760; ++h)
+            out << "1\t0\n";
+    };
+    write("1\t0");
     TBTopak e = WithWalls({Wall("10", {Layer("T", "0.1", "1", "1000", "1000", "2", "1")})});
     e.Walls[0].Layers[0].ColExtFile_H = "1";
     e.Walls[0].Layers[0].ColExtFile_C = "2";
@@ -180,11 +183,16 @@ TEST(OpaqueSublayers, TemperedLayerGainsFromTheExternalDataFile) {
     context.ExtFile = file;
     const S_Var_BT_opak r = Prepared(e, context);
     const S_Var_BereichSubSchicht &sub = r.Sections[0].SubLayers[0];
-    ASSERT_EQ(sub.GainFile_H.size(), 2u);
+    ASSERT_EQ(sub.GainFile_H.size(), 8760u);
     EXPECT_NEAR(AsDouble(sub.GainFile_H[0]), 0.5 * 40 / 2, Tol);
-    EXPECT_NEAR(AsDouble(sub.GainFile_C[0]), 2 * 8 / 2, Tol);
-    EXPECT_EQ(AsDouble(sub.GainFile_C[1]), 0); // "x" is no number
-    EXPECT_EQ(r.ExtValuesOk, 0);
+    EXPECT_NEAR(AsDouble(sub.GainFile_C[0]), 0.25 * 8 / 2, Tol);
+    EXPECT_EQ(AsDouble(sub.GainFile_C[1]), 0);
+    EXPECT_EQ(r.ExtValuesOk, 1);
+    // A field that is no number: the Load refuses the file, and no hour takes a gain from it.
+    write("1\tx");
+    const S_Var_BT_opak refused = Prepared(e, context);
+    EXPECT_TRUE(refused.Sections[0].SubLayers[0].GainFile_H.empty());
+    EXPECT_TRUE(refused.Sections[0].SubLayers[0].GainFile_C.empty());
 }
 
 TEST(OpaqueHourly, OutsideFilmFollowsTheWindUnlessFixed) {

@@ -4,6 +4,7 @@
 #include "core/platform/EditorWindow.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/platform/UiPort.h"
 
@@ -66,8 +67,7 @@ TEST(UiPort, WithoutAWindowASaveOverAChangedFileIsCancelledAndSaid) {
         MessageList messages;
         SetTreeMessageList(&messages);
         FileIdentity known;
-        ASSERT_TRUE(WriteTextLinesAtomic(file, {"mine"}, nullptr, TextEncoding::Cp1252,
-                                         &known));
+        ASSERT_TRUE(WriteTextLinesAtomic(file, {"mine"}, nullptr, TextEncoding::Cp1252, &known));
         ASSERT_TRUE(WriteTextLinesAtomic(file, {"theirs", "and more"}));
         std::string error;
         EXPECT_EQ(SaveLinesOverKnown(file, {"mine again"}, &known, "test file", {}, error),
@@ -156,8 +156,7 @@ namespace {
 struct StartValues {
     bool SaveInProgress = ProjectSaveInProgress;
     bool ReplaceMode = LayerReplaceMode;
-    int Idle = SimulationIdle;
-    int Aborted = SimulationAbortedByUser;
+    kv::RunState Run = kv::CurrentRunState();
     int RecalcAll = SolarRecalcAll;
 };
 const StartValues AtStart;
@@ -166,7 +165,6 @@ const StartValues AtStart;
 TEST(Globals, StartWithTheProgramStartValues) {
     EXPECT_FALSE(AtStart.SaveInProgress);
     EXPECT_FALSE(AtStart.ReplaceMode);
-    EXPECT_EQ(AtStart.Idle, 1);
-    EXPECT_EQ(AtStart.Aborted, 0);
+    EXPECT_EQ(AtStart.Run, kv::RunState::Idle);
     EXPECT_EQ(AtStart.RecalcAll, 1);
 }

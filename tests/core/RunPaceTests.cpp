@@ -8,6 +8,7 @@
 
 #include "../../tools/ScaleProject.h"
 #include "core/base/WorkPace.h"
+#include "core/platform/RunState.h"
 #include "core/tree/Loading.h"
 
 using namespace projtest;
@@ -40,12 +41,11 @@ struct PacePort : kv::ScriptedUiPort {
         ++calls[phase];
         if (pressed) {
             ++afterStop;
-            idleAfterStop += SimulationIdle != 0;
+            idleAfterStop += !kv::RunBusy();
         }
         if (phase == stopIn && !pressed) {
             pressed = true;
-            SimulationIdle = 1;
-            SimulationAbortedByUser = 1;
+            kv::RequestRunStop();
         }
     }
     void Note(int done, int total) {
@@ -146,8 +146,7 @@ TEST_F(RunPace, StopInEveryPartIsHonoured) {
                           " ********** SIMULATION ABORTED BY USER **********");
                 EXPECT_EQ(texts.back(), " Simulation-hours: " + std::to_string(before ? 0 : 1));
             }
-            EXPECT_EQ(SimulationIdle, 1);
-            EXPECT_EQ(SimulationAbortedByUser, 0);
+            EXPECT_EQ(kv::CurrentRunState(), kv::RunState::Idle);
             EXPECT_EQ(port.Progress.back(), (std::pair<int, int>{0, 0}));
         }
         PacePort port;

@@ -7,6 +7,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/run/Run.h"
 #include "core/run/RunVariant.h"
@@ -59,8 +60,7 @@ public:
     void ShowProgress(int done, int) override {
         ++progressCalls;
         if (done == stopAfter) {
-            SimulationIdle = 1; // what STOP does
-            SimulationAbortedByUser = 1;
+            RequestRunStop(); // what STOP does
         }
     }
     void StoreResults(const DriverResult &) override { calls.push_back("store"); }
@@ -95,8 +95,6 @@ class RunEntry : public ::testing::Test {
 protected:
     void SetUp() override {
         SetTreeMessageList(&messages);
-        SimulationIdle = 1;
-        SimulationAbortedByUser = 0;
         SolarRecalcAll = 1;
     }
     void TearDown() override { SetTreeMessageList(nullptr); }
@@ -113,7 +111,7 @@ TEST_F(RunEntry, LockedVariantIsRefusedWithoutPassOrRefresh) {
     EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
     EXPECT_EQ(ui.Boxes[0].Text, "Building-Node is locked! No calculation possible.");
     EXPECT_TRUE(target.calls.empty()); // no driver, no status panel, no table, no report
-    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_EQ(CurrentRunState(), RunState::Idle);
 }
 
 // The load said it once: a run is refused with one titled box, an update pass checks silently
@@ -143,7 +141,7 @@ TEST_F(RunEntry, ErrorsOfTheLastCheckRefuseTheRun) {
                                 "messages for further informations.");
     EXPECT_EQ(target.progressCalls, 0); // no hour loop
     EXPECT_FALSE(Contains(target.calls, "check"));
-    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_EQ(CurrentRunState(), RunState::Idle);
 }
 
 TEST_F(RunEntry, UpdatePassPreparesClearsAndChecksWithoutClimateOrLoop) {
@@ -186,7 +184,7 @@ TEST_F(RunEntry, CompletedRunReportsAndMarksResultsValid) {
     EXPECT_EQ(texts[2], " Simulation-hours: 24");
     EXPECT_EQ(messages.Lines()[1].kind, MessageKindSuccess);
     EXPECT_TRUE(ui.Boxes.empty());
-    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_EQ(CurrentRunState(), RunState::Idle);
 }
 
 TEST_F(RunEntry, UserStopReportsHoursAndClearsTheFlag) {
@@ -200,8 +198,7 @@ TEST_F(RunEntry, UserStopReportsHoursAndClearsTheFlag) {
     EXPECT_EQ(texts[texts.size() - 2], " ********** SIMULATION ABORTED BY USER **********");
     EXPECT_EQ(texts.back(), " Simulation-hours: 10");
     EXPECT_EQ(target.record.ResultsValid, 1);
-    EXPECT_EQ(SimulationAbortedByUser, 0);
-    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_EQ(CurrentRunState(), RunState::Idle);
     EXPECT_EQ(target.model.Zones[0].Series.resQhc.size(), 10u);
 }
 

@@ -21,7 +21,6 @@ struct NewUser : RunEnv {
         RunEnv::SetUp();
         kv::SetRunEntryHook(
             [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
-        SimulationIdle = 1;
     }
     void TearDown() override {
         kv::SetRunEntryHook({});

@@ -1,6 +1,9 @@
 #include "ShellTreeFixture.h"
 
+#include <optional>
+
 #include "core/platform/FatalAssert.h"
+#include "core/platform/RunState.h"
 #include "core/shell/ProjectCommands.h"
 #include "core/shell/ShellTexts.h"
 
@@ -256,7 +259,7 @@ TEST_F(ShellTree, MarkSetsOnlyTheMarkBit) {
 // ---- refusals during a pass ----
 
 TEST_F(ShellTree, EveryNodeCommandIsRefusedWhileAPassRuns) {
-    SimulationIdle = 0;
+    std::optional<RunOwnership> busy(std::in_place);
     cmd.SelectNode(wall);
     using Command = bool (TreeCommands::*)();
     const Command commands[] = {&TreeCommands::NodeCopyClick,   &TreeCommands::NodeCutClick,
@@ -275,7 +278,7 @@ TEST_F(ShellTree, EveryNodeCommandIsRefusedWhileAPassRuns) {
     EXPECT_TRUE(cmd.Clipboard().Empty());
     EXPECT_FALSE(cmd.CanClose());
     EXPECT_EQ(ui.Boxes.back().Text, TextNotDuringRun);
-    SimulationIdle = 1;
+    busy.reset();
     EXPECT_TRUE(cmd.CanClose());
 }
 
@@ -320,14 +323,19 @@ TEST_F(ShellTree, RunCallsTheRunEntryForTheVariantAndSwapsTheButtons) {
     EXPECT_EQ(states, (std::vector<bool>{true, false}));
 }
 
-TEST_F(ShellTree, StopSetsTheStopRequestOnlyDuringAPass) {
+TEST_F(ShellTree, StopAsksAPassToEndAndTheProgramStaysBusyUntilItHasReturned) {
     cmd.BtnStopClick();
-    EXPECT_EQ(SimulationAbortedByUser, 0);
-    SimulationIdle = 0;
-    cmd.BtnStopClick();
-    EXPECT_EQ(SimulationIdle, 1);
-    EXPECT_EQ(SimulationAbortedByUser, 1);
-    SimulationAbortedByUser = 0;
+    EXPECT_EQ(CurrentRunState(), RunState::Idle);
+    {
+        const RunOwnership pass;
+        cmd.BtnStopClick();
+        EXPECT_EQ(CurrentRunState(), RunState::StopRequested);
+        // After STOP and before the pass has returned, the tree still refuses to change.
+        EXPECT_FALSE(cmd.NodeDeleteClick());
+        EXPECT_FALSE(cmd.CanClose());
+    }
+    EXPECT_EQ(CurrentRunState(), RunState::Idle);
+    EXPECT_TRUE(cmd.CanClose());
 }
 
 TEST_F(ShellTree, PopupOfAnElementBetweenZonesHidesNewAndInsert) {
@@ -415,9 +423,10 @@ TEST(ShellSaveQuestion, YesSavesNoDiscardsCancelKeeps) {
 
 TEST(ShellSaveQuestion, ProjectCommandsAreRefusedDuringAPass) {
     ScriptedUiPort ui;
-    SimulationIdle = 0;
-    EXPECT_TRUE(RefuseProjectCommandDuringRun());
-    SimulationIdle = 1;
+    {
+        const RunOwnership pass;
+        EXPECT_TRUE(RefuseProjectCommandDuringRun());
+    }
     EXPECT_FALSE(RefuseProjectCommandDuringRun());
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{" Not possible during simulation run !"});
 }

@@ -45,8 +45,6 @@ struct ShellTree : ::testing::Test {
         UnregisterAllElementKinds();
         for (int t : {7, 201, 600, 601, 602})
             UnregisterElementKind(static_cast<std::int16_t>(t));
-        SimulationIdle = 1;
-        SimulationAbortedByUser = 0;
         kv::SetRunEntryHook([this](kv::TreeNode *node, bool run) {
             if (run)
                 runs.push_back(node);

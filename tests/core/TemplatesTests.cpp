@@ -20,6 +20,7 @@
 #include "core/base/FreeMemory.h"
 #include "core/base/Numbers.h"
 #include "core/engine/EnergyBalance.h"
+#include "core/platform/RunState.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
@@ -325,9 +326,8 @@ TEST_F(ShippedTemplates, ABadTreeStateValueLosesNothingOfItsElement) {
         edited[at] = edited[at].substr(0, edited[at].find('=') + 1) + " " + c.value;
         EXPECT_TRUE(run(edited) == plain);
         EXPECT_EQ(said("missing"), 0) << ::testing::PrintToString(opened);
-        EXPECT_EQ(said(std::string(c.key) + " = " + c.value + " (line " +
-                                          std::to_string(at + 1) + ") " + c.said +
-                                          ", and the next save writes 0"),
+        EXPECT_EQ(said(std::string(c.key) + " = " + c.value + " (line " + std::to_string(at + 1) +
+                       ") " + c.said + ", and the next save writes 0"),
                   1)
             << ::testing::PrintToString(opened);
     }
@@ -594,7 +594,7 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
             ExpectFiguresAddUp(text);
             EXPECT_EQ(messages.Texts(), SplitParagraphs(text));
         }
-        EXPECT_EQ(SimulationIdle, 1);
+        EXPECT_FALSE(kv::RunBusy());
         EXPECT_EQ(variant.VarData.ResultsValid, 0);
         kv::SetCurrentProjectTree(nullptr);
     }

@@ -171,7 +171,7 @@ TEST_F(VariantElement, TheExternalColumnsFillTheHourlyArrays) {
     const fs::path ext = scratch / "columns.ext";
     std::vector<std::string> lines = {"# comment", "Tsky Tamb", "[C] [C]"};
     for (int k = 0; k < 8760; ++k)
-        lines.push_back(k == 5 ? "x 7" : std::to_string(k % 10) + " " + std::to_string(-k % 7));
+        lines.push_back(std::to_string(k % 10) + " " + std::to_string(-k % 7));
     WriteLines(ext, lines);
     TVariantData v = SettingsReadingColumns(ext);
     v.TSKY_FILE = 0;
@@ -183,23 +183,32 @@ TEST_F(VariantElement, TheExternalColumnsFillTheHourlyArrays) {
     EXPECT_EQ(r.ExtFileInUse, 1);
     EXPECT_EQ(r.ExtRadiation, 1);
     EXPECT_EQ(r.ExtHeaderLines, 3);
+    EXPECT_EQ(r.ExtTableFinding, "");
+    EXPECT_EQ(r.ExtRangeFinding, "");
     EXPECT_EQ(r.SkyTempHourly[3], 3);
-    EXPECT_EQ(r.SkyTempHourly[5], 0); // no number, which the check names
-    EXPECT_EQ(r.ExtRangeFinding, "Invalid value ! File <columns.ext>, line 9, column 1: sky "
-                                 "temperature [C] = x is no number. Check external data file.");
-    EXPECT_EQ(r.EnvTempHourly[5], 7);
+    EXPECT_EQ(r.SkyTempHourly[5], 5);
+    EXPECT_EQ(r.EnvTempHourly[5], -5);
     EXPECT_EQ(r.EnvTempHourly[8759], -(8759 % 7));
+
+    // A field that is no number: the Load refuses the file, the check names it in the Load's
+    // words, and no column takes an hour from it.
+    lines[3 + 5] = "x 7";
+    WriteLines(ext, lines);
+    TransferSimSettings(v, v.VarData);
+    EXPECT_EQ(r.ExtTableFinding, "Invalid value ! File <columns.ext>, line 9, column 1: Tsky = x "
+                                 "is no number. Check external data file.");
+    EXPECT_EQ(r.SkyTempHourly[5], 5);
+    EXPECT_EQ(r.EnvTempHourly[5], -5);
 }
 
 // The second column of lines separated in every way a data file may be: each field is the number
-// it reads as alone, 0 where there is none.
+// it reads as alone. A line without a second number (a field missing, no number, a third field)
+// is a file the Load refuses, and the check says so.
 TEST_F(VariantElement, AnExternalColumnsFieldsReadAsTheNumbersTheyAreAlone) {
     const fs::path ext = scratch / "fields.ext";
     const std::vector<std::pair<std::string, Real>> rows = {
-        {"  1.5\t2e1\t", 20}, {"-0.25 \t 3", 3},  {"4", 0},       {"5 abc", 0},
-        {"6 +.5 7", 0.5L},    {"7\t-0", -0.0L},   {"8  12.", 12}, {"9 0.1", 0.1L},
-        {"10 1.2.3", 0},      {"11 1,5", 0},      {"", 0},        {" \t ", 0},
-        {"12 -9.7  ", -9.7L}, {"13 33.3", 33.3L},
+        {"  1.5\t2e1\t", 20}, {"-0.25 \t 3", 3}, {"7\t-0", -0.0L},       {"8  12.", 12},
+        {"9 0.1", 0.1L},      {"12 -9.7  ", -9.7L}, {"13 33.3", 33.3L}, {"14 +.5", 0.5L},
     };
     std::vector<std::string> lines = {"# comment", "A B", "[C] [C]"};
     for (int k = 0; k < 8760; ++k)
@@ -208,9 +217,18 @@ TEST_F(VariantElement, AnExternalColumnsFieldsReadAsTheNumbersTheyAreAlone) {
     TVariantData v = SettingsReadingColumns(ext);
     v.TSKY_FILE = 1;
     TransferSimSettings(v, v.VarData);
+    EXPECT_EQ(v.VarData.ExtTableFinding, "");
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const Real got = v.VarData.SkyTempHourly[k], expected = rows[k].second;
         EXPECT_EQ(std::memcmp(&got, &expected, 10), 0) << rows[k].first;
+    }
+    for (const char *refused : {"4", "5 abc", "6 +.5 7", "10 1.2.3", "11 1,5", "", " \t "}) {
+        SCOPED_TRACE(refused);
+        std::vector<std::string> bad = lines;
+        bad[3 + 2] = refused;
+        WriteLines(ext, bad);
+        TransferSimSettings(v, v.VarData);
+        EXPECT_NE(v.VarData.ExtTableFinding, "");
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include <sys/stat.h>
 
@@ -254,4 +255,71 @@ TEST(ExternalData, TextsOutsideWindows1252ComeBackAsTyped) {
     ASSERT_TRUE(back.Read(dir / "data.txt"));
     EXPECT_EQ(back.Comments.back(), "# Wall λ=0.035 ≥ U");
     EXPECT_EQ(back.Cell(0, 2), "q≥0");
+}
+
+// A save of the table keeps each line it did not edit as the file held it, byte for byte: its
+// separators and the blanks and tabs at its end, its line end (CR LF, LF or CR, none after the
+// last line), the blank lines after the last hour, the UTF-8 mark or the Windows-1252 bytes. A
+// line edited is written in the program's form, the lines around it as they were.
+TEST(ExternalData, AnUneditedSaveKeepsEveryLineAsItWasRead) {
+    climatetest::ScratchDir dir;
+    struct Line {
+        std::string text, end;
+    };
+    const auto bytesOf = [](const std::string &start, const std::vector<Line> &lines,
+                            const std::string &tail) {
+        std::string bytes = start;
+        for (const Line &l : lines)
+            bytes += l.text + l.end;
+        return bytes + tail;
+    };
+    // Where the file differs from `bytes` (its first byte that does, or its end), and the bytes
+    // from there: a year of lines is too long for a message.
+    const auto differs = [](const fs::path &file, const std::string &bytes) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string got(std::istreambuf_iterator<char>(in), {});
+        if (got == bytes)
+            return std::string();
+        std::size_t at = 0;
+        while (at < got.size() && at < bytes.size() && got[at] == bytes[at])
+            ++at;
+        return "at byte " + std::to_string(at) + ": " +
+               ::testing::PrintToString(got.substr(at, 24)) + " for " +
+               ::testing::PrintToString(bytes.substr(at, 24));
+    };
+    const struct {
+        const char *what;
+        std::string mark, degree; // the file's first bytes, the bytes of a degree sign
+        std::string lastEnd, tail;
+    } cases[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF", "\xC2\xB0", "\r\n", "\r\n   \n\t\r\n"},
+        {"Windows-1252, no end after the last line", "", "\xB0", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Line> lines = {{"# T in " + c.degree + "C", "\n"},
+                                   {"Te\tHot\t", "\r\n"},
+                                   {"[C]  [C]", "\r\n"}};
+        const Line hours[] = {
+            {"0.5\t65.0\t", "\r\n"}, {"0.50   65", "\n"}, {"  1e0\t6.50E1\t \t", "\r"},
+            {"0.5\t65.0", "\r\n"}};
+        for (int h = 0; h < 8760; ++h)
+            lines.push_back(hours[h % 4]);
+        lines.back().end = c.lastEnd;
+        const std::string bytes = bytesOf(c.mark, lines, c.tail);
+        std::ofstream(dir / "read.ext", std::ios::binary) << bytes;
+        kv::ExtDataTable table;
+        std::string why;
+        ASSERT_TRUE(table.Read(dir / "read.ext", &why));
+        EXPECT_EQ(why, "");
+        ASSERT_TRUE(table.Save(dir / "saved.ext"));
+        EXPECT_EQ(differs(dir / "saved.ext", bytes), "");
+
+        // Hour 6 ("0.50   65", LF) edited: its line in the program's form, the value not
+        // edited as it was read.
+        table.SetCell(2 + 5, 3, "7");
+        ASSERT_TRUE(table.Save(dir / "saved.ext"));
+        lines[3 + 5] = {"0.50\t7\t", "\r\n"};
+        EXPECT_EQ(differs(dir / "saved.ext", bytesOf(c.mark, lines, c.tail)), "");
+    }
 }

@@ -159,12 +159,12 @@ TEST(WindowPreparation, HourlyBlindFactorsAndIncidence) {
 TEST(WindowPreparation, ExternalFileColumnsAndAFileOfMoreThanAYear) {
     kv::ScriptedUiPort ui;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "win_ext.ext";
-    auto write = [&](int lines) {
+    auto write = [&](int lines, const char *hour4 = "0.4") {
         std::ofstream out(file);
-        out << "header\nunits\n";
+        out << "h\tFe\tRe\n[h]\t[-]\t[m2K/W]\n";
         for (int i = 0; i < lines; ++i)
             out << i << "\t"
-                << (i == 3   ? "x"
+                << (i == 3   ? hour4
                     : i == 1 ? "-0.5"
                     : i == 2 ? "1.7"
                              : "0.4")
@@ -186,8 +186,20 @@ TEST(WindowPreparation, ExternalFileColumnsAndAFileOfMoreThanAYear) {
     EXPECT_EQ(r.Fe_h[1], 0);
     EXPECT_EQ(r.Re_h[1], 0);
     EXPECT_EQ(r.Fe_h[2], 1);
-    EXPECT_EQ(r.Fe_h[3], 0);
-    EXPECT_EQ(r.ExtFileOk, 0);
+    EXPECT_EQ(r.Fe_h[3], 0.4L);
+    EXPECT_EQ(r.ExtFileOk, 1);
+    // Files the Load refuses give no hour a value: a field that is no number, a year and an hour,
+    // a short year.
+    for (const auto &[lines, hour4] : {std::pair{8760, "x"}, {8761, "0.4"}, {200, "0.4"}}) {
+        write(lines, hour4);
+        r = Record();
+        r.ChoFS = 3;
+        r.ColFile = 1;
+        r.ColFileRe = 2;
+        WindowHourlyShadingInputs(r, c);
+        EXPECT_EQ(r.Fe_h[0], 0) << lines;
+        EXPECT_EQ(r.ExtFileOk, 1) << lines;
+    }
     write(8761);
     r = Record();
     r.ChoFS = 3;

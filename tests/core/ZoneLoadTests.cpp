@@ -267,10 +267,14 @@ TEST(AirExchangePreparation, ExternalColumnNegativeAndText) {
     AirFixture f;
     const auto file =
         std::filesystem::temp_directory_path() / ("kv_air_" + std::to_string(::getpid()) + ".txt");
-    {
+    // A year whose third hour is `third`.
+    const auto write = [&file](const char *third) {
         std::ofstream out(file);
-        out << "title\nunits\n0.4 1\n-1.5 2\nabc 3\n0.7 4\n";
-    }
+        out << "rate x\n[1/h] [-]\n0.4 1\n-1.5 2\n" << third << "\n0.7 4\n";
+        for (int h = 4; h < 8760; ++h)
+            out << "0 5\n";
+    };
+    write("0.2 3");
     S_Variant_Data &v = f.variant->VarData;
     v.ExtFileInUse = 1;
     v.ExtHeaderLines = 2;
@@ -278,8 +282,13 @@ TEST(AirExchangePreparation, ExternalColumnNegativeAndText) {
     f.variant->EXT_FILE = file.string();
     f.air->CHOICE = 3;
     const S_Data_Luftw &d = f.Calc();
-    EXPECT_EQ(AirHours(d, 0, 5), (std::vector<Real>{0.4L, 0, 0, 0.7L, 0}));
-    EXPECT_EQ(d.ExtDataOk, 0);
+    EXPECT_EQ(AirHours(d, 0, 5), (std::vector<Real>{0.4L, 0, 0.2L, 0.7L, 0}));
+    EXPECT_EQ(d.ExtDataOk, 1);
+    // A field that is no number: the Load refuses the file, no hour takes a rate from it (the
+    // variant's check names the file).
+    write("abc 3");
+    f.Calc();
+    EXPECT_EQ(AirHours(d, 0, 5), std::vector<Real>(5, Real(0)));
     EXPECT_TRUE(f.p.ui.Texts().empty());
     // A column outside the file: the box, and nothing read.
     f.air->COLFILE = 2;
@@ -533,10 +542,14 @@ TEST(InternalGains, ExternalFileColumns) {
     TVariantData *v = FindVariantData(zoneNode);
     const auto file = std::filesystem::temp_directory_path() /
                       ("kv_gains_" + std::to_string(::getpid()) + ".txt");
-    {
+    // A year whose second hour holds `second`.
+    const auto write = [&file](const char *second) {
         std::ofstream out(file);
-        out << "title\nunits\n100 50 1\n200 x 1\n300 60 0\n";
-    }
+        out << "a b c\n[W] [W] [-]\n100 50 1\n" << second << "\n300 60 0\n";
+        for (int h = 3; h < 8760; ++h)
+            out << "0 0 0\n";
+    };
+    write("200 70 0");
     v->VarData.StartHour = 0;
     v->VarData.EndHour = 8760;
     v->VarData.ExtFileInUse = 1;
@@ -552,12 +565,19 @@ TEST(InternalGains, ExternalFileColumns) {
     const S_Data_Zone &z = p.Zone()->ZoneData;
     EXPECT_EQ(g->Data.HourlyConvective[0], 100);
     EXPECT_EQ(g->Data.HourlyRadiative[0], 50);
-    EXPECT_EQ(g->Data.HourlyConvective[1], 0);
+    EXPECT_EQ(g->Data.HourlyConvective[1], 200);
     EXPECT_EQ(g->Data.HourlyConvective[2], 300);
-    EXPECT_EQ(g->Data.ExtDataOk, 0);
+    EXPECT_EQ(g->Data.ExtDataOk, 1);
     EXPECT_EQ(z.UsageHourCount, 1);
     EXPECT_EQ(z.UsageHours[0], 1);
     EXPECT_EQ(z.UsageHours[1], 0);
+    // A field that is no number: the Load refuses the file, no hour takes a gain from it.
+    write("200 x 1");
+    g->Calculate(g->pTreeNode);
+    g->PrepareHourly();
+    EXPECT_EQ(g->Data.HourlyConvective[0], 0);
+    EXPECT_EQ(g->Data.HourlyConvective[2], 0);
+    EXPECT_EQ(z.UsageHourCount, 0);
     g->ColOperating = 3;
     p.ui.Clear();
     g->Calculate(g->pTreeNode);
@@ -635,13 +655,17 @@ TEST(Humidity, ConstantScheduleAndFile) {
     EXPECT_EQ(h->Data.HourlyMoisture[24 * 150 + 9], 0);
     EXPECT_EQ(h->Data.HourlyMoisture[24 * 10 + 9], Real(0.3L));
 
-    // From the file: a negative value gives 0, a missing field 0 and the values-valid mark 0.
+    // From the file: a negative value gives 0; a line without the field is a file the Load
+    // refuses, and no hour takes a value from it.
     const auto file = std::filesystem::temp_directory_path() /
                       ("kv_humid_" + std::to_string(::getpid()) + ".txt");
-    {
+    const auto write = [&file](const char *third) {
         std::ofstream out(file);
-        out << "title\nunits\n1 0.25\n2 -0.1\n3\n";
-    }
+        out << "h g\n[h] [kg/h]\n1 0.25\n2 -0.1\n" << third << "\n";
+        for (int h = 3; h < 8760; ++h)
+            out << h + 1 << " 0.5\n";
+    };
+    write("3 0.1");
     v->VarData.ExtFileInUse = 1;
     v->VarData.ExtHeaderLines = 2;
     v->VarData.ExtColumnCount = 2;
@@ -652,8 +676,14 @@ TEST(Humidity, ConstantScheduleAndFile) {
     h->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(h->Data.HourlyMoisture[0], Real(0.25L));
     EXPECT_EQ(h->Data.HourlyMoisture[1], 0);
-    EXPECT_EQ(h->Data.HourlyMoisture[2], 0);
-    EXPECT_EQ(h->Data.ExtDataOk, 0);
+    EXPECT_EQ(h->Data.HourlyMoisture[2], Real(0.1L));
+    EXPECT_EQ(h->Data.HourlyMoisture[8759], Real(0.5L));
+    EXPECT_EQ(h->Data.ExtDataOk, 1);
+    write("3");
+    h->Calculate(h->pTreeNode);
+    h->PrepareHourly();
+    EXPECT_EQ(h->Data.HourlyMoisture[0], 0);
+    EXPECT_EQ(h->Data.HourlyMoisture[8759], 0);
     h->COLFILE = 2;
     p.ui.Clear();
     h->Calculate(h->pTreeNode);

@@ -2,15 +2,32 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/check/ZonePreparation.h"
 
 namespace {
+// A year: the set point 21.5 for twelve hours and 18 for twelve, the power 99 + the hour.
 const std::filesystem::path SetpointFile =
-    std::filesystem::path(KV_TEST_DATA) / "check" / "setpoints200.ext";
-// The file's first data line: one comment line, the title and the unit line.
-constexpr int FirstDataLine = 3;
+    std::filesystem::path(KV_TEST_DATA) / "check" / "setpoints.ext";
+
+// The set-point file with its lines from hour `from` on replaced by `lines` (and no line after).
+std::filesystem::path SetpointFileWith(const std::string &name, int from,
+                                       const std::vector<std::string> &lines) {
+    std::ifstream in(SetpointFile, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::size_t at = 0;
+    for (int k = 0; k < 3 + from - 1; ++k)
+        at = text.find('\n', at) + 1;
+    text.resize(at);
+    for (const std::string &line : lines)
+        text += line + "\r\n";
+    const auto file = std::filesystem::temp_directory_path() / name;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return file;
+}
 } // namespace
 
 TEST(ZonePrepCooling, FollowsTheOutdoorTemperatureWithoutFallingAtTheLimit) {
@@ -35,59 +52,63 @@ TEST(ZonePrepCooling, FollowsTheOutdoorTemperatureWithoutFallingAtTheLimit) {
     EXPECT_NEAR(static_cast<double>(CoolingSetpointForOutdoor(26, 40.000001L, 40, 2)), 26, 1e-5);
 }
 
-TEST(ZonePrepExtColumn, FileValuesReplaceTheFirstHoursOnly) {
+TEST(ZonePrepExtColumn, FileValuesGiveEveryHour) {
     std::vector<Real> hourly(8760, 20);
     bool ok = true;
     std::string finding;
-    EXPECT_EQ(ReadExtDataColumn(SetpointFile, FirstDataLine, 1, 3, hourly, ok,
+    EXPECT_EQ(ReadExtDataColumn(SetpointFile, 1, 3, hourly, ok,
                                 kv::ExtRange::HeatingSetTemperature, finding),
               ExtColumnRead::Read);
     EXPECT_TRUE(ok);
     EXPECT_EQ(hourly[0], 21.5L);
     EXPECT_EQ(hourly[12], 18);
     EXPECT_EQ(hourly[199], 21.5L); // hour 7 of day 9
-    EXPECT_EQ(hourly[200], 20);
-    EXPECT_EQ(hourly[8759], 20);
+    EXPECT_EQ(hourly[8759], 18);
+    EXPECT_EQ(ReadExtDataColumn(SetpointFile, 2, 3, hourly, ok, kv::ExtRange::HeatingPower,
+                                finding),
+              ExtColumnRead::Read);
+    EXPECT_EQ(hourly[3], 103);
+    EXPECT_EQ(hourly[8759], 8859);
+    EXPECT_EQ(finding, "");
 }
 
-TEST(ZonePrepExtColumn, AFieldThatIsNoNumberGivesZeroAndClearsTheMark) {
-    std::vector<Real> hourly(8760, 0);
-    bool ok = true;
-    std::string finding;
-    ReadExtDataColumn(SetpointFile, FirstDataLine, 2, 3, hourly, ok,
-                      kv::ExtRange::HeatingSetTemperature, finding);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(hourly[2], 102);
-    EXPECT_EQ(hourly[3], 0); // "12,5"
-    EXPECT_EQ(hourly[4], 104);
-}
-
-TEST(ZonePrepExtColumn, InvalidColumnsMissingFilesAndOversizedFilesChangeNothing) {
+// A file the variant's Load refuses gives no hour a value: a field that is no number, a file
+// shorter or longer than a year. An invalid column or a missing file neither.
+TEST(ZonePrepExtColumn, InvalidColumnsMissingFilesAndRefusedFilesChangeNothing) {
     std::vector<Real> hourly(8760, 20);
     bool ok = true;
     std::string finding;
-    EXPECT_EQ(ReadExtDataColumn(SetpointFile, FirstDataLine, 3, 3, hourly, ok,
+    EXPECT_EQ(ReadExtDataColumn(SetpointFile, 3, 3, hourly, ok,
                                 kv::ExtRange::HeatingSetTemperature, finding),
               ExtColumnRead::InvalidColumn);
-    EXPECT_EQ(ReadExtDataColumn(SetpointFile, FirstDataLine, -1, 3, hourly, ok,
+    EXPECT_EQ(ReadExtDataColumn(SetpointFile, -1, 3, hourly, ok,
                                 kv::ExtRange::HeatingSetTemperature, finding),
               ExtColumnRead::InvalidColumn);
-    EXPECT_EQ(ReadExtDataColumn(SetpointFile.parent_path() / "none.ext", FirstDataLine, 0, 3,
-                                hourly, ok, kv::ExtRange::HeatingSetTemperature, finding),
+    EXPECT_EQ(ReadExtDataColumn(SetpointFile.parent_path() / "none.ext", 0, 3, hourly, ok,
+                                kv::ExtRange::HeatingSetTemperature, finding),
               ExtColumnRead::NoFile);
 
-    const auto tooLong = std::filesystem::temp_directory_path() / "kv_zoneprep_toolong.ext";
-    {
-        std::ofstream out(tooLong, std::ios::binary);
-        out << "T\r\n[C]\r\n";
-        for (int k = 0; k < 8761; ++k)
-            out << "5\r\n";
+    std::vector<std::string> noNumber;
+    for (int h = 4; h <= 8760; ++h)
+        noNumber.push_back(std::to_string(h) + "\t21.5\t" + (h == 4 ? "12,5" : "100"));
+    std::vector<std::string> tooLong = noNumber;
+    tooLong[0] = "4\t21.5\t103";
+    tooLong.push_back("8761\t21.5\t100");
+    const std::filesystem::path refused[] = {
+        SetpointFileWith("kv_zoneprep_nonumber.ext", 4, noNumber),
+        SetpointFileWith("kv_zoneprep_short.ext", 201, {}),
+        SetpointFileWith("kv_zoneprep_toolong.ext", 4, tooLong),
+    };
+    for (const std::filesystem::path &file : refused) {
+        SCOPED_TRACE(file.string());
+        for (int column : {1, 2})
+            EXPECT_EQ(ReadExtDataColumn(file, column, 3, hourly, ok,
+                                        kv::ExtRange::HeatingSetTemperature, finding),
+                      ExtColumnRead::Refused);
+        std::filesystem::remove(file);
     }
-    EXPECT_EQ(ReadExtDataColumn(tooLong, 2, 0, 1, hourly, ok, kv::ExtRange::HeatingSetTemperature,
-                                finding),
-              ExtColumnRead::TooManyLines);
-    std::filesystem::remove(tooLong);
     EXPECT_TRUE(ok);
+    EXPECT_EQ(finding, "");
     for (Real v : hourly)
         ASSERT_EQ(v, 20);
 }

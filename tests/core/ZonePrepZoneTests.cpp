@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "core/platform/ScriptedUiPort.h"
 #include "core/variant/VariantElement.h"
@@ -64,10 +67,11 @@ TEST(ZonePrepZone, SetPointsOverAWeekFromSchedulesFixedValuesAndTheOutdoorRule) 
     }
 }
 
-TEST(ZonePrepZone, ExternalColumnsReplaceTheHoursTheyReachAndMarkUnreadableValues) {
+TEST(ZonePrepZone, ExternalColumnsGiveEveryHourAndAFileTheLoadRefusesNone) {
+    const std::filesystem::path year =
+        std::filesystem::path(KV_TEST_DATA) / "check" / "setpoints.ext";
     TVariantData variant;
-    variant.EXT_FILE =
-        (std::filesystem::path(KV_TEST_DATA) / "check" / "setpoints200.ext").string();
+    variant.EXT_FILE = year.string();
     variant.VarData.ExtFileInUse = 1;
     variant.VarData.ExtHeaderLines = 3;
     variant.VarData.ExtColumnCount = 3;
@@ -80,18 +84,29 @@ TEST(ZonePrepZone, ExternalColumnsReplaceTheHoursTheyReachAndMarkUnreadableValue
     EXPECT_EQ(z.ExtFileValuesValid, 1);
     EXPECT_EQ(z.HeatSetPoint[0], 21.5L);
     EXPECT_EQ(z.HeatSetPoint[12], 18);
-    EXPECT_EQ(z.HeatSetPoint[200], 20);
-    EXPECT_EQ(z.HeatSetPoint[8759], 20);
-
-    // The power column holds "12,5" in hour 3: that hour reads 0 and the zone is marked.
+    EXPECT_EQ(z.HeatSetPoint[200], 21.5L);
+    EXPECT_EQ(z.HeatSetPoint[8759], 18);
     z.CHK_EXT_HP = 1;
     z.COLFILE_HP = 2;
     CalculateZone(0, z, &variant);
-    EXPECT_EQ(z.AddHeatPower[2], 102);
-    EXPECT_EQ(z.AddHeatPower[3], 0);
-    EXPECT_EQ(z.ExtFileValuesValid, 0);
+    EXPECT_EQ(z.AddHeatPower[3], 103);
+
+    // The power column holds "12,5" in hour 4: the Load refuses the file, and no hour of any
+    // column is taken from it (the check of the variant names the file).
+    std::ifstream in(year, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    text.replace(text.find("\t103\r\n"), 5, "\t12,5");
+    const auto broken = std::filesystem::temp_directory_path() / "kv_zoneprep_broken.ext";
+    std::ofstream(broken, std::ios::binary | std::ios::trunc) << text;
+    variant.EXT_FILE = broken.string();
+    CalculateZone(0, z, &variant);
+    std::filesystem::remove(broken);
+    EXPECT_EQ(z.HeatSetPoint[0], 20);
+    EXPECT_TRUE(z.AddHeatPower.empty()); // no power in any hour
+    EXPECT_EQ(z.ExtFileValuesValid, 1);
 
     // A column beyond the file's titles is never read: the fixed value stays.
+    variant.EXT_FILE = year.string();
     z.CHK_EXT_HP = 0;
     z.COLFILE_H = 3;
     CalculateZone(0, z, &variant);

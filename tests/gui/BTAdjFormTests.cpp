@@ -26,6 +26,7 @@
 #include "core/adjacent/AdjWindow.h"
 #include "core/adjacent/AdjacentHourResults.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/results/ResultTable.h"
 #include "core/run/RunVariant.h"
@@ -442,9 +443,10 @@ TEST_F(AdjEditor, TheRotateButtonsTurnTheElementAndTakeItOverAtOnce) {
 
 TEST_F(AdjEditor, ARotationDuringARunIsRefusedAndChangesNothing) {
     TFormBTAdj *w = Open();
-    SimulationIdle = 0;
-    C<QPushButton>(w, "btn_RotLayer")->click();
-    SimulationIdle = 1;
+    {
+        const kv::RunOwnership pass;
+        C<QPushButton>(w, "btn_RotLayer")->click();
+    }
     ASSERT_FALSE(ui.Boxes.empty());
     EXPECT_EQ(ui.Boxes.back().Text, " Option not possible during simulation run !");
     EXPECT_EQ(Element().ROTLAY, 0);

@@ -31,6 +31,7 @@
 #include "MainTestFixture.h"
 #include "core/airexchange/AirExchangeElement.h"
 #include "core/airexchange/AirExchangeResults.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/MainShared.h"
@@ -182,9 +183,10 @@ TEST_F(LuftwWindow, InvalidInputShowsTheLinesAndTakesNothingOver) {
 TEST_F(LuftwWindow, OkDuringARunIsRefused) {
     OpenBox();
     C<QLineEdit>("edit_n")->setText("0.9");
-    SimulationIdle = 0;
-    C<QPushButton>("btnUebernehmen")->click();
-    SimulationIdle = 1;
+    {
+        const kv::RunOwnership pass;
+        C<QPushButton>("btnUebernehmen")->click();
+    }
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Text, " Option not possible during simulation run !");
     EXPECT_NE(Element().N, "0.9");

@@ -52,7 +52,6 @@ struct MainFixture : ::testing::Test {
     const QByteArray path = qgetenv("PATH");
 
     void SetUp() override {
-        SimulationIdle = 1;
         dir = QDir(tmp.path());
         store.Write("ACPT", "1");
         store.Write("OPEN_TEMPLATE", "0");
@@ -65,7 +64,6 @@ struct MainFixture : ::testing::Test {
         ASSERT_TRUE(form->isEnabled());
     }
     void TearDown() override {
-        SimulationIdle = 1;
         form.reset();
         StartFolder = startFolder;
         qputenv("PATH", path);

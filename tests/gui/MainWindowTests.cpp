@@ -15,6 +15,7 @@
 #include "MainTestFixture.h"
 #include "SourceFilesKept.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/run/ElementKinds.h"
 #include "core/shell/ShellTexts.h"
@@ -246,10 +247,11 @@ TEST_F(MainFixture, NewOnAModifiedProjectAsksSaveProject) {
 
 TEST_F(MainFixture, ProjectCommandsAreRefusedDuringARun) {
     Click("btn_New");
-    SimulationIdle = 0;
-    Click("btn_New");
-    Click("btn_SaveAs");
-    SimulationIdle = 1;
+    {
+        const kv::RunOwnership pass;
+        Click("btn_New");
+        Click("btn_SaveAs");
+    }
     ASSERT_EQ(ui.Boxes.size(), 2u);
     EXPECT_EQ(ui.Boxes[0].Text, " Not possible during simulation run !");
     EXPECT_TRUE(ui.FileChoices.empty());

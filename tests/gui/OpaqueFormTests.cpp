@@ -40,6 +40,7 @@
 #include "core/opaque/Glaser.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueHourResults.h"
+#include "core/platform/RunState.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/MainShared.h"
 #include "core/tree/NodeDescr.h"
@@ -328,19 +329,20 @@ TEST_F(OpaqueEditor, CloseQuestionYesNoAndCancel) {
 TEST_F(OpaqueEditor, ChangedEditorStaysOpenDuringARun) {
     TFormVarBTopak *w = Open();
     C<QLineEdit>(w, "editBTName")->setText("Typed");
-    SimulationIdle = 0;
-    ui.Clear();
-    w->SubWindow()->close();
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Text, " Option not possible during simulation run !");
-    EXPECT_NE(Element().Editor, nullptr);
-    EXPECT_EQ(C<QLineEdit>(w, "editBTName")->text(), "Typed");
-    // Inverting takes the data over only while no pass runs, like OK.
-    ui.Clear();
-    C<QPushButton>(w, "btn_RotateLayer")->click();
-    EXPECT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(Element().NAME, "South wall");
-    SimulationIdle = 1;
+    {
+        const kv::RunOwnership pass;
+        ui.Clear();
+        w->SubWindow()->close();
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text, " Option not possible during simulation run !");
+        EXPECT_NE(Element().Editor, nullptr);
+        EXPECT_EQ(C<QLineEdit>(w, "editBTName")->text(), "Typed");
+        // Inverting takes the data over only while no pass runs, like OK.
+        ui.Clear();
+        C<QPushButton>(w, "btn_RotateLayer")->click();
+        EXPECT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(Element().NAME, "South wall");
+    }
 }
 
 TEST_F(OpaqueEditor, NewDeleteAndInvertLayers) {

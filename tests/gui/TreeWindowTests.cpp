@@ -25,6 +25,7 @@
 
 #include "MainTestFixture.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/project/ProjectElement.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/ShellTexts.h"
@@ -229,10 +230,11 @@ TEST_F(TreeWindow, DoubleClickOnALockedNodeIsRefused) {
 }
 
 TEST_F(TreeWindow, ThePopupIsRefusedDuringARun) {
-    SimulationIdle = 0;
-    const QRect r = Tree()->TV->visualItemRect(Item(Root()));
-    emit Tree()->TV->customContextMenuRequested(r.center());
-    SimulationIdle = 1;
+    {
+        const kv::RunOwnership pass;
+        const QRect r = Tree()->TV->visualItemRect(Item(Root()));
+        emit Tree()->TV->customContextMenuRequested(r.center());
+    }
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::TextOptionDuringRun});
 }
 
@@ -261,9 +263,10 @@ TEST_F(TreeWindow, TheProjectWindowOpensTakesOverAndExports) {
     EXPECT_TRUE(ok->isVisibleTo(project));
     EXPECT_TRUE(project->IsModified());
 
-    SimulationIdle = 0;
-    ok->click();
-    SimulationIdle = 1;
+    {
+        const kv::RunOwnership pass;
+        ok->click();
+    }
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::TextOptionDuringRun});
     EXPECT_EQ(Root()->Text(), "Project");
 

@@ -36,6 +36,7 @@
 #include "core/base/Text.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/project/ProjectElement.h"
 #include "core/run/RunVariant.h"
@@ -249,9 +250,10 @@ TEST_F(WindowEditor, FifthEditorIsRefusedAndXClosesWithoutAsking) {
 TEST_F(WindowEditor, OkDuringARunIsRefused) {
     Open("West window");
     C<QLineEdit>("editComm")->setText("during run");
-    SimulationIdle = 0;
-    Ok();
-    SimulationIdle = 1;
+    {
+        const kv::RunOwnership pass;
+        Ok();
+    }
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Text, " Option not possible during simulation run !");
     EXPECT_NE(Element("West window").COMM, "during run");

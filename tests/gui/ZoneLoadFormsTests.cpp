@@ -32,6 +32,7 @@
 #include "core/airexchange/AirExchangeElement.h"
 #include "core/base/Numbers.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/MainShared.h"
@@ -484,7 +485,7 @@ TEST_F(ZoneLoadWindows, OpeningTheBridgeEditorChangesNothingAPassTakesTheAreaOve
     Flush();
     EXPECT_EQ(wb.A, kv::FormatFixed(area, 2));
     EXPECT_TRUE(Tree()->Tree().Modified());
-    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_FALSE(kv::RunBusy());
 }
 
 // A run while the editors hold edits not taken over: each shows the run's results at once and

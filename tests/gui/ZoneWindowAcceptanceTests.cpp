@@ -35,6 +35,7 @@
 #include "ChartDrag.h"
 #include "MainTestFixture.h"
 #include "core/engine/Report.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
 #include "core/variant/VariantElement.h"
@@ -138,7 +139,7 @@ TEST_F(ZoneWindowPromises, ARunAsksAboutTheWindowsEditsAndNoRunsNothing) {
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Text, std::string(kv::TextFormsNotAccepted));
     EXPECT_EQ(FindVariantData(VariantNode())->VarData.ResultsValid, 0);
-    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_FALSE(kv::RunBusy());
     EXPECT_FALSE(C<QLabel>(w, "lb_NoValidData")->isHidden());
     EXPECT_EQ(C<QLineEdit>(w, "edit_Tinit")->text(), "17.5");
 }
@@ -152,7 +153,7 @@ TEST_F(ZoneWindowPromises, ARunStoresTheEvaluatedVolumeAndAreaAfterItsPass) {
     RunOneDay();
     ASSERT_EQ(FindVariantData(VariantNode())->VarData.ResultsValid, 1);
     // The pass is over and stays so: the window's take-over started no pass of its own.
-    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_FALSE(kv::RunBusy());
     EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
     const QString vz = QString::number(static_cast<double>(Zone().ZoneData.VZ), 'f', 2);
     const QString an = QString::number(static_cast<double>(Zone().ZoneData.AN), 'f', 2);

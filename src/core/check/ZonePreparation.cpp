@@ -18,33 +18,21 @@ Real CoolingSetpointForOutdoor(Real fixed, Real te, Real teMax, Real dt) {
     return std::max(fixed, te - distance);
 }
 
-ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstDataLine, int column,
-                                int columnCount, std::span<Real> hourly, bool &valuesOk,
+ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int column, int columnCount,
+                                std::span<Real> hourly, bool &valuesOk,
                                 const kv::ClimateValueRange &range, std::string &rangeFinding) {
     if (column < 0 || column >= columnCount)
         return ExtColumnRead::InvalidColumn;
-    std::vector<std::string> lines;
-    if (file.empty())
+    const kv::ExtHours hours = kv::ReadExtHours(file);
+    if (!hours.Read)
         return ExtColumnRead::NoFile;
-    switch (kv::ReadExtDataLines(file, lines)) {
-    case kv::ExtLinesRead::NotRead:
-        return ExtColumnRead::NoFile;
-    case kv::ExtLinesRead::TooManyRows:
-    case kv::ExtLinesRead::NotText:
-        return ExtColumnRead::TooManyLines;
-    case kv::ExtLinesRead::Read:
-        break;
-    }
-    const long long dataLines = static_cast<long long>(lines.size()) - firstDataLine;
-    if (dataLines > HoursPerYear)
-        return ExtColumnRead::TooManyLines;
-    const kv::ExtDataPlace place(file, firstDataLine);
+    if (!hours.Fault.empty())
+        return ExtColumnRead::Refused;
+    const kv::ExtDataPlace place(file, hours.FirstDataLine);
     kv::STRVECTOR_T fields;
-    std::size_t k = 0;
-    for (long long i = std::max(firstDataLine, 0);
-         i < static_cast<long long>(lines.size()) && k < hourly.size(); ++i, ++k) {
+    for (std::size_t k = 0; k < hours.Lines.size() && k < hourly.size(); ++k) {
         fields.clear();
-        kv::SplitExtFields(fields, lines[static_cast<std::size_t>(i)]);
+        kv::SplitExtFields(fields, hours.Lines[k]);
         const std::optional<Real> value =
             kv::ReadExtValue(fields, place, static_cast<long long>(k), column, range, rangeFinding);
         if (!value)

@@ -27,18 +27,17 @@ enum class ExtColumnRead {
     Read,          // the data lines were taken
     InvalidColumn, // the column is not one of the file's columns
     NoFile,        // the file could not be read
-    TooManyLines,  // more than a year of data lines
+    Refused,       // the file is not one the variant's Load takes (ExtFileFault)
 };
 
-// Reads column `column` (0-based, valid from 0 to `columnCount` - 1) of the data lines from line
-// `firstDataLine` (0-based) on into `hourly`: data line k gives hour k. A field that is missing or
-// no number gives 0 and clears `valuesOk`. Hours beyond the last data line keep their values; an
-// invalid column, a missing file or one with more than a year of data lines leave `hourly`
-// unchanged.
+// Reads column `column` (0-based, valid from 0 to `columnCount` - 1) of the file's data lines into
+// `hourly`: data line k gives hour k. A field that is missing or no number gives 0 and clears
+// `valuesOk`. An invalid column, a missing file or one the Load refuses (every hour would not
+// have its own line) leave `hourly` unchanged.
 // Every value read is held to `range`; the first outside it becomes `rangeFinding` (one already
 // there stays).
-ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstDataLine, int column,
-                                int columnCount, std::span<Real> hourly, bool &valuesOk,
+ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int column, int columnCount,
+                                std::span<Real> hourly, bool &valuesOk,
                                 const kv::ClimateValueRange &range, std::string &rangeFinding);
 
 // The first hour whose heating set point lies above its cooling set point; equal set points pass.

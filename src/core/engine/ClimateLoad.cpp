@@ -236,9 +236,8 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
         // A line whose fields do not match the titles would give the hour another column's
         // value, and a leap year's file would give every hour from 29 February on a day late:
         // the file is refused as the run's check and the variant's Load refuse it.
-        if (std::string fault =
-                ExtFileFault(extText, std::filesystem::path(settings.EXT_FILE).filename().string(),
-                             ExtYearRule::AtMost);
+        if (std::string fault = JudgeExtFile(
+                extText, std::filesystem::path(settings.EXT_FILE).filename().string());
             !fault.empty())
             return fail(ClimateLoadStatus::BadExternalData, std::move(fault));
         SplitLineViews(extText, extLines);

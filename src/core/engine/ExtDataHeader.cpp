@@ -1,6 +1,7 @@
 #include "core/engine/ExtDataHeader.h"
 
 #include "core/base/Calendar.h"
+#include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/engine/ClimateFile.h"
 
@@ -28,31 +29,6 @@ ExtFileHeader ReadExtFileHeader(const std::vector<std::string> &lines) {
     }
     h.ExtColumnCount = static_cast<int>(h.ExtColumnTitles.size());
     return h;
-}
-
-ExtLinesRead ReadExtDataLines(const std::filesystem::path &file, std::vector<std::string> &lines,
-                              TextFileRefusal *why, FileIdentity *identity) {
-    lines.clear();
-    std::string text;
-    if (!ReadExtDataText(file, text, why, identity))
-        return ExtLinesRead::NotRead;
-    if (text.find('\0') != std::string::npos)
-        return ExtLinesRead::NotText;
-    // The lines are counted before any is kept.
-    std::size_t comments = 0, rows = 0;
-    std::string_view rest(text);
-    while (!rest.empty()) {
-        const std::string_view line = TakeLine(rest);
-        if (rows == 0 && !line.empty() && line[0] == '#')
-            ++comments;
-        else if (++rows > ExtMaxRows)
-            return ExtLinesRead::TooManyRows;
-    }
-    lines.reserve(comments + rows);
-    rest = text;
-    while (!rest.empty())
-        lines.emplace_back(TakeLine(rest));
-    return ExtLinesRead::Read;
 }
 
 bool ReadExtDataText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why,
@@ -278,20 +254,90 @@ std::string ExtTextFault(std::string_view text, std::string_view fileName) {
         fileName);
 }
 
-std::string ExtFileFault(std::string_view text, std::string_view fileName, ExtYearRule rule) {
+std::string ExtFileFault(std::string_view text, std::string_view fileName) {
     if (text.find('\0') != std::string_view::npos)
         return MsgExtEncoding(fileName);
-    std::size_t rows = 0; // the lines below the comment lines
+    std::size_t comments = 0, rows = 0; // the lines below the comment lines
     std::string_view rest = text;
     while (!rest.empty()) {
         const std::string_view line = TakeLine(rest);
         if (rows > 0 || line.empty() || line[0] != '#')
             ++rows;
+        else
+            ++comments;
     }
-    const std::size_t year = static_cast<std::size_t>(HoursPerYear) + 2;
-    if (rule == ExtYearRule::Exactly ? rows != year : rows > year)
+    if (rows != ExtMaxRows)
         return MsgExtLineCount(fileName);
-    return ExtTextFault(text, fileName);
+    if (std::string fault = ExtTextFault(text, fileName); !fault.empty())
+        return fault;
+    // Every line holds a value for each title (ExtTextFault): each must read as a number.
+    rest = text;
+    for (std::size_t i = 0; i < comments; ++i)
+        TakeLine(rest);
+    const std::string_view titleLine = TakeLine(rest);
+    TakeLine(rest); // the units
+    std::vector<std::string_view> titles;
+    for (std::size_t line = comments + 3; !rest.empty(); ++line) {
+        const std::string_view data = TakeLine(rest);
+        int column = 0;
+        std::string bad;
+        ForEachExtField(data, [&](std::string_view field) {
+            const char *const end = field.data() + field.size();
+            Real v = 0;
+            if (ReadDecimalField(field.data(), end, v) != end && !ParseReal(field)) {
+                if (titles.empty())
+                    titles = SplitExtTitles(titleLine, data);
+                const std::string_view title =
+                    column < static_cast<int>(titles.size())
+                        ? titles[static_cast<std::size_t>(column)]
+                        : std::string_view("value");
+                bad = MsgDataValueNoNumber(true, fileName, line, column + 1, title, field);
+                return false;
+            }
+            ++column;
+            return true;
+        });
+        if (!bad.empty())
+            return bad;
+    }
+    return {};
+}
+
+const std::string &JudgeExtFile(const std::string &text, std::string_view fileName) {
+    thread_local std::string keptText, keptName, keptFault;
+    thread_local bool judged = false;
+    if (!judged || text != keptText || fileName != keptName) {
+        keptFault = ExtFileFault(text, fileName);
+        keptText = text;
+        keptName = fileName;
+        judged = true;
+    }
+    return keptFault;
+}
+
+ExtHours ReadExtHours(const std::filesystem::path &file) {
+    ExtHours out;
+    std::string text;
+    TextFileRefusal why = TextFileRefusal::Missing;
+    if (file.empty() || !ReadExtDataText(file, text, &why)) {
+        out.Fault = MsgExtFileNotRead(file.string(), why);
+        return out;
+    }
+    out.Read = true;
+    out.Fault = JudgeExtFile(text, file.filename().string());
+    if (!out.Fault.empty())
+        return out;
+    std::string_view rest = text;
+    std::size_t comments = 0;
+    for (std::string_view line = TakeLine(rest); !line.empty() && line[0] == '#';
+         line = TakeLine(rest))
+        ++comments;
+    TakeLine(rest); // the units; the title row was taken above
+    out.FirstDataLine = static_cast<int>(comments) + 2;
+    out.Lines.reserve(static_cast<std::size_t>(HoursPerYear));
+    while (!rest.empty())
+        out.Lines.emplace_back(TakeLine(rest));
+    return out;
 }
 
 } // namespace kv

@@ -15,26 +15,9 @@ namespace kv {
 
 inline constexpr int ExtMaxColumns = 50;
 
-// The most lines below the comment lines of an external data file: its title line, its unit line
-// and one line for each of the 8760 hours of a year.
+// The lines below the comment lines of an external data file: its title line, its unit line and
+// one line for each of the 8760 hours of a year.
 inline constexpr std::size_t ExtMaxRows = 8762;
-
-enum class ExtLinesRead {
-    Read,
-    NotRead,     // the file is not read (`why` says why)
-    TooManyRows, // more than ExtMaxRows lines below the comment lines
-    NotText,     // NUL characters: no text in the expected encoding (UTF-16, as a spreadsheet's
-                 // "Unicode text" is saved)
-};
-
-// Reads the lines of an external data file within the bound of every data file and with at most
-// ExtMaxRows lines below its comment lines: a longer file (16 MB of empty lines are millions of
-// lines) is refused before a string is made for each of its lines, and `lines` is left empty; so
-// is a file in UTF-16, whose lines would be split at its NUL bytes into no line of its own.
-// `identity` gets what the file held. The empty lines after its last line that holds something
-// are not read (ReadExtDataText).
-ExtLinesRead ReadExtDataLines(const std::filesystem::path &file, std::vector<std::string> &lines,
-                              TextFileRefusal *why = nullptr, FileIdentity *identity = nullptr);
 
 struct ExtFileHeader {
     int ExtColumnCount = 0;                   // titles kept (at most 50)
@@ -142,13 +125,27 @@ std::string ExtTableFault(const std::vector<std::string> &lines, std::string_vie
 // The same over the file's whole text (no list of its lines is made).
 std::string ExtTextFault(std::string_view text, std::string_view fileName);
 
-// How many data lines a reader of the whole file takes: the variant's Load a year exactly; the
-// run a year at most, as a shorter file gives its first hours to every column reader.
-enum class ExtYearRule { Exactly, AtMost };
-// Why the text of an external data file is not taken, the one check of the variant's Load and of
-// the run, in the Load's words: no text in the expected encoding (MsgExtEncoding), a count of
-// data lines the rule refuses (MsgExtLineCount), else the first fault of its table
-// (ExtTextFault). Empty when the file is taken.
-std::string ExtFileFault(std::string_view text, std::string_view fileName, ExtYearRule rule);
+// Why the text of an external data file is not taken: the one judgement of the variant's Load, the
+// window's table, the tree's check and every reader of its columns in a run, in the Load's words.
+// No text in the expected encoding (MsgExtEncoding); below the comment lines other than a title
+// row, a unit row and one data line for each hour of the year (MsgExtLineCount), so a year
+// without its unit row or with a second title row, whose hours would each take another hour's
+// line, is refused as a file an hour short is; a line whose values do not match the titles
+// (ExtTextFault); a value that is no number (MsgDataValueNoNumber, named by its column's title).
+// Empty when the file is taken.
+std::string ExtFileFault(std::string_view text, std::string_view fileName);
+
+// The hours of an external data file as every reader of a column in a run takes them: the
+// file's own data lines, one for each hour of the year, or none when the file is not read or
+// ExtFileFault refuses it. Reading again a text judged last does not judge it again.
+struct ExtHours {
+    bool Read = false;  // the file's text was read
+    std::string Fault;  // why no hour is taken: the file is not read, or ExtFileFault
+    int FirstDataLine = 0;          // the index of the line of the first hour in the file
+    std::vector<std::string> Lines; // HoursPerYear lines, the first hour's first; else none
+};
+ExtHours ReadExtHours(const std::filesystem::path &file);
+// ExtFileFault of a text, kept for the text judged last (a run reads one file for many columns).
+const std::string &JudgeExtFile(const std::string &text, std::string_view fileName);
 
 } // namespace kv

@@ -30,14 +30,10 @@ public:
     const std::vector<std::string> *Get() {
         if (!tried_) {
             tried_ = true;
-            std::vector<std::string> all;
-            // A file of more rows than a year is read as none: no hour takes a value from it.
-            if (!context_.ExtFile.empty() &&
-                kv::ReadExtDataLines(context_.ExtFile, all) != kv::ExtLinesRead::NotRead) {
-                const std::size_t first =
-                    static_cast<std::size_t>(std::max(0, context_.ExtFirstDataLine));
-                for (std::size_t i = first; i < all.size(); ++i)
-                    lines_.push_back(std::move(all[i]));
+            // A file the variant's Load refuses is read as none: no hour takes a value from it.
+            kv::ExtHours hours = kv::ReadExtHours(context_.ExtFile);
+            if (hours.Read) {
+                lines_ = std::move(hours.Lines);
                 loaded_ = true;
             }
         }
@@ -184,7 +180,7 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
                 const bool forced = forcedTemperature && layer.TLay == 4;
                 if (s.Area > 0 && (tempered || forced) && fileUsable) {
                     const std::vector<std::string> *lines = ext.Get();
-                    if (lines && lines->size() <= static_cast<std::size_t>(HoursPerYear)) {
+                    if (lines) {
                         for (std::size_t k = 0; k < lines->size(); ++k) {
                             const kv::STRVECTOR_T fields = kv::SplitExtFields((*lines)[k]);
                             // Field `c` (from 0), held to what it stands for.
@@ -241,9 +237,6 @@ std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std:
         problem = "External file not readable";
         return values;
     }
-    // A file longer than a year is not read; the hours after a shorter file's last row stay 0.
-    if (lines->size() > static_cast<std::size_t>(HoursPerYear))
-        return values;
     // The range is held by the caller; only a field that gives no number is named here.
     const kv::ExtDataPlace place(context.ExtFile, context.ExtFirstDataLine);
     for (std::size_t h = 0; h < lines->size(); ++h) {

@@ -5,8 +5,6 @@
 std::filesystem::path StartFolder;
 bool ProjectSaveInProgress = false;
 bool LayerReplaceMode = false;
-std::uint8_t SimulationIdle = 1;
-std::uint8_t SimulationAbortedByUser = 0;
 std::uint8_t SolarRecalcAll = 1;
 
 namespace kv {

@@ -12,11 +12,8 @@ extern bool ProjectSaveInProgress;
 // The layer-replacement mode of the variant window's summary page.
 extern bool LayerReplaceMode;
 
-// Run flags. SimulationIdle is 1 while no run or update pass is active; the driver treats a set
-// flag as the stop request.
-extern std::uint8_t SimulationIdle;
-// Set by STOP; the report then says "aborted by user".
-extern std::uint8_t SimulationAbortedByUser;
+// Whether a run is going on, and STOP, are kept by the run's state (core/platform/RunState.h).
+
 // The next run recomputes the irradiance of every surface.
 extern std::uint8_t SolarRecalcAll;
 

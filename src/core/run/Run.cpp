@@ -18,6 +18,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
 
@@ -41,17 +42,11 @@ void ErrorBox(std::string_view title, std::string_view text) {
 
 Real CpuSecondsNow() { return static_cast<Real>(std::clock()) / CLOCKS_PER_SEC; }
 
-// Marks a pass active for its whole length, also when a hook throws.
+// Marks the loop of a pass active for its whole length, also when a hook throws.
 class PassGuard {
 public:
-    PassGuard() {
-        passActive = true;
-        SimulationIdle = 0;
-    }
-    ~PassGuard() {
-        SimulationIdle = 1;
-        passActive = false;
-    }
+    PassGuard() { passActive = true; }
+    ~PassGuard() { passActive = false; }
     PassGuard(const PassGuard &) = delete;
     PassGuard &operator=(const PassGuard &) = delete;
 };
@@ -72,12 +67,9 @@ public:
         else
             CurrentUi().ShowWorkProgress(done, total);
         CurrentUi().processEvents();
-        // STOP sets SimulationIdle; the run keeps it here and goes on to the end of the pass (its
-        // records must stay whole), and until then the program refuses what it refuses in a run.
-        if (SimulationIdle != 0) {
-            stopAsked_ = true;
-            SimulationIdle = 0;
-        }
+        // STOP only asks: the pass goes on to its end (its records must stay whole), and until
+        // then the program stays busy and refuses what it refuses in a run.
+        stopAsked_ = stopAsked_ || RunStopRequested();
         return stopAsked_;
     }
     bool StopAsked() const { return stopAsked_; }
@@ -171,6 +163,7 @@ bool PassActive() { return passActive; }
 void SetRunTargetResolver(RunTargetResolver resolver) { Resolver() = std::move(resolver); }
 
 RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
+    const RunOwnership busy;
     RunReport report;
     RunRecord &rec = target.Record();
     const KindSteps &kinds = DefaultKindSteps();
@@ -249,7 +242,6 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             }
         }
         if (rec.ErrorCount != 0) {
-            SimulationIdle = 1;
             ErrorBox(TitleError, TextErrorsExist);
             report.Outcome = RunOutcome::ErrorsExist;
             return report;
@@ -298,7 +290,6 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         if (!fits) {
             reserving.Discard();
             ClearRunResults(model, kinds);
-            SimulationIdle = 1;
             const std::string text = NotEnoughMemoryText(report.RunBytes, room);
             ClearMessages();
             for (const std::string &paragraph : SplitParagraphs(text))
@@ -331,7 +322,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
                     rec.HourCounter = hoursDone == 1 ? 2 : rec.HourCounter + 1;
                     const bool stop = WorkUnitDone(WorkPhase::Hours, hoursDone, hoursTotal);
                     target.ShowProgress(hoursDone, hoursTotal);
-                    return stop || SimulationIdle != 0;
+                    return stop || RunStopRequested();
                 });
             }
             rec.IterationLimit = report.Driver.Stats.MaxIterations;
@@ -351,12 +342,10 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             }
         }
         if (report.Outcome == RunOutcome::Failed) {
-            SimulationIdle = 1;
             ErrorBox(TitleSimulationError,
                      ConvergenceProblemText(model.Settings.IterationCode, report.Driver.FailedZone,
                                             report.Driver.FailedKind));
         } else if (report.Outcome == RunOutcome::SolarError) {
-            SimulationIdle = 1;
             rec.SolarError = 1;
             ErrorBox(TitleSimulationError, TextSolarError);
         }
@@ -430,10 +419,6 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         }
     }
 
-    // A STOP pressed after the hours is not left over for the next run.
-    if (ran)
-        SimulationAbortedByUser = 0;
-
     // G.5, G.6
     target.ShowZoneResults();
     if (ran) {
@@ -455,6 +440,9 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
 namespace {
 
 RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep) {
+    // Busy from the first refusal box to the last window refreshed: a STOP pressed meanwhile
+    // does not make the project free to change under what is still to come.
+    const RunOwnership busy;
     RunReport report;
     if (passActive) {
         // A recalculation asked for while a pass runs is the caller's to defer.

@@ -129,7 +129,7 @@ struct RunReport {
 };
 
 // The order of work of one pass (run or update) over the `zones` zones the entry collected.
-// SimulationIdle must be clear (a set flag is the stop request).
+// It holds the program busy while it works; STOP (RequestRunStop) ends it after its piece of work.
 RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones);
 
 // The run entry on a target. Never starts a pass inside a pass; an update pass asked for during

@@ -1,6 +1,7 @@
 #include "core/shell/ProjectCommands.h"
 
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/TreeElement.h"
@@ -65,12 +66,7 @@ bool QuerySaveProject(bool modified, const std::function<bool()> &save) {
     return false;
 }
 
-bool RefuseProjectCommandDuringRun() {
-    if (SimulationIdle)
-        return false;
-    CurrentUi().MessageBox(TitleError, TextNotDuringRun, MsgIcon::Error, MsgButtons::Ok);
-    return true;
-}
+bool RefuseProjectCommandDuringRun() { return RefusedDuringRun(TextNotDuringRun); }
 
 std::string ProjectCaption(const std::filesystem::path &file) { return file.filename().string(); }
 

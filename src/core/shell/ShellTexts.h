@@ -1,6 +1,8 @@
 #pragma once
 
-// The shell's own message texts, exactly as the program has always shown them.
+// The shell's own message texts. The two refusals during a run stand with the run's state.
+#include "core/platform/RunState.h"
+
 namespace kv {
 
 inline constexpr const char *TextNodeLocked = "Option not possible:   Node is locked !     \r\n\n";
@@ -8,8 +10,6 @@ inline constexpr const char *TextNodeLockedByProgram =
     "Option not possible:   Node is locked by program !     \r\n\n";
 inline constexpr const char *TextNodeLockedByParent =
     "Option not possible:   Node is locked by parent node !     \r\n\n";
-inline constexpr const char *TextOptionDuringRun = " Option not possible during simulation run !";
-inline constexpr const char *TextNotDuringRun = " Not possible during simulation run !";
 inline constexpr const char *TextNoValidRunNode =
     "No valid building-node or subnode selected!  \r\n \r\nSelect a node by mouse-click and press "
     "RUN-Button";

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/LoadWarnings.h"
 #include "core/shell/ShellProject.h"
@@ -118,14 +121,17 @@ TreeCommands::FileStamp TreeCommands::ExtFileStamp(TreeNode *variant) {
     if (!v || v->EXT_FILE.empty())
         return stamp;
     stamp.path = v->EXT_FILE;
-    std::error_code error;
-    const std::filesystem::path file(v->EXT_FILE);
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error)
+    // A copy that keeps the times, or a file renamed over it, keeps size and time of change; the
+    // inode and the status-change time tell it.
+    struct stat st {};
+    if (::stat(v->EXT_FILE.c_str(), &st) != 0)
         return stamp;
-    stamp.size = size;
-    stamp.changed = std::filesystem::last_write_time(file, error);
-    stamp.exists = !error;
+    stamp.exists = true;
+    stamp.size = static_cast<std::uintmax_t>(st.st_size);
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.changed = {static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+    stamp.statusChanged = {static_cast<std::int64_t>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec};
     return stamp;
 }
 
@@ -137,7 +143,7 @@ bool TreeCommands::ShowsCheckAgain(TreeNode *variant) {
 
 void TreeCommands::SelectNode(TreeNode *node) {
     selected_ = node;
-    if (!SimulationIdle)
+    if (RunBusy())
         return;
     TreeNode *variant = VariantNodeOf(node);
     // A check of a variant whose inputs did not change finds what it found before; a large
@@ -156,13 +162,6 @@ void TreeCommands::SelectNode(TreeNode *node) {
     } else if (MessageList *list = TreeMessageList(); !list || !list->LoadMessagesHeld()) {
         ClearMessages();
     }
-}
-
-bool TreeCommands::RefusedDuringRun() {
-    if (SimulationIdle)
-        return false;
-    ErrorBox(TextOptionDuringRun);
-    return true;
 }
 
 TTreeElement *TreeCommands::SelectedElement() const { return NodeElement(selected_); }
@@ -192,6 +191,10 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
 }
 
 bool TreeCommands::AcceptDialog(TreeNode *node, IEditorWindow *window) {
+    // Every editor's take-over reaches the tree here; an editor's OK asks the gate first, and
+    // whatever reaches this point some other way is refused by it too.
+    if (RefusedDuringRun())
+        return false;
     TTreeElement *element = NodeElement(node);
     if (!element)
         FatalAssert("pElement", TreeModule, 0);
@@ -507,35 +510,30 @@ bool TreeCommands::AddButtonApplies(const TreeNode *node) {
 // ---- RUN and STOP ----
 
 bool TreeCommands::BtnRunClick() {
-    if (!SimulationIdle)
+    if (RunBusy())
         return false;
     if (!selected_ || !selected_->Parent() || !NodeElement(selected_)) {
         ShowMessage(TextNoValidRunNode);
         return false;
     }
     TreeNode *variant = VariantNodeOf(selected_);
-    if (OnRunStateChanged)
-        OnRunStateChanged(true);
-    ShellRefreshSubtree(selected_);
-    CallRunEntry(variant, true);
+    {
+        // Busy from the moment the variant is chosen: showing the run's buttons lets the events
+        // through, and nothing may take the variant away before its pass has returned.
+        const RunOwnership busy;
+        if (OnRunStateChanged)
+            OnRunStateChanged(true);
+        ShellRefreshSubtree(selected_);
+        CallRunEntry(variant, true);
+    }
     if (OnRunStateChanged)
         OnRunStateChanged(false);
     return true;
 }
 
-void TreeCommands::BtnStopClick() {
-    if (SimulationIdle)
-        return;
-    SimulationIdle = 1;
-    SimulationAbortedByUser = 1;
-}
+void TreeCommands::BtnStopClick() { RequestRunStop(); }
 
-bool TreeCommands::CanClose() {
-    if (SimulationIdle)
-        return true;
-    ErrorBox(TextNotDuringRun);
-    return false;
-}
+bool TreeCommands::CanClose() { return !RefusedDuringRun(TextNotDuringRun); }
 
 TTextList TreeCommands::ProjectLines() {
     TTextList lines;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/platform/MessageList.h"
@@ -109,7 +110,7 @@ public:
     // ---- RUN and STOP ----
     // RUN for the selected node. False when refused (no valid node, a pass running).
     bool BtnRunClick();
-    // STOP: the idle flag is the driver's stop request; the report names the user stop.
+    // STOP: asks the pass to end; the program stays busy until it has returned.
     void BtnStopClick();
     // Closing the window: refused while a pass runs.
     bool CanClose();
@@ -132,7 +133,6 @@ public:
     void ModifiedChanged(bool modified) override;
 
 private:
-    bool RefusedDuringRun();
     // The selected element, or none; ok is false when no node with an element is selected.
     TTreeElement *SelectedElement() const;
     void StructureChanged();
@@ -153,12 +153,14 @@ private:
     TreeNode *selected_ = nullptr;
     std::uint64_t treeChanges_ = 0;
     // The variant's external data file as the file system names it now: the check reads it, and
-    // an edit outside the program changes its size or its time of change.
+    // an edit outside the program changes its size, its time of change, its inode or its time of
+    // status change.
     struct FileStamp {
         std::string path;
         bool exists = false;
         std::uintmax_t size = 0;
-        std::filesystem::file_time_type changed{};
+        std::uint64_t device = 0, inode = 0;
+        std::pair<std::int64_t, long> changed{}, statusChanged{}; // seconds, nanoseconds
         bool operator==(const FileStamp &) const = default;
     };
     static FileStamp ExtFileStamp(TreeNode *variant);

@@ -51,9 +51,21 @@ bool ExtDataTable::SetCell(int row, int column, const std::string &text) {
     if (r.size() < static_cast<size_t>(dataColumns_))
         r.resize(static_cast<size_t>(dataColumns_));
     StoredCell &cell = r[static_cast<size_t>(column - 2)];
-    if (cell.Text != text)
+    if (cell.Text != text) {
         cell = {text, false};
+        Edited(row);
+    }
     return true;
+}
+
+void ExtDataTable::Edited(int row) {
+    if (row >= 0 && row < static_cast<int>(readRows_.size()))
+        readRows_[static_cast<size_t>(row)].Edited = true;
+}
+
+void ExtDataTable::AllEdited() {
+    for (ReadRow &r : readRows_)
+        r.Edited = true;
 }
 
 void ExtDataTable::Clear() {
@@ -61,6 +73,10 @@ void ExtDataTable::Clear() {
     Known = {};
     rows_.clear();
     dataColumns_ = 0;
+    readComments_.clear();
+    readRows_.clear();
+    readTail_.clear();
+    encoding_ = TextEncoding::Cp1252;
 }
 
 bool ExtDataTable::AsRead(int row, int column) const {
@@ -89,31 +105,63 @@ ExtDataTable ExtDataTable::New() {
 
 bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message) {
     Clear();
-    std::vector<std::string> lines;
+    const std::string name = path.filename().string();
+    std::string text;
     TextFileRefusal why = TextFileRefusal::None;
     FileIdentity identity;
-    if (const ExtLinesRead read = ReadExtDataLines(path, lines, &why, &identity);
-        read != ExtLinesRead::Read) {
-        // In the words of the variant's Load.
+    TextEncoding encoding = TextEncoding::Cp1252;
+    // In the words of the variant's Load.
+    auto refuse = [message](std::string words) {
         if (message)
-            *message = read == ExtLinesRead::TooManyRows ? MsgExtLineCount(path.filename().string())
-                       : read == ExtLinesRead::NotText   ? MsgExtEncoding(path.filename().string())
-                                                         : MsgExtFileNotRead(path.string(), why);
+            *message = std::move(words);
         return false;
+    };
+    if (!ReadDecodedText(path, text, DataFileMaxBytes, &why, &encoding, &identity))
+        return refuse(MsgExtFileNotRead(path.string(), why));
+    if (text.find('\0') != std::string::npos)
+        return refuse(MsgExtEncoding(name));
+    // The lines up to the last one that holds something are the file's (ReadExtDataText); the
+    // blank lines after it are kept for a save only.
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    const size_t contentEnd =
+        last == std::string::npos ? 0 : std::min(text.find_first_of("\r\n", last), text.size());
+    const std::string_view content(text.data(), contentEnd);
+    // The lines are counted before any is kept: 16 MB of empty lines are millions of lines.
+    size_t rows = 0;
+    bool head = true;
+    for (std::string_view rest = content; !rest.empty();) {
+        const std::string_view line = TakeLine(rest);
+        head = head && !line.empty() && line[0] == '#';
+        if (!head && ++rows > ExtMaxRows)
+            return refuse(MsgExtLineCount(name));
     }
+    std::vector<ReadLine> lines;
+    size_t p = 0;
+    while (p < contentEnd) {
+        const size_t i = NextLineBreak(text.data(), p, text.size());
+        size_t e = i;
+        if (i < text.size())
+            e = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
+        lines.push_back({text.substr(p, i - p), text.substr(i, e - i)});
+        p = e;
+    }
+    readTail_ = text.substr(std::min(p, text.size()));
+    encoding_ = encoding;
     size_t i = 0;
-    while (i < lines.size() && !lines[i].empty() && lines[i][0] == '#')
-        Comments.push_back(lines[i++]);
+    while (i < lines.size() && !lines[i].Text.empty() && lines[i].Text[0] == '#') {
+        Comments.push_back(lines[i].Text);
+        readComments_.push_back(std::move(lines[i++]));
+    }
     // The titles and the units are split as the run splits the titles.
     const std::optional<std::string_view> firstData =
-        i + 2 < lines.size() ? std::optional<std::string_view>(lines[i + 2]) : std::nullopt;
-    for (const size_t head = i; i < lines.size(); ++i) {
+        i + 2 < lines.size() ? std::optional<std::string_view>(lines[i + 2].Text) : std::nullopt;
+    for (const size_t titles = i; i < lines.size(); ++i) {
         STRVECTOR_T fields;
-        if (i < head + 2)
-            for (std::string_view f : SplitExtTitles(lines[i], firstData))
+        if (i < titles + 2)
+            for (std::string_view f : SplitExtTitles(lines[i].Text, firstData))
                 fields.emplace_back(f);
         else
-            SplitExtFields(fields, lines[i]);
+            SplitExtFields(fields, lines[i].Text);
         if (fields.size() > static_cast<size_t>(MaxColumns))
             fields.resize(MaxColumns);
         dataColumns_ = std::max(dataColumns_, static_cast<int>(fields.size()));
@@ -121,10 +169,11 @@ bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message)
         row.reserve(fields.size());
         for (std::string &f : fields)
             row.push_back({std::move(f), true});
+        readRows_.push_back({std::move(lines[i])});
     }
     Known = identity;
     if (message)
-        *message = ExtTableFault(lines, path.filename().string());
+        *message = ExtFileFault(content, name);
     return true;
 }
 
@@ -173,6 +222,33 @@ std::string ExtDataTable::CheckCells(std::vector<std::string> *lines) const {
     return {};
 }
 
+std::string ExtDataTable::SaveBytes(const std::vector<std::string> &lines) const {
+    const TextEncoding encoding = SaveEncoding(lines, encoding_);
+    std::string bytes;
+    if (encoding == TextEncoding::Utf8Bom)
+        bytes = "\xEF\xBB\xBF";
+    // The last line as read may end without a line end: a line written after it needs one.
+    auto put = [&](const std::string &line, const std::string &end, bool lastLine) {
+        bytes += encoding == TextEncoding::Utf8Bom ? line : Utf8ToCp1252(line);
+        bytes += end.empty() && !lastLine ? "\r\n" : end;
+    };
+    const size_t n = lines.size();
+    for (size_t k = 0; k < Comments.size() && k < n; ++k) {
+        const bool kept = k < readComments_.size() && Comments[k] == readComments_[k].Text;
+        put(kept ? readComments_[k].Text : lines[k], kept ? readComments_[k].End : "\r\n",
+            k + 1 == n);
+    }
+    for (size_t k = Comments.size(); k < n; ++k) {
+        const size_t r = k - Comments.size();
+        const bool kept = r < readRows_.size() && !readRows_[r].Edited;
+        put(kept ? readRows_[r].Text : lines[k], kept ? readRows_[r].End : "\r\n", k + 1 == n);
+    }
+    // What followed the last line, while the rows are the ones read.
+    if (readRows_.size() == static_cast<size_t>(Rows()))
+        bytes += encoding == TextEncoding::Utf8Bom ? readTail_ : Utf8ToCp1252(readTail_);
+    return bytes;
+}
+
 bool ExtDataTable::Save(const std::filesystem::path &path, std::string *error) {
     std::vector<std::string> lines;
     if (std::string fault = CheckCells(&lines); !fault.empty()) {
@@ -181,7 +257,7 @@ bool ExtDataTable::Save(const std::filesystem::path &path, std::string *error) {
         return false;
     }
     FileIdentity written;
-    if (!WriteTextLinesAtomic(path, lines, error, SaveEncoding(lines), &written))
+    if (!WriteBytesAtomic(path, SaveBytes(lines), error, &written))
         return false;
     Known = written;
     return true;
@@ -191,6 +267,7 @@ bool ExtDataTable::InsertColumn(int at) {
     if (dataColumns_ >= MaxColumns)
         return false;
     EnsureRows(HoursPerYear + 2);
+    AllEdited();
     at = std::clamp(at, 0, dataColumns_);
     for (int r = 0; r < Rows(); ++r) {
         auto &row = rows_[static_cast<size_t>(r)];
@@ -204,6 +281,7 @@ bool ExtDataTable::InsertColumn(int at) {
 bool ExtDataTable::DeleteColumn(int column) {
     if (column < 0 || column >= dataColumns_)
         return false;
+    AllEdited();
     for (auto &row : rows_)
         if (static_cast<size_t>(column) < row.size())
             row.erase(row.begin() + column);
@@ -254,10 +332,12 @@ void ExtDataTable::ShiftColumn(int column, int by) {
         if (row.size() < static_cast<size_t>(dataColumns_))
             row.resize(static_cast<size_t>(dataColumns_));
         row[c] = std::move(values[static_cast<size_t>(r - 2)]);
+        Edited(r);
     }
 }
 
 void ExtDataTable::EmptyCells() {
+    AllEdited();
     for (auto &row : rows_)
         for (StoredCell &cell : row)
             cell = {};
@@ -291,7 +371,7 @@ ExtReadResult ReadExtFile(TVariantData &v, const std::filesystem::path &path) {
     if (path.empty() || !ReadExtDataText(path, text, &why))
         out.Message = MsgExtFileNotRead(path.string(), why);
     else
-        out.Message = ExtFileFault(text, path.filename().string(), ExtYearRule::Exactly);
+        out.Message = JudgeExtFile(text, path.filename().string());
     if (!out.Message.empty()) {
         RemoveExtFile(v);
         return out;

@@ -45,17 +45,21 @@ public:
     // Reads a file (Clear first, so nothing of an earlier file stays); false when it is not read,
     // and `message` says why in the words of the variant's Load: the bounds of every reader of an
     // external data file hold, its bytes and the rows a year can hold. A file that is read is
-    // shown as it stands, and `message` gets what the run says of its table (ExtTableFault):
-    // empty when the run takes it.
+    // shown as it stands, and `message` gets what the variant's Load says of it (ExtFileFault):
+    // empty when the Load and the run take it.
     bool Read(const std::filesystem::path &path, std::string *message = nullptr);
     // Why a save would have to write what neither the file held nor the user typed: a title or a
     // unit left empty, a data cell empty or no number (the first one found); empty when none.
     std::string SaveFault() const;
-    // Writes the comments (a line without "#" gets "# "), titles, units and the data: a value
-    // as it was read from the file, to its last digit, unless it was edited since; an edited
-    // one (typed, pasted, filled, new) as a number in the general format. Refused with
-    // SaveFault in `error` when there is one, and nothing written. On success Known describes
-    // the file written.
+    // Writes the comments (a line without "#" gets "# "), titles, units and the data. A line
+    // that was read and not edited since is written as the file held it: its fields and
+    // separators, its line end, and after the last line what followed it; the file keeps the
+    // encoding it was read in (a UTF-8 mark stays), unless a text typed has no place in
+    // Windows-1252. An edited line is written in the program's form: each field followed by a
+    // tab, a value as it was read from the file, to its last digit, unless it was edited itself;
+    // an edited value (typed, pasted, filled, new) as a number in the general format; CR LF.
+    // Refused with SaveFault in `error` when there is one, and nothing written. On success Known
+    // describes the file written.
     bool Save(const std::filesystem::path &path, std::string *error = nullptr);
 
     // Column commands. Insert refuses beyond 50 data columns (false).
@@ -96,6 +100,24 @@ private:
     };
     std::vector<std::vector<StoredCell>> rows_; // data cells only (columns from 2)
     int dataColumns_ = 0;
+    // A line of the file as it was read: its text (without its end) and its end (CR LF, LF, CR,
+    // or none at the end of the file).
+    struct ReadLine {
+        std::string Text, End;
+    };
+    std::vector<ReadLine> readComments_;
+    // The lines of the rows as read, while the row is not edited (`Edited`).
+    struct ReadRow : ReadLine {
+        bool Edited = false;
+    };
+    std::vector<ReadRow> readRows_;
+    std::string readTail_; // the blank lines after the last line that holds something
+    TextEncoding encoding_ = TextEncoding::Cp1252;
+    // The row's line is no longer the one read.
+    void Edited(int row);
+    void AllEdited();
+    // The bytes of a save, from the lines of CheckCells.
+    std::string SaveBytes(const std::vector<std::string> &lines) const;
 };
 
 // The hour label of data row k: weekday, day, month, hour and minute of the end of hour k; the

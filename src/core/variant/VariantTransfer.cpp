@@ -21,10 +21,9 @@ void ToReal(const std::string &text, Real &target) {
         target = *v;
 }
 
-// Hour k of a column of the external data file: data line `headerLines` + k, field `column`;
-// 0 for an hour after the file's last line. A field that is missing or no number becomes the
-// finding (the first one of the variant's), as a value outside its range does. Files with more
-// than a year of data lines are not taken (the arrays keep what they held).
+// Hour k of a column of the external data file: data line `headerLines` + k, field `column`, of
+// a file the Load takes (ExtFileFault), so every hour has its line and every field is a number. A
+// value outside its range becomes the finding (the first one of the variant's).
 // The columns read last with the text they were read from. A run transfers the settings twice and
 // the load once, and each parsed the same year of lines anew; reading the file is cheap against
 // that, and comparing its text makes a changed file a new one whatever its time stamp says.
@@ -107,18 +106,12 @@ void ReadExtColumn(const std::string &path, const std::string &text, int headerL
                                              std::string(range.Quantity), values, std::move(own)});
 }
 
-// What the variant's Load would say of the file (ExtFileFault, a shorter file than a year
-// allowed), on one line of the check, judged once for each text of the file: a run transfers the
-// settings twice and every variant of a project shares one file.
+// What the variant's Load says of the file (ExtFileFault), on one line of the check, judged once
+// for each text of the file: a run transfers the settings twice and every variant of a project
+// shares one file.
 std::string ExtTableFinding(const std::string &path, const std::string &text) {
-    static std::string keptText, keptName, keptFinding;
-    const std::string name = std::filesystem::path(path).filename().string();
-    if (text != keptText || name != keptName) {
-        keptFinding = kv::Trim(kv::OneLine(kv::ExtFileFault(text, name, kv::ExtYearRule::AtMost)));
-        keptText = text;
-        keptName = name;
-    }
-    return keptFinding;
+    return kv::Trim(
+        kv::OneLine(kv::JudgeExtFile(text, std::filesystem::path(path).filename().string())));
 }
 
 } // namespace
@@ -186,7 +179,8 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     r.TeColumn = v.TE_FILE;
     r.IdirColumn = v.IDIR_FILE;
     r.IdifColumn = v.IDIF_FILE;
-    if (read && r.ExtHeaderLines > 1) {
+    // A file the Load refuses gives no column an hour: the check names it and refuses the run.
+    if (read && r.ExtTableFinding.empty() && r.ExtHeaderLines > 1) {
         if (r.SkyTempSource == 2)
             ReadExtColumn(v.EXT_FILE, text, r.ExtHeaderLines, r.TskyColumn, r.SkyTempHourly,
                           kv::ExtRange::SkyTemperature, r.ExtRangeFinding);

@@ -194,17 +194,12 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
                                        kv::MsgIcon::Error, kv::MsgButtons::Ok);
             return;
         }
-        std::vector<std::string> lines;
-        if (c.ExtFile.empty() || kv::ReadExtDataLines(c.ExtFile, lines) != kv::ExtLinesRead::Read)
-            return;
-        const long long count = static_cast<long long>(lines.size());
-        if (count - c.ExtFirstDataLine > HoursPerYear)
-            return;
-        const kv::ExtDataPlace place(c.ExtFile, c.ExtFirstDataLine);
-        for (long long l = c.ExtFirstDataLine; l < count; ++l) {
-            const std::size_t h = static_cast<std::size_t>(l - c.ExtFirstDataLine);
-            const kv::STRVECTOR_T fields = kv::SplitExtFields(lines[static_cast<std::size_t>(l)]);
-            const long long dataLine = l - c.ExtFirstDataLine;
+        // A file the Load refuses gives no hour a value; the check names it.
+        const kv::ExtHours hours = kv::ReadExtHours(c.ExtFile);
+        const kv::ExtDataPlace place(c.ExtFile, hours.FirstDataLine);
+        for (std::size_t h = 0; h < hours.Lines.size(); ++h) {
+            const kv::STRVECTOR_T fields = kv::SplitExtFields(hours.Lines[h]);
+            const long long dataLine = static_cast<long long>(h);
             const auto fe = kv::ReadExtValue(fields, place, dataLine, r.ColFile,
                                              kv::ExtRange::ShadingFactor, r.ExtRangeFinding);
             if (!fe) {

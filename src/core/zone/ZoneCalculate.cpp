@@ -27,8 +27,8 @@ void ReadColumnIfChosen(std::uint8_t chosen, std::int32_t column, const TVariant
     if (!ColumnIsRead(chosen, variant))
         return;
     const S_Variant_Data &v = variant->VarData;
-    ReadExtDataColumn(std::filesystem::path(variant->EXT_FILE), v.ExtHeaderLines, column,
-                      v.ExtColumnCount, hourly, valuesOk, range, rangeFinding);
+    ReadExtDataColumn(std::filesystem::path(variant->EXT_FILE), column, v.ExtColumnCount, hourly,
+                      valuesOk, range, rangeFinding);
 }
 
 ComfortInputs ComfortSettings(const S_Data_Zone &zone) {

@@ -339,19 +339,14 @@ bool ForEachExtDataLine(
     const S_Variant_Data &v = variant->VarData;
     if (v.ExtFileInUse != 1 || v.ExtHeaderLines < 2 || variant->EXT_FILE.empty())
         return false;
-    std::vector<std::string> lines;
-    if (kv::ReadExtDataLines(std::filesystem::path(variant->EXT_FILE), lines) !=
-        kv::ExtLinesRead::Read)
-        return false;
-    const long long first = v.ExtHeaderLines;
-    if (static_cast<long long>(lines.size()) - first > HoursPerYear)
+    // A file the Load refuses gives no hour a value; the check names it.
+    const kv::ExtHours hours = kv::ReadExtHours(std::filesystem::path(variant->EXT_FILE));
+    if (!hours.Fault.empty())
         return false;
     kv::STRVECTOR_T fields;
-    std::size_t k = 0;
-    for (long long i = first; i < static_cast<long long>(lines.size()) && k < HoursPerYear;
-         ++i, ++k) {
+    for (std::size_t k = 0; k < hours.Lines.size(); ++k) {
         fields.clear();
-        kv::SplitExtFields(fields, lines[static_cast<std::size_t>(i)]);
+        kv::SplitExtFields(fields, hours.Lines[k]);
         row(k, fields);
     }
     return true;

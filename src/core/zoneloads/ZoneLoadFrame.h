@@ -197,7 +197,7 @@ void CheckZoneLoadSchedule(const std::vector<TScheduleLine> &lines,
 
 // The data lines of the variant's external data file, when one is in use and its first data line
 // is at least 2: `row`(k, fields) for data line k (hour k). Nothing when the file cannot be read
-// or holds more than a year of data lines. Returns whether lines were handed on.
+// or the variant's Load refuses it (ExtFileFault). Returns whether lines were handed on.
 bool ForEachExtDataLine(
     const TVariantData *variant,
     const std::function<void(std::size_t, const std::vector<std::string> &)> &row);

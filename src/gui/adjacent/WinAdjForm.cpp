@@ -44,6 +44,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/results/SeriesResultTable.h"
 #include "core/shell/ShellProject.h"
@@ -576,8 +577,8 @@ ADJOpticalTexts TFormWinAdj::ReadOptics() const {
     ADJOpticalTexts optics;
     for (std::size_t r = 0; r < ADJOpticalRows; ++r)
         for (std::size_t c = 0; c < ADJOpticalColumns; ++c)
-            optics[r][c] =
-                ToLatin1(CellText(grid_opticalProp, static_cast<int>(r) + 1, static_cast<int>(c) + 1));
+            optics[r][c] = ToLatin1(
+                CellText(grid_opticalProp, static_cast<int>(r) + 1, static_cast<int>(c) + 1));
     return optics;
 }
 
@@ -794,7 +795,8 @@ void TFormWinAdj::ConnectResultPage() {
         if (!table_ || table_->DataRows() == 0)
             return;
         const int r = std::clamp(row, 0, table_->DataRows() - 1);
-        lb_Loop->setText(FromLatin1(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
+        lb_Loop->setText(
+            FromLatin1(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
     });
 }
 
@@ -819,7 +821,8 @@ void TFormWinAdj::DataChanged() {
 
 void TFormWinAdj::ShowArea() {
     try {
-        labelACalc->setText(FromLatin1(kv::FormatFixed(EvalExpression(ToLatin1(editArea->text())), 2)) + " m²");
+        labelACalc->setText(
+            FromLatin1(kv::FormatFixed(EvalExpression(ToLatin1(editArea->text())), 2)) + " m²");
     } catch (const kv::EvalError &) {
         labelACalc->setText(" ---");
     }
@@ -834,9 +837,10 @@ void TFormWinAdj::UpdateForm() {
         const Real area = EvalExpression(ToLatin1(editArea->text()));
         const std::optional<Real> ff = kv::ParseReal(ToLatin1(edit_Ff->text()));
         if (ff) {
-            lb_Aframe->setText("Frame Area: " + FromLatin1(kv::FormatFixed(area * *ff / 100, 2)) + " [m²]");
-            lb_Aglazing->setText("Glazing Area: " + FromLatin1(kv::FormatFixed(area * (1 - *ff / 100), 2)) +
-                                 " [m²]");
+            lb_Aframe->setText("Frame Area: " + FromLatin1(kv::FormatFixed(area * *ff / 100, 2)) +
+                               " [m²]");
+            lb_Aglazing->setText("Glazing Area: " +
+                                 FromLatin1(kv::FormatFixed(area * (1 - *ff / 100), 2)) + " [m²]");
         }
     } catch (const kv::EvalError &) {
     }
@@ -992,7 +996,8 @@ void TFormWinAdj::LoadFromElement(TADJWindow &element) {
     grid_TT->SetLines(e.TT);
     ShowTimetable();
     TVariantData *variant = FindVariantData(Node());
-    setWindowTitle(FromLatin1(e.NAME) + "  (" + (variant ? FromLatin1(variant->GetName()) : QString()) + ")");
+    setWindowTitle(FromLatin1(e.NAME) + "  (" +
+                   (variant ? FromLatin1(variant->GetName()) : QString()) + ")");
     chkOrientDiff->setChecked(e.ORDIFF == 1);
     EnableOrientation(chkOrientDiff->isChecked());
     comboOrient->setCurrentIndex(e.ORIENT);
@@ -1122,8 +1127,9 @@ void TFormWinAdj::ShowMonthlyResults(const TADJWindow &e, int steps) {
     auto fill = [this](int row, const ADJWindowMonth &month) {
         const Real values[] = {month.Irradiance, month.SolarIn, month.Gain, month.Flow, month.Loss};
         for (int c = 0; c < 5; ++c) {
-            const QString text =
-                month.Steps > 0 ? FromLatin1(kv::FixedText(values[c], 10, c == 0 ? 1 : 2)) : QString();
+            const QString text = month.Steps > 0
+                                     ? FromLatin1(kv::FixedText(values[c], 10, c == 0 ? 1 : 2))
+                                     : QString();
             if (QTableWidgetItem *item = grid_Qmon->item(row, c + 1))
                 item->setText(text);
             else
@@ -1187,6 +1193,8 @@ bool TFormWinAdj::TransferToForm(const TADJWindow &source) {
 }
 
 void TFormWinAdj::TransferToMarkedWindows() {
+    if (kv::RefusedDuringRun())
+        return;
     if (IsModified()) {
         kv::CurrentUi().MessageBox(
             kv::TitleError,

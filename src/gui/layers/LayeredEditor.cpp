@@ -34,6 +34,7 @@
 #include "core/opaque/LayerProfile.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/results/SeriesResultTable.h"
 #include "core/shell/ShellProject.h"
@@ -47,6 +48,7 @@
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/ProfileChartLook.h"
+#include "gui/QtText.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/ExtColumnList.h"
 #include "gui/layers/LayerGrid.h"
@@ -59,7 +61,6 @@
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
-#include "gui/QtText.h"
 
 namespace {
 
@@ -173,6 +174,8 @@ bool TLayeredEditor::HasMarkedElements() const {
 }
 
 void TLayeredEditor::TransferToMarked() {
+    if (kv::RefusedDuringRun())
+        return;
     if (IsModified()) {
         kv::CurrentUi().MessageBox(
             kv::TitleError,
@@ -1065,11 +1068,8 @@ void TLayeredEditor::RotateElement() {
     if (bBusy || !rg_RotLayer)
         return;
     // The tree must not change under a run; nothing is turned then.
-    if (!SimulationIdle) {
-        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
-                                   kv::MsgButtons::Ok);
+    if (kv::RefusedDuringRun())
         return;
-    }
     const int i = rg_RotLayer->ItemIndex();
     rg_RotLayer->SetItemIndex(i == 0 || i == 1 ? i + 1 : 0);
     ShowRotation();
@@ -1082,11 +1082,8 @@ void TLayeredEditor::RotateElement() {
 void TLayeredEditor::InvertLayerStructure() {
     if (bBusy)
         return;
-    if (!SimulationIdle) {
-        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
-                                   kv::MsgButtons::Ok);
+    if (kv::RefusedDuringRun())
         return;
-    }
     // The grid reverses only while the first section is shown, so every section keeps one order.
     if (gridSchichten->Shown() != 0)
         return;

@@ -22,6 +22,7 @@
 
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/SettingsStore.h"
 #include "core/platform/UiPort.h"
 #include "gui/CutCells.h"
@@ -576,6 +577,8 @@ void Tform_WDB::RotateClick() {
 }
 
 void Tform_WDB::LibToForm() {
+    if (kv::RefusedDuringRun())
+        return;
     const int i = lbox_Waende->currentRow();
     if (i < 0 || i >= static_cast<int>(WallLibraryEntries.size()) || !owner_.Valid() ||
         !owner_.TakeLibraryWall)
@@ -597,6 +600,8 @@ void Tform_WDB::FormToLib() {
 }
 
 void Tform_WDB::LibToForms() {
+    if (kv::RefusedDuringRun())
+        return;
     const int i = lbox_Waende->currentRow();
     if (i < 0 || i >= static_cast<int>(WallLibraryEntries.size()) || !owner_.Valid() ||
         !owner_.TakeIntoMarked)

@@ -27,6 +27,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
 #include "core/variant/ResultInputs.h"
@@ -822,6 +823,8 @@ bool TFormVarBTopak::TransferToForm(const TBTopak &source) {
 }
 
 void TFormVarBTopak::btnUebernehmenAllClick() {
+    if (kv::RefusedDuringRun())
+        return;
     if (IsModified()) {
         kv::CurrentUi().MessageBox(
             "ERROR", "Data in form not updated ! \r\n\r\n Press <Accept> before using this option",

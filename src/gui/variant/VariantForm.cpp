@@ -32,6 +32,7 @@
 #include "core/engine/DriverModel.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
@@ -523,11 +524,8 @@ bool TFormVariant::SaveChangedExtTable() {
 void TFormVariant::btnUebernehmen_Click(QObject *sender) {
     const bool start = sender == sbtn_Calc;
     // A click on the progress panel is refused during a run like OK.
-    if (!SimulationIdle) {
-        kv::CurrentUi().MessageBox(kv::TitleError, start ? kStartRunning : kv::TextOptionDuringRun,
-                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    if (kv::RefusedDuringRun(start ? kStartRunning : kv::TextOptionDuringRun))
         return;
-    }
     if (sender == btnUebernehmen && !SaveChangedExtTable())
         return;
     const bool accepted = AcceptData();
@@ -548,7 +546,6 @@ void TFormVariant::btnUebernehmen_Click(QObject *sender) {
         }
         ShowRunningButtons(true);
         panelGauge->show();
-        SimulationAbortedByUser = 0;
         CallRunVariantSimulation(FindVariantNode(Node()), true);
         // An untaken value stays in its field, so the window stays changed.
         SetModified(!accepted);
@@ -563,13 +560,8 @@ void TFormVariant::sbtn_StopClick() {
     panelGauge->hide();
     btnCancel->show();
     SetModified(true);
-    SimulationIdle = 1;
-    SimulationAbortedByUser = 1;
-    if (Owner() && Owner()->Btn_Run)
-        Owner()->Btn_Run->setEnabled(true);
-    if (QWidget *top = window())
-        if (auto *startSim = top->findChild<QWidget *>("btn_StartSim"))
-            startSim->setEnabled(true);
+    // The run ends after its piece of work and gives the START buttons back when it has returned.
+    kv::RequestRunStop();
     reportPage->EndLayerReplacement();
 }
 
@@ -582,9 +574,7 @@ void TFormVariant::CancelClick() {
 }
 
 void TFormVariant::closeEvent(QCloseEvent *event) {
-    if (!SimulationIdle) {
-        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
-                                   kv::MsgButtons::Ok);
+    if (kv::RefusedDuringRun()) {
         event->ignore();
         return;
     }

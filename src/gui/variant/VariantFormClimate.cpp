@@ -38,6 +38,7 @@
 #include "core/engine/ClimateLoad.h"
 #include "core/engine/Weekdays.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ShellTexts.h"
@@ -735,6 +736,9 @@ void TFormVariant::ShowClimateEvaluation() {
 }
 
 void TFormVariant::button_TRYClick(QObject *sender) {
+    // The climate a run reads is replaced here.
+    if (kv::RefusedDuringRun())
+        return;
     {
         const QSignalBlocker block(chk_UserLocation);
         chk_UserLocation->setChecked(false);

@@ -25,6 +25,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/SaveOverChange.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
@@ -409,6 +410,8 @@ bool TFormVariant::SaveExtFile(QString &path) {
 }
 
 void TFormVariant::NewExtFileClick() {
+    if (kv::RefusedDuringRun())
+        return;
     if (kv::CurrentUi().MessageBox(kv::TitleNote, "Create a new external data file?",
                                    kv::MsgIcon::Question,
                                    kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes) {
@@ -458,6 +461,8 @@ void TFormVariant::ShowExtFilePanels() {
 }
 
 void TFormVariant::LoadExtFileClick() {
+    if (kv::RefusedDuringRun())
+        return;
     kv::FileChoice choice;
     choice.Title = "Open External Data File";
     choice.Filter = "External data file (*.ext)|*.EXT|External data file (*.dat)|*.DAT";
@@ -491,6 +496,8 @@ std::optional<std::string> TFormVariant::AskExtFileToSave(const std::string &cur
 }
 
 void TFormVariant::SaveExtFileClick() {
+    if (kv::RefusedDuringRun())
+        return;
     TVariantData *v = TreeVariant();
     // A table without columns would make a file no one can read back: nothing is offered.
     if (!v || extTable_->DataColumns() == 0)
@@ -514,6 +521,8 @@ void TFormVariant::SaveExtFileClick() {
 }
 
 void TFormVariant::DelExtFileClick() {
+    if (kv::RefusedDuringRun())
+        return;
     if (kv::CurrentUi().MessageBox(S(editName->text().left(64)), "Remove external data file?",
                                    kv::MsgIcon::Question,
                                    kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes) {

@@ -18,8 +18,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -38,6 +38,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/results/ResultTable.h"
 #include "core/shell/MainShared.h"
@@ -52,12 +53,12 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/ProjectionFields.h"
+#include "gui/QtText.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowFormParts.h"
-#include "gui/QtText.h"
 
 bool LayerPlayActive = false;
 TDataTTwin ScheduleLineClipboard;
@@ -545,7 +546,7 @@ void TFormVarBTtrans::showEvent(QShowEvent *event) {
 
 void TFormVarBTtrans::closeEvent(QCloseEvent *event) {
     Tform_schedule::Release(this);
-    if (IsModified() && !closeWithoutQuestion_ && SimulationIdle) {
+    if (IsModified() && !closeWithoutQuestion_ && !kv::RunBusy()) {
         BringToFront();
         const std::string title = S(editName->text()).substr(0, 63);
         const kv::MsgAnswer answer = kv::CurrentUi().MessageBox(
@@ -1151,6 +1152,8 @@ bool TFormVarBTtrans::OpticsKeyAllowed(int r, int c, QChar ch, QString &refusal)
 void TFormVarBTtrans::Timer1Timer() { btnUebernehmenAll->setVisible(AnyWindowMarked(Node())); }
 
 void TFormVarBTtrans::btnUebernehmenAllClick() {
+    if (kv::RefusedDuringRun())
+        return;
     if (IsModified()) {
         kv::CurrentUi().MessageBox(
             "ERROR", "Data in form not updated ! \r\n\r\n Press <Accept> before using this option",

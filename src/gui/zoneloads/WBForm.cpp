@@ -22,15 +22,16 @@
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
 #include "core/zoneloads/ZoneLoadResults.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FieldTextCells.h"
+#include "gui/QtText.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
 #include "gui/zoneloads/ZoneLoadForms.h"
-#include "gui/QtText.h"
 
 namespace {
 
@@ -464,10 +465,11 @@ void TForm_WB::TakeOverArea() {
     if (areaPending_)
         return;
     areaPending_ = true;
-    // Not inside the pass that showed the area: the take-over starts a pass of its own.
+    // Not inside the pass that showed the area, nor before the run around it has returned: the
+    // take-over starts a pass of its own.
     QTimer::singleShot(0, this, [this] {
         areaPending_ = false;
-        if (!SimulationIdle) {
+        if (kv::RunBusy()) {
             TakeOverArea();
             return;
         }
@@ -479,7 +481,11 @@ void TForm_WB::TakeOverArea() {
             return;
         W<QLineEdit>("edit_Ages")->setText(Q(kv::FixedText(e->Data.AreaUsed, 15, 2)));
         SetModified(true);
-        if (TakeOver())
+        // The take-over refreshes the page; when the results stay (the area is what the run
+        // used) no pass shows them again, so the page shows them itself.
+        if (TakeOver()) {
             ClearMessages();
+            ShowResults();
+        }
     });
 }

@@ -1,0 +1,264 @@
+// A user acting while a run lets the events through: offscreen through the main window as the
+// program builds it, every action that would change, replace or free what the run reads is queued
+// at a let-through of each part of a run, in the same batch as STOP and without it, each through
+// its own button or menu. The program lives on, every action is refused while the run has not
+// returned, and a START afterwards gives what a clean run gives.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "EveryWindowWalk.h"
+#include "core/base/WorkPace.h"
+#include "core/libraries/WallLibrary.h"
+#include "core/platform/RunState.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/QtUiPort.h"
+
+namespace {
+
+using kv::WorkPhase;
+
+// The port of the program: boxes answered by script, the main window's gauge drawn, and the
+// events let through for real. At the first let-through of `fireIn` it hands the batch to Qt's
+// queue, where the events it lets through next find it.
+struct LetThroughPort : kv::ScriptedUiPort {
+    TMainForm *form = nullptr;
+    WorkPhase fireIn = WorkPhase::None;
+    std::vector<std::function<void()>> batch;
+    bool fired = false;
+    void processEvents() override {
+        kv::ScriptedUiPort::processEvents();
+        if (!fired && fireIn != WorkPhase::None && kv::CurrentWorkPhase() == fireIn) {
+            fired = true;
+            for (const auto &step : batch)
+                QTimer::singleShot(0, form, step);
+        }
+        QtUiPort::LetEventsThrough();
+    }
+    void ShowRunProgress(int done, int total) override {
+        kv::ScriptedUiPort::ShowRunProgress(done, total);
+        if (form)
+            form->ShowRunProgress(done, total);
+    }
+    void ShowWorkProgress(int done, int total) override { ShowRunProgress(done, total); }
+};
+
+struct ActionsDuringARun : windowwalk::EveryWindow {
+    // Template 6 (walls, windows, a partition and ground elements in two zones) over January's
+    // first week.
+    QString WeekProject(const QString &name) {
+        QFile in(Template(6));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        text.replace("STOPD     = 30", "STOPD     = 6").replace("STOPM     = 11", "STOPM     = 0");
+        const QString file = dir.filePath(name);
+        WriteFile(file, text);
+        return file;
+    }
+    template <class Kind> kv::TreeNode *First() {
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (dynamic_cast<Kind *>(NodeElement(n)))
+                return n;
+        ADD_FAILURE() << "no such element";
+        return nullptr;
+    }
+    template <class Kind> void MarkAll() {
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (auto *e = dynamic_cast<Kind *>(NodeElement(n)))
+                e->SetMark();
+    }
+    TEditorBase *OpenEditor(kv::TreeNode *node) {
+        Tree()->Commands().OpenNodeDialog(node);
+        Flush();
+        return dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
+    }
+    kv::TreeNode *Variant() { return Tree()->Tree().GetFirstNode()->Item(0); }
+    void Start() {
+        Tree()->SelectNode(Variant());
+        Click("btn_StartSim");
+        Flush();
+    }
+    // What a run left: the project as its file holds it and the variant's energies.
+    std::vector<std::string> Outcome() {
+        std::vector<std::string> out = Tree()->Commands().ProjectLines();
+        const TVariantData *v = FindVariantData(Variant());
+        out.push_back("heating " + std::to_string(static_cast<double>(v->VarData.HeatingEnergy)) +
+                      " cooling " + std::to_string(static_cast<double>(v->VarData.CoolingEnergy)) +
+                      " valid " + std::to_string(v->VarData.ResultsValid));
+        return out;
+    }
+    // The first line where two outcomes differ, or "" when they are the same.
+    static std::string FirstDifference(const std::vector<std::string> &a,
+                                       const std::vector<std::string> &b) {
+        for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const std::string x = i < a.size() ? a[i] : "(none)";
+            const std::string y = i < b.size() ? b[i] : "(none)";
+            if (x != y)
+                return "line " + std::to_string(i + 1) + ": \"" + x + "\" against \"" + y + "\"";
+        }
+        return "";
+    }
+
+    struct Action {
+        std::string name;
+        std::function<void()> act;
+    };
+    // Opens the week's project, opens the windows the actions use, marks every element a
+    // transfer may reach and puts a wall on the node clipboard: the same for the clean run.
+    std::vector<Action> Prepare(LetThroughPort &port) {
+        store.Write(kv::SetWallLibPath, std::string(KV_SOURCE_DIR) + "/Lib/Wall_Lib/");
+        MarkAll<TBTopak>();
+        MarkAll<TBTWindow>();
+        MarkAll<TBTadj>();
+        MarkAll<TData_ErdBT>();
+        kv::TreeNode *wall = First<TBTopak>();
+        Tree()->SelectNode(wall);
+        Click("btn_Copy");
+        TEditorBase *variantWindow = OpenEditor(Variant());
+        TEditorBase *zoneWindow = OpenEditor(First<TData_Zone>());
+        TEditorBase *windowEditor = OpenEditor(First<TBTWindow>());
+        TEditorBase *partition = OpenEditor(First<TBTadj>());
+        TEditorBase *ground = OpenEditor(First<TData_ErdBT>());
+        TEditorBase *wallEditor = OpenEditor(wall);
+        C<QPushButton>(wallEditor, "btn_WDB")->click();
+        Flush();
+        Tform_WDB *library = Tform_WDB::Instance();
+        EXPECT_NE(library, nullptr);
+        if (library)
+            C<QPushButton>(library, "panel_Btn2")->click();
+        Flush();
+        const QString other = WeekProject("other.kvd");
+        auto button = [](QWidget *w, const char *name) {
+            return [w, name] { C<QAbstractButton>(w, name)->click(); };
+        };
+        auto tree = [this](const char *name) { return [this, name] { Click(name); }; };
+        auto menu = [this](const char *name) {
+            return [this, name] {
+                Tree()->SelectNode(First<TBTopak>());
+                Tree()->findChild<QAction *>(name)->trigger();
+            };
+        };
+        return {
+            {"close the program", [this] { form->close(); }},
+            {"New", [this] { Click("btn_New"); }},
+            {"Open",
+             [this, &port, other] {
+                 port.ScriptFiles({other.toStdString()});
+                 Click("bt_Open");
+             }},
+            {"Save As over the open file",
+             [this, &port] {
+                 port.ScriptFiles({Tree()->FileName.toStdString()});
+                 Click("btn_SaveAs");
+             }},
+            {"close the tree",
+             [this] { qobject_cast<QMdiSubWindow *>(Tree()->parentWidget())->close(); }},
+            {"tree Delete", tree("btn_Delete")},
+            {"tree Insert copy", tree("btn_Insert")},
+            {"tree Add Node", tree("btn_AddNode")},
+            {"tree Cut", menu("mnu_Cut")},
+            {"tree Duplicate", menu("mnu_Duplicate")},
+            {"tree Lock", menu("mnu_Lock")},
+            {"tree Mark", menu("mnu_Mark")},
+            {"wall OK",
+             [wallEditor] {
+                 C<QLineEdit>(wallEditor, "editBTName")->setText("Typed during the run");
+                 C<QPushButton>(wallEditor, "btnUebernehmen")->click();
+             }},
+            {"wall >>", button(wallEditor, "btnUebernehmenAll")},
+            {"window >>", button(windowEditor, "btnUebernehmenAll")},
+            {"partition >>", button(partition, "btnUebernehmenAll")},
+            {"ground >>", button(ground, "btnUebernehmenAll")},
+            {"wall library LIB ---> FORM", button(library, "panel_Btn6")},
+            {"wall library LIB ---> FORMS", button(library, "panel_Btn8")},
+            {"zone OK", button(zoneWindow, "btnUebernehmen")},
+            {"variant OK", button(variantWindow, "btnUebernehmen")},
+            {"variant START", button(variantWindow, "sbtn_Calc")},
+            {"variant New external file", button(variantWindow, "btn_NewExtFile")},
+            {"variant Load external file",
+             [variantWindow, &port, other] {
+                 port.ScriptFiles({other.toStdString()});
+                 C<QPushButton>(variantWindow, "btn_LoadExtFile")->click();
+             }},
+            {"variant Remove external file", button(variantWindow, "btn_DelExtFile")},
+            {"variant climate file", button(variantWindow, "button_TRY")},
+            {"START", [this] { Click("btn_StartSim"); }},
+        };
+    }
+};
+
+const WorkPhase Parts[] = {WorkPhase::Preparing, WorkPhase::Reserving, WorkPhase::Irradiance,
+                           WorkPhase::Hours,     WorkPhase::Storing,   WorkPhase::Updating};
+
+TEST_F(ActionsDuringARun, EveryChangeIsRefusedUntilTheRunHasReturnedWithOrWithoutStop) {
+    std::vector<std::string> clean;
+    {
+        LetThroughPort port;
+        port.form = form.get();
+        ASSERT_TRUE(form->OpenProjectFile(WeekProject("clean.kvd")));
+        Prepare(port);
+        Start();
+        Start();
+        clean = Outcome();
+        ASSERT_NE(clean.back().find("valid 1"), std::string::npos) << clean.back();
+    }
+    for (const bool stop : {true, false}) {
+        for (const WorkPhase part : Parts) {
+            const std::string where =
+                std::string(kv::WorkPhaseName(part)) + (stop ? ", with STOP" : ", without STOP");
+            LetThroughPort port;
+            port.form = form.get();
+            ASSERT_TRUE(form->OpenProjectFile(WeekProject("run.kvd"))) << where;
+            const std::vector<Action> actions = Prepare(port);
+            // What each action was answered while the run had not returned; an action done after
+            // the run would find no run.
+            std::map<std::string, std::string> answers;
+            bool busyThroughout = true;
+            port.fireIn = part;
+            if (stop)
+                port.batch.push_back([this] { Click("btn_StopSim"); });
+            for (const Action &a : actions)
+                port.batch.push_back([&port, &answers, &busyThroughout, a] {
+                    busyThroughout = busyThroughout && kv::RunBusy();
+                    const std::size_t before = port.Boxes.size();
+                    a.act();
+                    answers[a.name] =
+                        port.Boxes.size() > before ? port.Boxes[before].Text : "(no box)";
+                });
+            Start();
+            port.Files.clear();
+            ASSERT_TRUE(port.fired) << where;
+            ASSERT_TRUE(form->isVisible()) << where;
+            ASSERT_NE(Tree(), nullptr) << where;
+            EXPECT_TRUE(busyThroughout) << where;
+            EXPECT_FALSE(kv::RunBusy()) << where;
+            for (const Action &a : actions) {
+                const std::string &said = answers[a.name];
+                const bool projectCommand =
+                    a.name == "close the program" || a.name == "New" || a.name == "Open" ||
+                    a.name == "Save As over the open file" || a.name == "close the tree";
+                const std::string expected =
+                    projectCommand      ? kv::TextNotDuringRun
+                    : a.name == "START" ? "(no box)" // the button is off while a run goes on
+                    : a.name == "variant START" ? " Option not possible! Simulation still running!"
+                                                : kv::TextOptionDuringRun;
+                EXPECT_EQ(said, expected) << where << ": " << a.name;
+            }
+            // A START after it gives what the clean run gave, the project unchanged; what was
+            // typed and refused during the run is left in its window, and the run is to go on.
+            port.fireIn = WorkPhase::None;
+            port.DefaultAnswer = kv::MsgAnswer::Yes;
+            Start();
+            EXPECT_EQ(FirstDifference(Outcome(), clean), "") << where;
+        }
+    }
+}
+
+} // namespace
