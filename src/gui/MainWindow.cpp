@@ -46,6 +46,7 @@
 #include "gui/FormLook.h"
 #include "gui/QtSettingsStore.h"
 #include "gui/QtText.h"
+#include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
 #include "gui/StartForm.h"
 #include "gui/TermsForm.h"
@@ -628,13 +629,16 @@ void TMainForm::OpenManual() {
 void TMainForm::ShowRunProgress(int hoursDone, int hoursTotal) {
     if (hoursTotal <= 0) {
         gaugeAction->setVisible(false);
+        gaugePace.Reset();
         return;
     }
     // Each part of a run counts its own units (zones, weeks, hours): the gauge names the part.
-    const char *phase = kv::WorkPhaseName(kv::CurrentWorkPhase());
+    const kv::WorkPhase part = kv::CurrentWorkPhase();
+    if (!gaugePace.Due(hoursDone, hoursTotal, static_cast<int>(part)))
+        return;
+    const char *phase = kv::WorkPhaseName(part);
     gauge_Progress->setFormat(*phase ? QString::fromUtf8(phase) + " %p%" : QString("%p%"));
-    gauge_Progress->setRange(0, hoursTotal);
-    gauge_Progress->setValue(hoursDone);
+    kvgui::SetGauge(gauge_Progress, hoursDone, hoursTotal);
     gaugeAction->setVisible(true);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/shell/MainShared.h"
+#include "gui/QtUiPort.h"
 
 class QAction;
 class QLabel;
@@ -155,4 +156,6 @@ private:
     // The terms window stands apart (a child of the disabled main window would be disabled too),
     // but it ends with the main window.
     QPointer<QWidget> termsForm;
+    // When the run's gauge is drawn.
+    kvgui::GaugePace gaugePace;
 };

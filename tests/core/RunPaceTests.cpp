@@ -24,6 +24,9 @@ using kv::WorkPhase;
 struct PacePort : kv::ScriptedUiPort {
     std::map<WorkPhase, int> calls;
     std::map<WorkPhase, int> units;
+    // How often a part's progress went back (the gauge swept it again from the start).
+    std::map<WorkPhase, int> sweptAgain;
+    std::map<WorkPhase, int> lastDone;
     WorkPhase stopIn = WorkPhase::None;
     bool pressed = false;
     int afterStop = 0, idleAfterStop = 0;
@@ -46,8 +49,12 @@ struct PacePort : kv::ScriptedUiPort {
         }
     }
     void Note(int done, int total) {
-        if (done > 0)
-            units[kv::CurrentWorkPhase()] = std::max(units[kv::CurrentWorkPhase()], total);
+        if (done <= 0)
+            return;
+        const WorkPhase phase = kv::CurrentWorkPhase();
+        units[phase] = std::max(units[phase], total);
+        sweptAgain[phase] += done < lastDone[phase];
+        lastDone[phase] = done;
     }
 };
 
@@ -80,17 +87,21 @@ const WorkPhase Parts[] = {WorkPhase::Preparing, WorkPhase::Reserving, WorkPhase
                            WorkPhase::Hours,     WorkPhase::Storing,   WorkPhase::Updating};
 
 // Each part lets the events through at least once per unit it counts (a zone, a week of sun, an
-// hour) and shows how far it came.
+// hour) and shows how far it came in one sweep: the parts that pass over the zones twice
+// (preparing and building the model, counting and reserving, closing and storing the series)
+// count both passes as one.
 TEST_F(RunPace, EveryPartOfARunLetsTheEventsThroughOncePerUnit) {
     PacePort port;
     ASSERT_EQ(Run().Outcome, kv::RunOutcome::Completed);
-    const std::map<WorkPhase, int> units = {{WorkPhase::Preparing, 3},   {WorkPhase::Reserving, 3},
+    const std::map<WorkPhase, int> units = {{WorkPhase::Preparing, 6},   {WorkPhase::Reserving, 6},
                                             {WorkPhase::Irradiance, 53}, {WorkPhase::Hours, 8760},
-                                            {WorkPhase::Storing, 3},     {WorkPhase::Updating, 3}};
+                                            {WorkPhase::Storing, 6},     {WorkPhase::Updating, 3}};
     for (WorkPhase part : Parts) {
         SCOPED_TRACE(kv::WorkPhaseName(part));
         EXPECT_EQ(port.units[part], units.at(part));
         EXPECT_GE(port.calls[part], units.at(part));
+        EXPECT_EQ(port.sweptAgain[part], 0);
+        EXPECT_EQ(port.lastDone[part], units.at(part));
     }
     EXPECT_EQ(kv::CurrentWorkPhase(), WorkPhase::None);
     EXPECT_EQ(port.Progress.back(), (std::pair<int, int>{0, 0})); // the gauge goes at the end

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -394,14 +395,19 @@ namespace {
 
 // A system's /proc and /sys laid out below a folder, as the run reads them: the machine's
 // available memory, the process's control groups with their limits, usage and file cache, and
-// its address-space limit beside what it has mapped.
+// its address-space limit beside what it has mapped; links among them as the system may have them.
 struct LaidOutSystem {
     fs::path root;
     std::vector<std::pair<std::string, std::string>> files; // path below the root, text
+    std::vector<std::pair<std::string, std::string>> links = {}; // path below the root, target
     void Write() const {
         for (const auto &[path, text] : files) {
             fs::create_directories((root / path).parent_path());
             std::ofstream(root / path) << text;
+        }
+        for (const auto &[path, target] : links) {
+            fs::create_directories((root / path).parent_path());
+            fs::create_symlink(target, root / path);
         }
         kv::SetSystemRoot(root);
     }
@@ -411,11 +417,43 @@ constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
 std::string Number(std::uint64_t n) { return std::to_string(n) + "\n"; }
 
 const std::string Machine21GB = "MemTotal:       24000000 kB\nMemAvailable:   21000000 kB\n";
+// An address-space limit that leaves 409.6 MB beside what the process has mapped.
+const std::pair<std::string, std::string> AddressLimit = {
+    "proc/self/limits", "Limit                     Soft Limit           Hard Limit           "
+                        "Units     \nMax address space         3072000000           "
+                        "unlimited            bytes     \n"};
+const std::pair<std::string, std::string> Mapped = {
+    "proc/self/status", "Name:\tcore_tests\nVmPeak:\t 2600000 kB\nVmSize:\t 2600000 kB\n"};
 
-// The run is refused before it writes a value, with what it needs, what the limit that binds
-// leaves and what to change, instead of being ended by the system halfway through and taking the
-// unsaved project with it; where the limits leave room it runs. Template 6 (two zones) at 60
-// steps an hour needs about 0.9 GB.
+// A figure of the refusal ("912 MB", "1.3 GB") in bytes.
+std::uint64_t FigureBytes(const std::string &figure) {
+    const std::size_t blank = figure.find(' ');
+    const long double n = std::stold(figure.substr(0, blank));
+    return static_cast<std::uint64_t>(n * (figure.substr(blank + 1) == "GB" ? 1e9L : 1e6L));
+}
+
+// The run's refusal says what the run needs and the room it was measured against, and the two add
+// up: the room is less than the need, both in MB under a gigabyte, never "0.0 GB".
+void ExpectFiguresAddUp(const std::string &text) {
+    static const std::regex figures("need about (\\d+ MB|\\d+\\.\\d GB) of memory[^;.]*(; .*?"
+                                    "(\\d+ MB|\\d+\\.\\d GB))?");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, figures)) << text;
+    const std::uint64_t need = FigureBytes(m[1]);
+    EXPECT_EQ(text.find("0.0 GB"), std::string::npos) << text;
+    if (m[3].matched) {
+        EXPECT_LT(FigureBytes(m[3]), need) << text;
+        EXPECT_TRUE(FigureBytes(m[3]) >= 1'000'000'000 || m[3].str().ends_with(" MB")) << text;
+    }
+    EXPECT_TRUE(need >= 1'000'000'000 || m[1].str().ends_with(" MB")) << text;
+}
+
+// The run is refused before it writes a value, with what it needs, the room the limit that binds
+// leaves it and what to change, instead of being ended by the system halfway through and taking
+// the unsaved project with it; where the limits leave room it runs. A file the reader cannot
+// read, a link that loops, a group path that climbs out of its hierarchy or an absurd figure
+// ends in a figure of another limit, never in an exception. Template 6 (two zones) at 60 steps
+// an hour needs about 0.9 GB.
 TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRunsWhereItFits) {
     struct Restore {
         ~Restore() { kv::SetSystemRoot({}); }
@@ -426,6 +464,7 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
         // Empty: the run fits and runs; otherwise the box's second paragraph after the figure of
         // what the run needs.
         std::string room;
+        std::vector<std::pair<std::string, std::string>> links = {};
     } cases[] = {
         // A container's group of 4 GiB, seen at the top of its hierarchy, that holds 4 GiB
         // less 1 MiB, 3.5 GiB of it file cache the system drops before it reaches the limit.
@@ -439,7 +478,8 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
            "anon 500000000\nfile 3800000000\nactive_file 200000000\ninactive_file " +
                std::to_string(3 * GiB + GiB / 2) + "\n"}},
          ""},
-        // No limit on the process's own group; the user's slice above it is nearly full.
+        // No limit on the process's own group; the user's slice above it is nearly full: 200 MB
+        // free, a tenth of it kept for the windows.
         {"unified limit on a group above",
          {{"proc/meminfo", Machine21GB},
           {"proc/self/cgroup", "0::/user.slice/run.scope\n"},
@@ -450,7 +490,7 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
           {"sys/fs/cgroup/user.slice/run.scope/memory.max", "max\n"},
           {"sys/fs/cgroup/user.slice/run.scope/memory.current", Number(50'000'000)},
           {"sys/fs/cgroup/user.slice/run.scope/memory.stat", "inactive_file 0\n"}},
-         "; the memory limit of the program's control group leaves 0.2 GB free."},
+         "; the memory limit of the program's control group leaves them 180 MB."},
         // The older hierarchy, as /proc/self/mountinfo places it: the group's own limit is none,
         // the one above it leaves 300 MB besides its file cache.
         {"older hierarchy",
@@ -466,23 +506,58 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
           {"sys/fs/cgroup/memory/jobs/run/memory.usage_in_bytes", Number(40'000'000)},
           {"sys/fs/cgroup/memory/jobs/run/memory.stat",
            "hierarchical_memory_limit 3221225472\ntotal_inactive_file 0\n"}},
-         "; the memory limit of the program's control group leaves 0.3 GB free."},
+         "; the memory limit of the program's control group leaves them 270 MB."},
         {"address-space limit",
-         {{"proc/meminfo", Machine21GB},
-          {"proc/self/limits",
-           "Limit                     Soft Limit           Hard Limit           "
-           "Units     \nMax address space         3072000000           "
-           "unlimited            bytes     \n"},
-          {"proc/self/status", "Name:\tcore_tests\nVmPeak:\t 2600000 kB\nVmSize:\t 2600000 kB\n"}},
-         "; the address-space limit (ulimit -v) leaves 0.4 GB free."},
+         {{"proc/meminfo", Machine21GB}, AddressLimit, Mapped},
+         "; the address-space limit (ulimit -v) leaves them 368 MB."},
         {"full machine",
          {{"proc/meminfo", "MemTotal:       24000000 kB\nMemAvailable:     100000 kB\n"}},
-         "; 0.1 GB are free."},
+         "; of the memory free, 92 MB are left for them."},
+        // No mountinfo, and where the unified hierarchy is looked for a link to itself.
+        {"looping link",
+         {{"proc/meminfo", "MemTotal:       24000000 kB\nMemAvailable:     100000 kB\n"},
+          {"proc/self/cgroup", "0::/\n"}},
+         "; of the memory free, 92 MB are left for them.",
+         {{"sys/fs/cgroup/cgroup.controllers", "cgroup.controllers"}}},
+        // A group outside the container's view, written from its top with "..": read at the top
+        // (no limit), never in the folders above the mount.
+        {"group path that climbs out",
+         {{"proc/meminfo", Machine21GB},
+          AddressLimit,
+          Mapped,
+          {"proc/self/mountinfo",
+           "30 25 0:26 / /sys/fs/cgroup rw,nosuid - cgroup2 cgroup2 rw,nsdelegate\n"},
+          {"proc/self/cgroup", "0::/../../outside\n"},
+          {"sys/fs/cgroup/memory.max", "max\n"},
+          {"sys/fs/cgroup/memory.current", Number(50'000'000)},
+          {"sys/fs/memory.max", Number(100'000'000)},
+          {"sys/fs/memory.current", Number(0)},
+          {"sys/memory.max", Number(100'000'000)},
+          {"sys/memory.current", Number(0)}},
+         "; the address-space limit (ulimit -v) leaves them 368 MB."},
+        // The mount point holds a blank, which mountinfo writes as \040.
+        {"blank in the mount path",
+         {{"proc/meminfo", Machine21GB},
+          AddressLimit,
+          Mapped,
+          {"proc/self/mountinfo",
+           "30 25 0:26 / /sys/fs/my\\040cgroup rw,nosuid - cgroup2 cgroup2 rw,nsdelegate\n"},
+          {"proc/self/cgroup", "0::/\n"},
+          {"sys/fs/my cgroup/memory.max", Number(250'000'000)},
+          {"sys/fs/my cgroup/memory.current", Number(50'000'000)},
+          {"sys/fs/my cgroup/memory.stat", "inactive_file 0\n"}},
+         "; the memory limit of the program's control group leaves them 180 MB."},
+        // A machine that claims more than a count of bytes can hold: no limit, not a wrapped one.
+        {"absurd figure",
+         {{"proc/meminfo", "MemTotal:       24000000 kB\nMemAvailable:   18014398509481985 kB\n"},
+          AddressLimit,
+          Mapped},
+         "; the address-space limit (ulimit -v) leaves them 368 MB."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path root = scratch / "system" / c.name;
-        LaidOutSystem{root, c.files}.Write();
+        LaidOutSystem{root, c.files, c.links}.Write();
         ui.Boxes.clear();
         std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
         ASSERT_TRUE(tree);
@@ -503,24 +578,76 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
         EXPECT_EQ(report.Driver.HoursDone, 0);
         // Two zones' fifteen series of a year of minutes are the least of it.
         EXPECT_GT(report.RunBytes, 2 * 15 * 8760 * 60 * sizeof(Real));
-        const std::string need = " The results of this simulation need about " +
-                                 kv::FormatFixed(Real(report.RunBytes) / 1e9L, 1) +
-                                 " GB of memory" + c.room;
         EXPECT_EQ(ui.Boxes.size(), 1u);
         if (!ui.Boxes.empty()) {
+            const std::string &text = ui.Boxes[0].Text;
             EXPECT_EQ(ui.Boxes[0].Title, " SIMULATION - ERROR !!!");
-            EXPECT_EQ(ui.Boxes[0].Text, "NOT ENOUGH MEMORY !!!\r\n\n" + need +
-                                            "\r\n\n Choose a longer time step, a shorter period "
-                                            "or fewer zones.");
+            EXPECT_EQ(text.rfind("NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation "
+                                 "need about ",
+                                 0),
+                      0u);
+            EXPECT_NE(text.find(" of memory" + c.room +
+                                "\r\n\n Choose a longer time step, a shorter period or fewer "
+                                "zones."),
+                      std::string::npos)
+                << text;
+            ExpectFiguresAddUp(text);
+            EXPECT_EQ(messages.Texts(), SplitParagraphs(text));
         }
-        EXPECT_EQ(messages.Texts(),
-                  (std::vector<std::string>{
-                      "NOT ENOUGH MEMORY !!!", need,
-                      " Choose a longer time step, a shorter period or fewer zones."}));
         EXPECT_FALSE(kv::RunBusy());
         EXPECT_EQ(variant.VarData.ResultsValid, 0);
         kv::SetCurrentProjectTree(nullptr);
     }
+}
+
+// The room a run is measured against is the room its refusal names: a run that fits it runs,
+// one that needs a megabyte more is refused with figures that add up. Two days of template 6 at
+// 60 steps an hour under an address-space limit laid out around what they need.
+TEST_F(ShippedTemplates, ARunThatFitsTheRoomTheRefusalNamesRuns) {
+    struct Restore {
+        ~Restore() { kv::SetSystemRoot({}); }
+    } restore;
+    const auto run = [this](const std::vector<std::pair<std::string, std::string>> &files,
+                            const char *name) {
+        LaidOutSystem{scratch / "system" / name, files}.Write();
+        ui.Boxes.clear();
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
+        EXPECT_TRUE(tree);
+        RefreshElementStates();
+        TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+        variant.TSTEP = 4; // 60 steps an hour
+        variant.STARTM = variant.STOPM = 0;
+        variant.STARTD = 0;
+        variant.STOPD = 1;
+        kv::VariantRunTarget target(variant);
+        const kv::RunReport report = kv::RunVariantSimulation(target, true);
+        kv::SetCurrentProjectTree(nullptr);
+        return report;
+    };
+    // No figure: the run goes on, and says what it needed.
+    const kv::RunReport free = run({}, "no figure");
+    ASSERT_EQ(free.Outcome, kv::RunOutcome::Completed);
+    const std::uint64_t need = free.RunBytes;
+    ASSERT_GT(need, 2 * 15 * 48 * 60 * sizeof(Real));
+    const auto limited = [&](std::uint64_t room, const char *name) {
+        // A tenth of what is free is kept beside the run.
+        const std::uint64_t left = room + room / 9 + 16;
+        const std::uint64_t mapped = std::uint64_t{2'600'000} << 10;
+        return run(
+            {{"proc/meminfo", Machine21GB},
+             {"proc/self/limits", "Max address space         " + std::to_string(mapped + left) +
+                                      "           unlimited            bytes     \n"},
+             Mapped},
+            name);
+    };
+    EXPECT_EQ(limited(need, "room enough").Outcome, kv::RunOutcome::Completed);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(limited(need - 1'000'000, "a megabyte short").Outcome,
+              kv::RunOutcome::NotEnoughMemory);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    ExpectFiguresAddUp(ui.Boxes[0].Text);
+    EXPECT_NE(ui.Boxes[0].Text.find("the address-space limit (ulimit -v) leaves them "),
+              std::string::npos);
 }
 
 } // namespace
@@ -563,11 +690,14 @@ TEST_F(ShippedTemplates, AReservationRefusedWithoutAFigureEndsInTheRefusalWithou
     EXPECT_EQ(report.Outcome, kv::RunOutcome::NotEnoughMemory);
     EXPECT_EQ(report.Driver.HoursDone, 0);
     ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Text, "NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation need "
-                                "about " +
-                                    kv::FormatFixed(Real(report.RunBytes) / 1e9L, 1) +
-                                    " GB of memory.\r\n\n Choose a longer time step, a shorter "
-                                    "period or fewer zones.");
+    EXPECT_EQ(ui.Boxes[0].Text.rfind("NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation "
+                                     "need about ",
+                                     0),
+              0u);
+    EXPECT_NE(ui.Boxes[0].Text.find(" of memory.\r\n\n Choose a longer time step, a shorter "
+                                    "period or fewer zones."),
+              std::string::npos);
+    ExpectFiguresAddUp(ui.Boxes[0].Text);
     EXPECT_EQ(variant.VarData.ResultsValid, 0);
     kv::SetCurrentProjectTree(nullptr);
 }

@@ -6,10 +6,12 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTextStream>
@@ -639,4 +641,48 @@ TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
     EXPECT_EQ(failed & 4, 0) << "the open project or its edits were not kept";
     EXPECT_EQ(failed & 8, 0) << "an exception left the command: the program would have ended";
     EXPECT_TRUE(KeptFileBytes(file) == saved);
+}
+
+namespace {
+
+// The run's progress drawn by the main window's gauge, the events let through, as main() sets it.
+struct GaugeUi : kv::ScriptedUiPort {
+    TMainForm *form = nullptr;
+    void processEvents() override { QCoreApplication::processEvents(); }
+    void ShowRunProgress(int done, int total) override { form->ShowRunProgress(done, total); }
+    void ShowWorkProgress(int done, int total) override { form->ShowRunProgress(done, total); }
+};
+
+// Counts the gauge's paints, and the values it showed part by part.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+// The gauge is drawn with the window's next paint and at a bounded rate, not at once for every
+// unit of the run: a year of hours (and every other part's units) paints it a few times for each
+// part and a few more for each tenth of a second the run takes. It ends hidden.
+TEST_F(MainFixture, TheGaugeIsDrawnAtABoundedRateThroughARun) {
+    RunEntryInstalled entry;
+    ASSERT_TRUE(form->OpenProjectFile(QString(KV_SOURCE_DIR) + "/Templates/template1.kvd"));
+    Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
+    GaugeUi gauge;
+    gauge.form = form.get();
+    PaintCounter counter;
+    form->gauge_Progress->installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
+    Click("btn_StartSim");
+    const qint64 ms = clock.elapsed();
+    form->gauge_Progress->removeEventFilter(&counter);
+    EXPECT_EQ(FindVariantData(Tree()->Tree().GetFirstNode()->Item(0))->VarData.ResultsValid, 1);
+    EXPECT_TRUE(gauge.Boxes.empty());
+    // Seven parts, each drawn at its first and last unit, and between them every 50 ms at most.
+    EXPECT_LE(counter.paints, 2 * 7 + ms / 50 + 2) << ms << " ms";
+    EXPECT_FALSE(form->gauge_Progress->isVisible());
 }

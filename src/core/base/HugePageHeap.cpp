@@ -92,12 +92,18 @@ void HugePageRoom::AdviseGrowth() {
         GrowRoom();
 }
 
+std::uint64_t GiveBackFreeHeap() {
+    malloc_trim(0);
+    return mallinfo2().fordblks;
+}
+
 #else
 
 HugePageRoom::HugePageRoom(std::size_t expectedBytes) : held_(expectedBytes >= MinBytes) {}
 HugePageRoom::~HugePageRoom() = default;
 void HugePageRoom::AdviseGrowth() {}
 bool HugePageRoom::Held() { return false; }
+std::uint64_t GiveBackFreeHeap() { return 0; }
 
 #endif
 

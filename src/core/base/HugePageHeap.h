@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace kv {
 
@@ -44,5 +45,11 @@ public:
 private:
     bool held_ = false;
 };
+
+// Gives the free memory of the program's heap back to the system (a run's series freed before
+// the next run reserves its own; the room a held HugePageRoom left at the heap's end) and
+// returns what of it stays mapped for the allocator to reuse: free for the next run, though it
+// still counts in what the process has mapped.
+std::uint64_t GiveBackFreeHeap();
 
 } // namespace kv

@@ -5,6 +5,8 @@ namespace kv {
 namespace {
 WorkPacer *currentPacer = nullptr;
 WorkPhase currentPhase = WorkPhase::None;
+WorkPhase sharedPhase = WorkPhase::None;
+int sharePart = 0, shareParts = 1;
 } // namespace
 
 PacedWork::PacedWork(WorkPacer &pacer) : previous_(currentPacer), previousPhase_(currentPhase) {
@@ -16,10 +18,27 @@ PacedWork::~PacedWork() {
     currentPhase = previousPhase_;
 }
 
+WorkShare::WorkShare(WorkPhase phase, int part, int parts)
+    : previousPhase_(sharedPhase), previousPart_(sharePart), previousParts_(shareParts) {
+    sharedPhase = phase;
+    shareParts = parts > 0 ? parts : 1;
+    sharePart = part < 0 ? 0 : part < shareParts ? part : shareParts - 1;
+}
+
+WorkShare::~WorkShare() {
+    sharedPhase = previousPhase_;
+    sharePart = previousPart_;
+    shareParts = previousParts_;
+}
+
 bool WorkUnitDone(WorkPhase phase, int done, int total) {
     if (!currentPacer)
         return false;
     currentPhase = phase;
+    if (phase == sharedPhase && total > 0) {
+        done += sharePart * total;
+        total *= shareParts;
+    }
     return currentPacer->UnitDone(phase, done, total);
 }
 

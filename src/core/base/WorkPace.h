@@ -29,6 +29,21 @@ private:
     WorkPhase previousPhase_;
 };
 
+// While it lives, the marks of `phase` count as share `part` (from 0) of `parts` equal shares of
+// one sweep of the phase: a part of a run that passes over its zones twice (to count, then to
+// reserve) shows one sweep from nothing to whole, not two.
+class WorkShare {
+public:
+    WorkShare(WorkPhase phase, int part, int parts);
+    ~WorkShare();
+    WorkShare(const WorkShare &) = delete;
+    WorkShare &operator=(const WorkShare &) = delete;
+
+private:
+    WorkPhase previousPhase_;
+    int previousPart_, previousParts_;
+};
+
 // A mark: unit `done` of `total` of the phase is done. True when the work is asked to stop.
 bool WorkUnitDone(WorkPhase phase, int done, int total);
 

@@ -7,7 +7,9 @@
 #include <deque>
 #include <mutex>
 #include <span>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -106,7 +108,14 @@ public:
             ranges_.push_back({first, length, head});
             if (holds_ > 0)
                 return;
-            StartLocked();
+            // Outside a held reservation a thread that cannot start populates nothing: the
+            // values are the same without it.
+            try {
+                StartLocked();
+            } catch (const std::system_error &) {
+                ranges_.clear();
+                return;
+            }
         }
         ready_.notify_one();
     }
@@ -223,20 +232,25 @@ void HeldPopulating::Discard() {
 }
 
 void HeldPopulating::Release() {
+    // Released once, also when the thread the release starts cannot start.
+    const bool held = std::exchange(held_, false);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (held_)
+    if (held)
         Populator().Release();
+#else
+    (void)held;
 #endif
-    held_ = false;
 }
 
 namespace {
 std::size_t *seriesCount = nullptr;
 }
 
-bool CountedInsteadOfReserved(std::size_t bytes) {
+bool CountedInsteadOfReserved(std::size_t bytes, bool held) {
     if (!seriesCount)
         return false;
+    if (held)
+        return true;
     // On ordinary pages only the values written become resident; on a heap advised whole for
     // huge pages the reservation's end is faulted in with them.
     *seriesCount += HugePageRoom::Held() ? LargeBlockReservation(bytes) : bytes;
@@ -739,7 +753,10 @@ void CommitZone(ZoneRun &zone, std::span<ZoneKindStep *const> kinds, const StepF
 
 namespace {
 
-DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour) {
+// `recorded`: the period whose results the run keeps (not a day of its warm-up), whose closing
+// of the series is a part of the run's storing.
+DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour,
+                            bool recorded) {
     DriverResult result;
     const RunSettings &s = run.Settings;
     const int start = std::clamp(s.StartHour, 0, HoursPerYear);
@@ -762,7 +779,7 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
         endFractions[static_cast<std::size_t>(sub)] = static_cast<Real>(sub + 1) / steps;
     std::vector<int> groups, members;
     groups.reserve(run.Zones.size());
-    const auto finish = [&run, &kinds, &result]() -> DriverResult & {
+    const auto finish = [&run, &kinds, &result, recorded]() -> DriverResult & {
         for (ZoneKindStep *k : kinds)
             if (k)
                 k->EndRunJoined(run);
@@ -781,7 +798,8 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
             m.HeatingEnergyWh = m.HeatingJ / 3600;
             m.CoolingEnergyWh = m.CoolingJ / 3600;
             // The hours are done: the series are closed whatever the user asks meanwhile.
-            WorkUnitDone(WorkPhase::Storing, z + 1, zones);
+            if (recorded)
+                WorkUnitDone(WorkPhase::Storing, z + 1, zones);
         }
         return result;
     };
@@ -957,7 +975,7 @@ DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallbac
             const HourCallback warmUpHour = [d, day, warmUpHours](int done, int) {
                 return WorkUnitDone(WorkPhase::WarmUp, d * day + done, warmUpHours);
             };
-            DriverResult w = RunPeriodHours(run, kinds, warmUpHour);
+            DriverResult w = RunPeriodHours(run, kinds, warmUpHour, false);
             RestartRecording(run, kinds);
             if (w.Outcome != DriverOutcome::Completed) {
                 s.EndHour = end;
@@ -969,7 +987,7 @@ DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallbac
         }
         s.EndHour = end;
     }
-    return RunPeriodHours(run, kinds, onHour);
+    return RunPeriodHours(run, kinds, onHour, true);
 }
 
 } // namespace kv

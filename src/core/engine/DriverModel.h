@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/base/Calendar.h"
@@ -170,9 +171,17 @@ void AdviseLargeBlock(const void *data, std::size_t bytes);
 class HeldPopulating {
 public:
     HeldPopulating();
-    ~HeldPopulating() { Release(); }
+    ~HeldPopulating() {
+        try {
+            Release();
+        } catch (const std::system_error &) {
+            // Not started: the pages are made ready as the run writes them.
+        }
+    }
     HeldPopulating(const HeldPopulating &) = delete;
     HeldPopulating &operator=(const HeldPopulating &) = delete;
+    // Lets the thread that makes the reserved pages ready go on with them, starting it the first
+    // time: std::system_error where the system cannot start it.
     void Release();
     // The blocks advised meanwhile are left as they are: a run that will not write them lets
     // them go untouched.
@@ -188,15 +197,17 @@ private:
 std::size_t LargeBlockReservation(std::size_t bytes);
 
 // True while a preparation is only counted (RunBytesNeeded): the `bytes` a series would
-// reserve are added to the count instead, as much of them as will become resident.
-bool CountedInsteadOfReserved(std::size_t bytes);
+// reserve are added to the count instead, as much of them as will become resident, unless the
+// series holds the room already (`held`: a series the last run left to the next).
+bool CountedInsteadOfReserved(std::size_t bytes, bool held);
 
 // Reserves room for `count` values of a result series (the hour loop then allocates nothing).
 // Only the `count` values are advised: room beyond them is never touched.
 template <class T> void ReserveSeries(std::vector<T> &series, std::size_t count) {
-    if (CountedInsteadOfReserved(count * sizeof(T)))
+    const std::size_t room = LargeBlockReservation(count * sizeof(T)) / sizeof(T);
+    if (CountedInsteadOfReserved(count * sizeof(T), series.capacity() >= room))
         return;
-    series.reserve(LargeBlockReservation(count * sizeof(T)) / sizeof(T));
+    series.reserve(room);
     AdviseLargeBlock(series.data(), count * sizeof(T));
     HugePageRoom::AdviseGrowth();
 }

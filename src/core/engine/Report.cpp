@@ -1,5 +1,6 @@
 #include "core/engine/Report.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/Numbers.h"
@@ -30,28 +31,45 @@ std::string PowerDeviationWarningText(Real meanDeviationPct) {
            " % \r\n\n Results may be inaccurate. Choose more iterations or a shorter time step.";
 }
 
-std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &free) {
-    const auto gb = [](std::uint64_t bytes) {
-        return FormatFixed(static_cast<Real>(bytes) / 1e9L, 1) + " GB";
+namespace {
+
+// Bytes as the box shows them: under a gigabyte in whole MB, from a gigabyte on in GB to a tenth,
+// rounded up (what a run needs) or down (what it may take), so that a figure of room never reads
+// as much as the need it did not meet.
+std::string MemoryFigure(std::uint64_t bytes, bool up) {
+    constexpr std::uint64_t MB = 1'000'000, TenthGB = 100'000'000;
+    const auto divided = [up](std::uint64_t n, std::uint64_t by) {
+        return n / by + (up && n % by != 0 ? 1 : 0);
     };
-    std::string room = ".";
-    if (free) {
-        switch (free->Limit) {
+    if (const std::uint64_t mb = divided(bytes, MB); mb < 1000)
+        return std::to_string(mb) + " MB";
+    const std::uint64_t tenths = divided(bytes, TenthGB);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " GB";
+}
+
+} // namespace
+
+std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &room) {
+    std::string text = std::string(TextNotEnoughMemory) +
+                       "\r\n\n The results of this simulation need about " +
+                       MemoryFigure(std::max<std::uint64_t>(needed, 1), true) + " of memory";
+    if (room) {
+        const std::string figure = MemoryFigure(room->Bytes, false);
+        switch (room->Limit) {
         case MemoryLimit::Machine:
-            room = "; " + gb(free->Bytes) + " are free.";
+            text += "; of the memory free, " + figure + " are left for them.";
             break;
         case MemoryLimit::ControlGroup:
-            room = "; the memory limit of the program's control group leaves " + gb(free->Bytes) +
-                   " free.";
+            text += "; the memory limit of the program's control group leaves them " + figure + ".";
             break;
         case MemoryLimit::AddressSpace:
-            room = "; the address-space limit (ulimit -v) leaves " + gb(free->Bytes) + " free.";
+            text += "; the address-space limit (ulimit -v) leaves them " + figure + ".";
             break;
         }
+    } else {
+        text += ".";
     }
-    return std::string(TextNotEnoughMemory) + "\r\n\n The results of this simulation need about " +
-           gb(needed) + " of memory" + room +
-           "\r\n\n Choose a longer time step, a shorter period or fewer zones.";
+    return text + "\r\n\n Choose a longer time step, a shorter period or fewer zones.";
 }
 
 std::string EndSimulationText(int seconds) {

@@ -47,11 +47,11 @@ inline constexpr Real PowerDeviationWarningPct = 25;
 std::string ConvergenceProblemText(int iterationCode, std::string_view zone, std::string_view kind);
 // The warning after a run whose mean power deviation is above the limit.
 std::string PowerDeviationWarningText(Real meanDeviationPct);
-// The box of a run that would not fit the memory free: what it needs (bytes), what the limit that
-// binds leaves free, named where it is not the machine's (nothing of it where it is not known),
-// and what to change.
+// The box of a run that would not fit the memory free: what it needs (bytes), the room it was
+// measured against (what the limit that binds leaves it, the margin the run keeps taken off),
+// named with its limit (nothing of it where it is not known), and what to change.
 inline constexpr std::string_view TextNotEnoughMemory = "NOT ENOUGH MEMORY !!!";
-std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &free);
+std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &room);
 // The variant window's line at the end of a pass.
 std::string EndSimulationText(int seconds);
 

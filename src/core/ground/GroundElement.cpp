@@ -233,7 +233,16 @@ void CollectBoundaryElements(std::vector<S_Var_BT_ErdBT> &copies,
             e.Data.LinkValid = e.Data.LinkedIndex >= 0 ? 1 : 0;
         }
         pointers.push_back(&e.Data);
-        copies.push_back(e.Data);
+        // The check and the totals read the element's inputs: the last run's results in every
+        // copy would hold them twice while the next run reserves its own.
+        copies.push_back(kv::CopyWithoutSeries(e.Data, [](S_Var_BT_ErdBT &r, auto fn) {
+            for (std::vector<Real> *series :
+                 {&r.QsiSeries, &r.TsiSeries, &r.TsbSeries, &r.QLayerSeries})
+                fn(*series);
+            for (S_Var_WandBereich &section : r.Sections)
+                for (S_Var_BereichSubSchicht &sub : section.SubLayers)
+                    fn(sub.TStore);
+        }));
     }
 }
 

@@ -184,7 +184,15 @@ void CollectInnenBTElements(std::vector<S_Var_BT_InnenBT> &copies,
         if (e.IsAnyLock())
             continue;
         references.push_back(&e.SimData);
-        copies.push_back(e.SimData);
+        // The check and the totals read the element's inputs: the last run's results in every
+        // copy would hold them twice while the next run reserves its own.
+        copies.push_back(kv::CopyWithoutSeries(e.SimData, [](S_Var_BT_InnenBT &r, auto fn) {
+            for (std::vector<Real> *series : {&r.Qabs1, &r.Qabs2, &r.Tsi1, &r.Tsi2, &r.Qlayer})
+                fn(*series);
+            for (S_Var_WandBereich &section : r.Sections)
+                for (S_Var_BereichSubSchicht &sub : section.SubLayers)
+                    fn(sub.TStore);
+        }));
     }
 }
 

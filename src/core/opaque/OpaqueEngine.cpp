@@ -152,14 +152,14 @@ void UpdateOpaqueIrradianceFlag(S_Var_BT_opak &record) {
 }
 
 void ClearOpaqueRecordResults(S_Var_BT_opak &record) {
-    record.FproSeries.clear();
-    record.QAbsSiSeries.clear();
-    record.TSurfaceSiSeries.clear();
-    record.TSurfaceSeSeries.clear();
-    record.QLayerSeries.clear();
+    // The series go with their memory: a run reserves its own before it stores them here, and
+    // the last run's would otherwise be held beside them.
+    for (auto *v : {&record.FproSeries, &record.QAbsSiSeries, &record.TSurfaceSiSeries,
+                    &record.TSurfaceSeSeries, &record.QLayerSeries})
+        std::vector<Real>().swap(*v);
     for (S_Var_WandBereich &section : record.Sections)
         for (S_Var_BereichSubSchicht &s : section.SubLayers)
-            s.TStore.clear();
+            std::vector<Real>().swap(s.TStore);
 }
 
 void AddOpaqueRuns(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records, bool geoSurf) {

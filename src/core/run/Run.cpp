@@ -6,6 +6,7 @@
 #include <ctime>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "core/base/Calendar.h"
@@ -142,9 +143,17 @@ void RunDeferredPasses() {
     running = false;
 }
 
-// A tenth is left for what the windows and the system take while the run goes on.
-bool RunFitsMemory(std::size_t runBytes, const std::optional<FreeMemory> &free) {
-    return !free || runBytes <= free->Bytes / 10 * 9;
+// What a run may take of the memory free: a tenth of it, at most 256 MB, is left for what the
+// windows and the system take while the run goes on. The refusal names this figure, the one the
+// run is measured against.
+std::optional<FreeMemory> RoomForRun(std::optional<FreeMemory> free) {
+    if (free)
+        free->Bytes -= std::min(free->Bytes / 10, std::uint64_t{256} << 20);
+    return free;
+}
+
+bool RunFitsMemory(std::size_t runBytes, const std::optional<FreeMemory> &room) {
+    return !room || runBytes <= room->Bytes;
 }
 
 } // namespace
@@ -189,6 +198,8 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     // STOP during the preparation ends the run before its first hour: the zones still to come are
     // prepared as an update pass prepares them, so every zone's records belong to this pass.
     bool stopped = false;
+    // The zones are prepared, then built into the run's model: one sweep of the progress for both.
+    std::optional<WorkShare> share(std::in_place, WorkPhase::Preparing, 0, 2);
     for (int z = 0; z < zones; ++z) {
         target.CollectZoneElements(z);
         if (runFlag && !stopped)
@@ -203,7 +214,9 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         target.ClearZoneResults(z);
         stopped = WorkUnitDone(WorkPhase::Preparing, z + 1, zones) || stopped;
     }
+    share.emplace(WorkPhase::Preparing, 1, 2);
     VariantRun &model = target.BuildModel();
+    share.reset();
     ClearRunResults(model, kinds);
     stopped = runFlag && (stopped || pacer.StopAsked());
 
@@ -243,27 +256,41 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         std::string failedZone, failedKind;
         HeldPopulating reserving;
         StepStatus prepared = StepStatus::Ok;
-        std::optional<FreeMemory> free;
+        std::optional<FreeMemory> room;
         bool fits = true;
         try {
             // Asked before a series is reserved: a run the memory cannot hold is refused while it
-            // has touched nothing, rather than ended by the system halfway, project and all.
+            // has touched nothing, rather than ended by the system halfway, project and all. The
+            // count and the reservation pass over the zones in one sweep of the progress.
+            std::optional<WorkShare> share(std::in_place, WorkPhase::Reserving, 0, 2);
             report.RunBytes = RunBytesNeeded(model, kinds, SolarRecalcAll != 0);
-            free = FreeMemoryOfProcess();
-            fits = RunFitsMemory(report.RunBytes, free);
+            // The last run's results went with the preparation: what they held is free again.
+            room = RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap()));
+            fits = RunFitsMemory(report.RunBytes, room);
+            share.emplace(WorkPhase::Reserving, 1, 2);
             if (fits)
                 prepared = PrepareRun(model, kinds, &failedZone, &failedKind);
+            share.reset();
             if (fits && prepared == StepStatus::Ok && !pacer.StopAsked())
                 AllocateRunIrradiance(model, kinds, SolarRecalcAll != 0);
+            // The thread that makes the reserved pages ready starts here, where a thread the
+            // system cannot start is a run it cannot hold.
+            if (fits && prepared == StepStatus::Ok) {
+                hugeRoom.reset();
+                reserving.Release();
+            }
         } catch (const std::bad_alloc &) {
             // The figure said there was room (or there was none to read): it says nothing here.
             fits = false;
-            free.reset();
+            room.reset();
+        } catch (const std::system_error &) {
+            fits = false;
+            room.reset();
         }
         if (!fits) {
             reserving.Discard();
             ClearRunResults(model, kinds);
-            const std::string text = NotEnoughMemoryText(report.RunBytes, free);
+            const std::string text = NotEnoughMemoryText(report.RunBytes, room);
             ClearMessages();
             for (const std::string &paragraph : SplitParagraphs(text))
                 AddMessage(MessageKindError, paragraph);
@@ -277,8 +304,6 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             report.Driver.FailedZone = failedZone;
             report.Driver.FailedKind = failedKind;
         } else {
-            hugeRoom.reset();
-            reserving.Release();
             ClearMessages();
             AddMessage(MessageKindPlain, TextSimulationRunning);
 
@@ -291,6 +316,8 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
                 SolarRecalcAll = 1;
             } else {
                 SolarRecalcAll = 0;
+                // The hours close the series, the target stores them: one sweep of the storing.
+                const WorkShare closing(WorkPhase::Storing, 0, 2);
                 report.Driver = RunHours(model, kinds, [&](int hoursDone, int hoursTotal) {
                     rec.HourCounter = hoursDone == 1 ? 2 : rec.HourCounter + 1;
                     const bool stop = WorkUnitDone(WorkPhase::Hours, hoursDone, hoursTotal);
@@ -346,7 +373,10 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         ClearMessages();
         AddMessage(MessageKindPlain, TextUpdateForms);
     }
-    target.StoreResults(report.Driver);
+    {
+        const WorkShare storing(WorkPhase::Storing, 1, 2);
+        target.StoreResults(report.Driver);
+    }
     target.EndProgress(
         static_cast<int>(std::lround(static_cast<double>(report.Times.WallSeconds))));
 

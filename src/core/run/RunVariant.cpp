@@ -337,32 +337,18 @@ void VariantRunTarget::ClearZoneResults(int z) {
     ClearZoneLoadRecordResults(slot.Loads);
     for (S_Var_BT_trans *own : slot.Zone->WindowRecords)
         ClearWindowRecordResults(*own);
-    // Every pass clears the series it appends to (the copies are cleared by the totals).
-    for (S_Var_BT_ErdBT *own : slot.Zone->GroundRecords) {
-        own->QsiSeries.clear();
-        own->TsiSeries.clear();
-        own->TsbSeries.clear();
-        own->QLayerSeries.clear();
-    }
-    for (S_Var_BT_InnenBT *own : slot.Zone->InnerRecords) {
-        own->Qabs1.clear();
-        own->Qabs2.clear();
-        own->Tsi1.clear();
-        own->Tsi2.clear();
-        own->Qlayer.clear();
-    }
+    // Every pass clears the series it appends to (the copies are cleared by the totals), and
+    // gives their memory back before the run reserves its own.
+    const auto release = [](auto &...series) { (std::vector<Real>().swap(series), ...); };
+    for (S_Var_BT_ErdBT *own : slot.Zone->GroundRecords)
+        release(own->QsiSeries, own->TsiSeries, own->TsbSeries, own->QLayerSeries);
+    for (S_Var_BT_InnenBT *own : slot.Zone->InnerRecords)
+        release(own->Qabs1, own->Qabs2, own->Tsi1, own->Tsi2, own->Qlayer);
     // The elements between zones once a pass, those joining no active zone too.
     if (z != 0)
         return;
-    for (S_ADJ_BT_opak *own : adjacentRecords) {
-        own->Qabs1.clear();
-        own->Qabs2.clear();
-        own->Ts1.clear();
-        own->Ts2.clear();
-        own->Qc12.clear();
-        own->Qc21.clear();
-        own->QLayer.clear();
-    }
+    for (S_ADJ_BT_opak *own : adjacentRecords)
+        release(own->Qabs1, own->Qabs2, own->Ts1, own->Ts2, own->Qc12, own->Qc21, own->QLayer);
 }
 
 VariantRun &VariantRunTarget::BuildModel() {

@@ -118,10 +118,11 @@ struct S_Var_BT_trans {
     std::vector<Real> Ug_h;
 
     // Empties the ten result vectors.
+    // The series go with their memory: a run reserves its own before it stores them here.
     void ClearResults() {
         for (auto *v : {&resFtot, &resItrans, &resQabs, &resTsi, &resTse})
-            v->clear();
+            std::vector<Real>().swap(*v);
         for (auto &v : resTnode)
-            v.clear();
+            std::vector<Real>().swap(v);
     }
 };

@@ -46,6 +46,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
+#include "gui/QtUiPort.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
@@ -718,8 +719,7 @@ void TFormVariant::DrawProgress(const VariantProgress &p) {
     if (chk_ProgressBar->isChecked()) {
         lb_CT->hide();
         panelGauge->show();
-        gauge_Progress->setMaximum(std::max(1, p.HoursTotal));
-        gauge_Progress->setValue(p.HoursDone);
+        kvgui::SetGauge(gauge_Progress, p.HoursDone, std::max(1, p.HoursTotal));
         PlacePerformanceGraph();
         panel_PerformanceGraph->show();
         panel_PerformanceGraph->raise();

@@ -27,6 +27,7 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <cmath>
+#include <vector>
 
 #include "core/base/Numbers.h"
 #include "core/platform/FatalAssert.h"
@@ -58,6 +59,31 @@ using kvgui::Q;
 using kvgui::S;
 
 QColor Packed(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+// Each column as wide as its titles and the values of a sample of the data rows: the first day's
+// and rows spread evenly over the rest. A year of short steps is half a million rows, and measured
+// whole it held the end of a run for a second; its values are of a kind, and a cell that is cut
+// all the same shows its text as a tip.
+void SizeColumnsFromSample(QTableView *view, int titleRows) {
+    const QAbstractItemModel *m = view->model();
+    const int rows = m->rowCount();
+    constexpr int First = 24, Spread = 48;
+    std::vector<int> sample;
+    for (int r = 0; r < std::min(rows, titleRows + First); ++r)
+        sample.push_back(r);
+    const int rest = rows - titleRows - First;
+    for (int k = 1; rest > 0 && k <= Spread; ++k)
+        sample.push_back(titleRows + First +
+                         static_cast<int>(static_cast<long long>(rest) * k / Spread) - 1);
+    const QHeaderView *header = view->horizontalHeader();
+    const int grid = view->showGrid() ? 1 : 0;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        int width = header->isHidden() ? 0 : header->sectionSizeHint(c);
+        for (int r : sample)
+            width = std::max(width, view->sizeHintForIndex(m->index(r, c)).width() + grid);
+        view->setColumnWidth(c, width);
+    }
+}
 
 // The table draws its own grid: the title rows and the time and date columns get a silver frame
 // that also covers the grid lines before them, so they read as one block of headings; the data
@@ -664,8 +690,7 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     if (valid && rec.nPane > 0 && rec.Area > 0) {
         table_ = std::make_shared<::WindowResultTable>(WindowResultInputOf(rec, Node()));
         model_->SetTable(table_);
-        // Each column as wide as its titles and the values in view.
-        transGrid->resizeColumnsToContents();
+        SizeColumnsFromSample(transGrid, table_->TitleRows());
         const auto series = WindowChartSeries(table_);
         for (int i = 0; i < 14; ++i)
             transGraph->SetSeriesPoints(i, series[static_cast<std::size_t>(i)]);

@@ -1,0 +1,246 @@
+// START again, through the main window as the program builds it: its Qt port with the gauge as
+// main() sets it (the boxes a run would show are answered and printed to standard error).
+//
+//   bench_gui_restart [--benchmark_filter=...]
+//   KV_STEPS=1 bench_gui_restart          (another step count than 60 an hour for the restarts)
+//
+// BM_SecondStart: template 1 at KV_STEPS steps an hour started twice, nothing changed between.
+// `peak1_MB` and `peak2_MB` are the peak resident memory of each START (the peak is reset between
+// them), `vm_peak1_MB` the virtual peak after the first (run the benchmark under `ulimit -v` a
+// quarter above it: both STARTs give valid results, `valid1` and `valid2`), `first_zone1_ms` and
+// `first_zone2_ms` how long each START was silent before its first zone was prepared.
+// BM_StartAfterOpeningAgain: the same with the project opened again between the STARTs.
+// BM_StartGauge/0 and /1: template 1 as shipped (one zone, hourly), its progress handed to
+// nothing and drawn by the main window's gauge; `cpu_s` the START's CPU time (run under callgrind
+// with one of them for instructions). BM_StartWindowEditor: template 1 at KV_STEPS steps an hour
+// with the window editor open over the run; `silence_ms` the longest stretch in which the program
+// let no event through, `wall_s` the run's time.
+#include <benchmark/benchmark.h>
+
+#include "BenchMainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QTimer>
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/base/WorkPace.h"
+#include "core/platform/Globals.h"
+#include "core/platform/SettingsStore.h"
+#include "core/variant/VariantElement.h"
+#include "core/variant/VariantRecord.h"
+#include "core/window/WindowElement.h"
+#include "gui/EditorBase.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgramWindows.h"
+#include "gui/QtUiPort.h"
+#include "gui/TreeWindow.h"
+
+namespace {
+
+int Steps() {
+    const QByteArray n = qgetenv("KV_STEPS");
+    return n.isEmpty() ? 60 : n.toInt();
+}
+
+// The program's own port; only its boxes are answered here, as a user would answer them.
+class AnsweringUi : public QtUiPort {
+public:
+    using QtUiPort::QtUiPort;
+    kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon,
+                             kv::MsgButtons buttons) override {
+        std::cerr << title << ": " << text << "\n";
+        return buttons == kv::MsgButtons::YesNo || buttons == kv::MsgButtons::YesNoCancel
+                   ? kv::MsgAnswer::Yes
+                   : kv::MsgAnswer::Ok;
+    }
+};
+
+// A figure of /proc/self/status, in MB.
+double StatusMB(const char *key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(std::string(key).size())) / 1024;
+    return 0;
+}
+
+// The resident peak starts again from what is resident now.
+void ResetResidentPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+struct Program {
+    MemorySettingsStore store;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<AnsweringUi> ui;
+    QElapsedTimer clock;
+    double firstZoneMs = -1;
+    // `steps` an hour; 0 keeps the project's own; `gauge` false hands the progress to nothing.
+    Program(int steps, bool gauge) {
+        form = ShownMainWindow(store);
+        ui = std::make_unique<AnsweringUi>(form.get());
+        if (gauge)
+            ui->SetProgressSink([this](int done, int total) {
+                if (firstZoneMs < 0 && kv::CurrentWorkPhase() == kv::WorkPhase::Preparing)
+                    firstZoneMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                form->ShowRunProgress(done, total);
+            });
+        kv::SetUiPort(ui.get());
+        QApplication::processEvents();
+        Open(steps);
+    }
+    // Template 1 opened (again), at `steps` steps an hour, its variant selected.
+    void Open(int steps) {
+        const QString file = QString(KV_SOURCE_DIR) + "/Templates/template1.kvd";
+        if (!form->OpenProjectFile(file))
+            std::cerr << "cannot open " << file.toStdString() << "\n";
+        QApplication::processEvents();
+        if (steps > 0)
+            FindVariantData(Variant())->TSTEP = TimeStepChoiceOf(steps);
+        form->TreeWindow()->SelectNode(Variant());
+        QApplication::processEvents();
+    }
+    ~Program() {
+        form->mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+        kv::SetUiPort(nullptr);
+    }
+    kv::TreeNode *Variant() { return form->TreeWindow()->Tree().GetFirstNode()->Item(0); }
+    bool Valid() { return FindVariantData(Variant())->VarData.ResultsValid == 1; }
+    // START from the toolbar; its CPU seconds.
+    double Start() {
+        firstZoneMs = -1;
+        auto *start = form->findChild<QAbstractButton *>("btn_StartSim");
+        const double cpu0 = CpuSeconds();
+        clock.start();
+        start->click();
+        QApplication::processEvents();
+        return CpuSeconds() - cpu0;
+    }
+};
+
+// The longest gap between the ticks of a 20 ms timer while it runs.
+class Silence {
+public:
+    Silence() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    }
+    void Start() {
+        longest_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    void Stop() {
+        Tick();
+        timer_.stop();
+    }
+    double LongestMs() const { return static_cast<double>(longest_); }
+
+private:
+    void Tick() { longest_ = std::max(longest_, clock_.restart()); }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+void BM_SecondStart(benchmark::State &state) {
+    Program p(Steps(), true);
+    for (auto _ : state) {
+        ResetResidentPeak();
+        p.Start();
+        state.counters["peak1_MB"] = StatusMB("VmHWM:");
+        state.counters["vm_peak1_MB"] = StatusMB("VmPeak:");
+        state.counters["valid1"] = p.Valid();
+        state.counters["first_zone1_ms"] = p.firstZoneMs;
+        ResetResidentPeak();
+        p.Start();
+        state.counters["peak2_MB"] = StatusMB("VmHWM:");
+        state.counters["valid2"] = p.Valid();
+        state.counters["first_zone2_ms"] = p.firstZoneMs;
+    }
+}
+BENCHMARK(BM_SecondStart)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The same, the project opened again between the STARTs (as a user opens the file anew):
+// `resident_reopened_MB` what the process holds resident once the project is open again.
+void BM_StartAfterOpeningAgain(benchmark::State &state) {
+    Program p(Steps(), true);
+    for (auto _ : state) {
+        ResetResidentPeak();
+        p.Start();
+        state.counters["peak1_MB"] = StatusMB("VmHWM:");
+        p.Open(Steps());
+        state.counters["resident_reopened_MB"] = StatusMB("VmRSS:");
+        ResetResidentPeak();
+        p.Start();
+        state.counters["peak2_MB"] = StatusMB("VmHWM:");
+        state.counters["valid2"] = p.Valid();
+    }
+}
+BENCHMARK(BM_StartAfterOpeningAgain)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// Arg 0: the progress handed to nothing; arg 1: drawn by the main window's gauge.
+void BM_StartGauge(benchmark::State &state) {
+    Program p(0, state.range(0) != 0);
+    double cpu = 0;
+    for (auto _ : state)
+        cpu = p.Start();
+    state.counters["cpu_s"] = cpu;
+    state.counters["valid"] = p.Valid();
+}
+BENCHMARK(BM_StartGauge)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_StartWindowEditor(benchmark::State &state) {
+    Program p(Steps(), true);
+    kv::TreeNode *window = nullptr;
+    for (kv::TreeNode *node : p.form->TreeWindow()->Tree().AllNodes())
+        if (dynamic_cast<TBTWindow *>(NodeElement(node)))
+            window = node;
+    if (!window) {
+        state.SkipWithError("no window in the project");
+        return;
+    }
+    p.form->TreeWindow()->Commands().OpenNodeDialog(window);
+    QApplication::processEvents();
+    p.form->TreeWindow()->SelectNode(p.Variant());
+    QApplication::processEvents();
+    Silence silence;
+    QElapsedTimer wall;
+    for (auto _ : state) {
+        silence.Start();
+        wall.start();
+        p.Start();
+        silence.Stop();
+    }
+    state.counters["silence_ms"] = silence.LongestMs();
+    state.counters["wall_s"] = static_cast<double>(wall.elapsed()) / 1000;
+    state.counters["valid"] = p.Valid();
+}
+BENCHMARK(BM_StartWindowEditor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    kv::RecordStartFolder(KV_SOURCE_DIR);
+    RegisterProgramWindows();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
