@@ -93,7 +93,10 @@ void HugePageRoom::AdviseGrowth() {
 }
 
 std::uint64_t GiveBackFreeHeap() {
-    malloc_trim(0);
+    // A held room's advised end is made ahead for the run's series: a trim would give it back
+    // and leave them on ordinary pages. What stays free is counted either way.
+    if (!HugePageRoom::Held())
+        malloc_trim(0);
     return mallinfo2().fordblks;
 }
 

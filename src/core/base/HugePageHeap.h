@@ -47,9 +47,9 @@ private:
 };
 
 // Gives the free memory of the program's heap back to the system (a run's series freed before
-// the next run reserves its own; the room a held HugePageRoom left at the heap's end) and
-// returns what of it stays mapped for the allocator to reuse: free for the next run, though it
-// still counts in what the process has mapped.
+// the next run reserves its own), unless a HugePageRoom is held, whose advised end the run is
+// about to use; returns what stays mapped for the allocator to reuse: free for the next run,
+// though it still counts in what the process has mapped.
 std::uint64_t GiveBackFreeHeap();
 
 } // namespace kv
