@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableWidget>
@@ -59,7 +60,7 @@ const char *const kCategoryFiles[5] = {"External.dat", "Roof.dat", "Ground.dat",
                                        "Misc.dat"};
 
 // The chosen element's name in bold, as wide as the longest name of its list (or its own text, as
-// typed) wants: the column widens with the window until every name reads whole.
+// typed) wants, and never narrower: the window is not dragged smaller than its names need.
 class TNameField : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -81,6 +82,9 @@ public:
         QSize s = QLineEdit::sizeHint();
         s.setWidth(std::max(s.width(), needs + width() - room + 4));
         return s;
+    }
+    QSize minimumSizeHint() const override {
+        return {sizeHint().width(), QLineEdit::minimumSizeHint().height()};
     }
 
 private:
@@ -471,6 +475,10 @@ void Tform_WDB::FillList(int select) {
         names << QString::fromStdString(e.name);
     lbox_Waende->addItems(names);
     static_cast<TNameField *>(edit_WandName)->FitTo(names);
+    // The list shows each name whole beside its scroll bar.
+    lbox_Waende->setMinimumWidth(lbox_Waende->sizeHintForColumn(0) +
+                                 2 * lbox_Waende->frameWidth() +
+                                 lbox_Waende->verticalScrollBar()->sizeHint().width());
     // The window widens where its names need it and the main window area has room.
     kvgui::GrowLibraryWindow(this, QSize(sizeHint().width(), height()));
     const int n = static_cast<int>(WallLibraryEntries.size());
