@@ -149,6 +149,11 @@ struct EveryWindowAfterARun : windowwalk::EveryWindow {
                               std::to_string(t->viewport()->height()) + " of " +
                               std::to_string(rows) + " pixels of its first row");
         }
+        // Below its headings a schedule grid's title row is a thin rule, no empty line.
+        for (TScheduleGrid *g : page->findChildren<TScheduleGrid *>())
+            if (g->isVisible() && g->HeadingStrip() && g->rowHeight(0) > 4)
+                out.push_back(g->objectName().toStdString() + " shows its title row " +
+                              std::to_string(g->rowHeight(0)) + " pixels high below its headings");
         for (TScheduleGrid *g : page->findChildren<TScheduleGrid *>())
             for (QLabel *l : g->HeadingStrip() ? g->HeadingStrip()->findChildren<QLabel *>()
                                                : QList<QLabel *>{}) {
@@ -737,6 +742,8 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtTheSizesAU
                     for (const std::string &f : windowwalk::CutCells(page))
                         ADD_FAILURE() << where << " " << f;
                     for (const std::string &f : CutWithRoom(page, editor, smallest))
+                        ADD_FAILURE() << where << " " << f;
+                    for (const std::string &f : SqueezedTables(page))
                         ADD_FAILURE() << where << " " << f;
                     if (!large)
                         for (const std::string &f : DrawnOverEachOther(page, editor))
