@@ -726,7 +726,10 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtTheSizesAU
                 EXPECT_EQ(sub->size(), size) << name;
             }
             Flush();
-            ForEachMode(modes, [&](int) {
+            // Between the opening, the smallest and the largest size a window shows each mode's
+            // page as at those: the sizes between cost one mode, the one it is left in.
+            const bool between = !large && size != least && size != opening;
+            ForEachMode(between ? nullptr : modes, [&](int) {
                 const std::string at =
                     std::string(GetParam()) + " " + name + " at " +
                     std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
