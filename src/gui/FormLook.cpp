@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 
 #include "core/shell/MainShared.h"
 #include "gui/resources/Pictures.h"
@@ -114,10 +115,14 @@ void ShowFieldsFromStart(QWidget *form) {
             continue;
         e->setProperty("fromStart", true);
         // A text the window puts into the field, longer than the field, reads from its start
-        // (the field would show its end); while the user types, the field follows the cursor.
-        QObject::connect(e, &QLineEdit::textChanged, e, [e] {
-            if (!e->hasFocus())
+        // (the field would show its end); what the user types follows the cursor. A user's edit
+        // is announced before the change.
+        auto edited = std::make_shared<bool>(false);
+        QObject::connect(e, &QLineEdit::textEdited, e, [edited] { *edited = true; });
+        QObject::connect(e, &QLineEdit::textChanged, e, [e, edited] {
+            if (!*edited && !e->hasFocus())
                 e->setCursorPosition(0);
+            *edited = false;
         });
         if (!e->hasFocus())
             e->setCursorPosition(0);

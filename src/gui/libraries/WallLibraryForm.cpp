@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -406,6 +407,9 @@ void Tform_WDB::ChooseCategory(int category) {
     Panel5->show();
     Panel6->show();
     lb_View->show();
+    // What the category shows may need more room than the window has.
+    layout()->activate();
+    kvgui::GrowLibraryWindow(this, size().expandedTo(minimumSizeHint()));
 }
 
 bool Tform_WDB::LoadLibrary(const std::string &path) {
@@ -479,8 +483,11 @@ void Tform_WDB::FillList(int select) {
     lbox_Waende->setMinimumWidth(lbox_Waende->sizeHintForColumn(0) +
                                  2 * lbox_Waende->frameWidth() +
                                  lbox_Waende->verticalScrollBar()->sizeHint().width());
-    // The window widens where its names need it and the main window area has room.
-    kvgui::GrowLibraryWindow(this, QSize(sizeHint().width(), height()));
+    // The window widens where its names need it and the main window area has room, and never
+    // stays narrower than they need.
+    layout()->activate();
+    kvgui::GrowLibraryWindow(this,
+                             QSize(sizeHint().width(), height()).expandedTo(minimumSizeHint()));
     const int n = static_cast<int>(WallLibraryEntries.size());
     if (n == 0)
         return;
