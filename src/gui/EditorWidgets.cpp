@@ -356,8 +356,7 @@ private:
                                     dynamic_cast<HeightScrollArea *>(scroll));
         if (bar && !scroll->verticalScrollBar()->isVisible())
             room -= scroll->verticalScrollBar()->sizeHint().width();
-        const auto direction =
-            room >= wanted ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        const auto direction = room >= wanted ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
         if (columns_->direction() != direction)
             columns_->setDirection(direction);
     }

@@ -47,8 +47,8 @@
 #include "gui/CutCells.h"
 #include "gui/EditorWidgets.h"
 #include "gui/MainWindow.h"
-#include "gui/TreeWindow.h"
 #include "gui/QtText.h"
+#include "gui/TreeWindow.h"
 
 namespace {
 using kvgui::Q;

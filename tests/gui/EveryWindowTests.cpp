@@ -3,15 +3,14 @@
 // reach, and the figures it shows read as the run counted them.
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractSeries>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
-#include <QAbstractAxis>
-#include <QAbstractSeries>
 #include <QChart>
 #include <QChartView>
-#include <QLegend>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -19,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLegend>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -638,8 +638,8 @@ double ContrastWithBlack(const QColor &c) {
     const auto linear = [](double v) {
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    const double luminance = 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) +
-                             0.0722 * linear(c.blueF());
+    const double luminance =
+        0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
     return (luminance + 0.05) / 0.05;
 }
 
@@ -690,10 +690,9 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtTheSizesAU
     OpenAndRun(project, [&] {
         ForEachWindow([&](TEditorBase *editor) {
             const QSize size = editor->SubWindow()->size();
-            const std::string at = std::string(GetParam()) + " before the run " +
-                                   editor->objectName().toStdString() + " at " +
-                                   std::to_string(size.width()) + "x" +
-                                   std::to_string(size.height());
+            const std::string at =
+                std::string(GetParam()) + " before the run " + editor->objectName().toStdString() +
+                " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
             QTabWidget *pages = PageControl(editor);
             for (int i = 0; i < (pages ? pages->count() : 1); ++i) {
                 if (pages)
@@ -731,9 +730,8 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtTheSizesAU
             const bool between = !large && size != least && size != opening;
             ForEachMode(between ? nullptr : modes, [&](int) {
                 const std::string at =
-                    std::string(GetParam()) + " " + name + " at " +
-                    std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
-                    (large ? " maximised" : "") +
+                    std::string(GetParam()) + " " + name + " at " + std::to_string(sub->width()) +
+                    "x" + std::to_string(sub->height()) + (large ? " maximised" : "") +
                     (modes ? " \"" + modes->currentText().trimmed().toStdString() + "\"" : "");
                 ForEachView(editor, at, [&](QWidget *page, const std::string &where) {
                     // A page's scroll area settles on its content's width a pass later.
@@ -767,8 +765,9 @@ INSTANTIATE_TEST_SUITE_P(TemplatesAndEveryKind, EveryTextOfAProject,
                          [](const auto &info) { return std::string(info.param); });
 
 // The library windows as a user works them, at the sizes a user meets them (the smallest a drag
-// leaves them, the size they open with, sizes between and maximised): each category chosen, each element of the wall library chosen, the material
-// library's editing panel open. A window is never smaller than its controls need.
+// leaves them, the size they open with, sizes between and maximised): each category chosen, each
+// element of the wall library chosen, the material library's editing panel open. A window is never
+// smaller than its controls need.
 TEST_F(EveryWindowAfterARun, TheLibraryWindowsHoldTheirControlsAndReadWholeAtEverySize) {
     form->showNormal();
     form->resize(1920, 1080);
@@ -820,10 +819,9 @@ TEST_F(EveryWindowAfterARun, TheLibraryWindowsHoldTheirControlsAndReadWholeAtEve
                         sub->resize(size);
                     }
                     Flush();
-                    const std::string where = name + " " + state + " at " +
-                                              std::to_string(sub->width()) + "x" +
-                                              std::to_string(sub->height()) +
-                                              (large ? " maximised" : "");
+                    const std::string where =
+                        name + " " + state + " at " + std::to_string(sub->width()) + "x" +
+                        std::to_string(sub->height()) + (large ? " maximised" : "");
                     if (!large) {
                         const QSize needs = library->minimumSizeHint();
                         EXPECT_TRUE(needs.width() <= library->width() &&
@@ -853,8 +851,9 @@ TEST_F(EveryWindowAfterARun, TheLibraryWindowsHoldTheirControlsAndReadWholeAtEve
                     }
                     // So do the names in the list.
                     for (int r = 0; elements && r < elements->count(); ++r)
-                        EXPECT_LE(elements->sizeHintForIndex(elements->model()->index(r, 0)).width(),
-                                  elements->viewport()->width())
+                        EXPECT_LE(
+                            elements->sizeHintForIndex(elements->model()->index(r, 0)).width(),
+                            elements->viewport()->width())
                             << where << " \"" << elements->item(r)->text().toStdString() << "\"";
                     for (const std::string &f : CutTexts(library, library))
                         ADD_FAILURE() << where << " " << f;

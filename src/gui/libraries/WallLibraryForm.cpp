@@ -4,8 +4,8 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -480,8 +480,7 @@ void Tform_WDB::FillList(int select) {
     lbox_Waende->addItems(names);
     static_cast<TNameField *>(edit_WandName)->FitTo(names);
     // The list shows each name whole beside its scroll bar.
-    lbox_Waende->setMinimumWidth(lbox_Waende->sizeHintForColumn(0) +
-                                 2 * lbox_Waende->frameWidth() +
+    lbox_Waende->setMinimumWidth(lbox_Waende->sizeHintForColumn(0) + 2 * lbox_Waende->frameWidth() +
                                  lbox_Waende->verticalScrollBar()->sizeHint().width());
     // The window widens where its names need it and the main window area has room, and never
     // stays narrower than they need.
