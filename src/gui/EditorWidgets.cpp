@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -124,6 +126,23 @@ bool KeyFilterCellDelegate::eventFilter(QObject *watched, QEvent *event) {
 
 bool NumberKeys::eventFilter(QObject *obj, QEvent *event) {
     return JudgeFieldEvent(qobject_cast<QLineEdit *>(obj), event, rule_);
+}
+
+TWholeTextField::TWholeTextField(QWidget *parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { updateGeometry(); });
+}
+
+QSize TWholeTextField::sizeHint() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // The text lies between the frame, the field's margins and the cursor's room.
+    const int room = style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                         .marginsRemoved(textMargins())
+                         .width();
+    QSize s = QLineEdit::sizeHint();
+    s.setWidth(std::max(s.width(), fontMetrics().horizontalAdvance(text()) + width() - room + 4));
+    return s;
 }
 
 QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys) {
@@ -292,41 +311,66 @@ namespace {
 
 class ColumnFlow : public QObject {
 public:
-    ColumnFlow(QBoxLayout *columns, QWidget *area) : QObject(area), columns_(columns) {
-        area->installEventFilter(this);
+    ColumnFlow(QBoxLayout *columns, QWidget *page) : QObject(page), columns_(columns), page_(page) {
+        // The widget a scroll area holds, with the page in it (or the page itself), and the
+        // area's viewport, whose width is what there is to share.
+        content_ = page;
+        for (QWidget *w = page; w && w->parentWidget(); w = w->parentWidget())
+            if (ScrollAreaOf(w->parentWidget())) {
+                content_ = w;
+                break;
+            }
+        area_ = content_->parentWidget() ? content_->parentWidget() : content_;
+        area_->installEventFilter(this);
+        page_->installEventFilter(this);
     }
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Resize) {
-            int wanted = 0;
-            for (int i = 0; i < columns_->count(); ++i)
-                wanted += columns_->itemAt(i)->sizeHint().width();
-            const QMargins m = columns_->contentsMargins();
-            wanted += m.left() + m.right() + columns_->spacing() * (columns_->count() - 1);
-            // Columns inside a panel of the page have the panels' margins less: what the page
-            // gave beyond the columns at the last layout.
-            const int oldWidth = static_cast<QResizeEvent *>(event)->oldSize().width();
-            if (oldWidth > 0 && columns_->geometry().isValid())
-                wanted += std::max(0, oldWidth - columns_->geometry().width());
-            const auto direction = static_cast<QWidget *>(watched)->width() >= wanted
-                                       ? QBoxLayout::LeftToRight
-                                       : QBoxLayout::TopToBottom;
-            if (columns_->direction() != direction)
-                columns_->setDirection(direction);
-        }
+        // The room changes with the area's width; what the columns want, with their contents.
+        if ((watched == area_ && event->type() == QEvent::Resize) ||
+            (watched == page_ && event->type() == QEvent::LayoutRequest))
+            Choose();
         return false;
     }
 
 private:
+    static QAbstractScrollArea *ScrollAreaOf(QWidget *viewport) {
+        auto *scroll = qobject_cast<QAbstractScrollArea *>(viewport->parentWidget());
+        return scroll && scroll->viewport() == viewport ? scroll : nullptr;
+    }
+    // Side by side where the columns have the widths they ask for, texts whole, in the room the
+    // page has beside a vertical scroll bar, whether that shows or not: the bar shows where the
+    // page is higher than the area, and the page's height follows the choice, so a choice that
+    // counted the bar only when it shows could go either way at one pixel of height.
+    void Choose() {
+        int wanted = 0;
+        for (int i = 0; i < columns_->count(); ++i)
+            wanted += columns_->itemAt(i)->sizeHint().width();
+        const QMargins m = columns_->contentsMargins();
+        wanted += m.left() + m.right() + columns_->spacing() * (columns_->count() - 1);
+        // Columns inside a panel of the page have the panels' margins less.
+        if (columns_->geometry().isValid())
+            wanted += std::max(0, content_->width() - columns_->geometry().width());
+        int room = area_->width();
+        QAbstractScrollArea *scroll = ScrollAreaOf(area_);
+        const bool bar = scroll && (scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+                                    dynamic_cast<HeightScrollArea *>(scroll));
+        if (bar && !scroll->verticalScrollBar()->isVisible())
+            room -= scroll->verticalScrollBar()->sizeHint().width();
+        const auto direction = room >= wanted ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (columns_->direction() != direction)
+            columns_->setDirection(direction);
+    }
     QBoxLayout *columns_;
+    QWidget *page_;
+    QWidget *content_ = nullptr;
+    QWidget *area_ = nullptr;
 };
 
 } // namespace
 
 void SideBySideWhereTheyFit(QBoxLayout *columns) {
-    // The page lies in the scroll area's viewport, whose width is what there is to share.
     if (QWidget *page = columns->parentWidget())
-        if (QWidget *area = page->parentWidget())
-            new ColumnFlow(columns, area);
+        new ColumnFlow(columns, page);
 }
 
 QPushButton *Button(QWidget *parent, const char *name, const QString &text, const QString &hint) {

@@ -66,6 +66,15 @@ private:
     Filter filter_;
 };
 
+// A field of free text (a name, a description) that asks its layout for the width of its whole
+// text: a window wider than its smallest gives the field the room its text needs before others
+// grow. It shrinks as any field below that, its text read from its start.
+class TWholeTextField : public QLineEdit {
+public:
+    explicit TWholeTextField(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+};
+
 // keys: 0 free text, 1 number, 2 number with sign.
 QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys);
 // Shows a text the element holds. A field's length limit is for typing: a longer text (a file

@@ -1,10 +1,13 @@
 #include "gui/FormLook.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 
 #include "core/shell/MainShared.h"
 #include "gui/resources/Pictures.h"
@@ -103,9 +107,32 @@ void DrawPageTabs(QTabWidget *control, const TabLook &look) {
     bar->update();
 }
 
+void ShowFieldsFromStart(QWidget *form) {
+    for (QLineEdit *e : form->findChildren<QLineEdit *>()) {
+        // A spin box's or a list's own field keeps its way; each field is bound once.
+        if (qobject_cast<QAbstractSpinBox *>(e->parentWidget()) ||
+            qobject_cast<QComboBox *>(e->parentWidget()) || e->property("fromStart").toBool())
+            continue;
+        e->setProperty("fromStart", true);
+        // A text the window puts into the field, longer than the field, reads from its start
+        // (the field would show its end); what the user types follows the cursor. A user's edit
+        // is announced before the change.
+        auto edited = std::make_shared<bool>(false);
+        QObject::connect(e, &QLineEdit::textEdited, e, [edited] { *edited = true; });
+        QObject::connect(e, &QLineEdit::textChanged, e, [e, edited] {
+            if (!*edited && !e->hasFocus())
+                e->setCursorPosition(0);
+            *edited = false;
+        });
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
+    }
+}
+
 void ApplyFormLook(QWidget *form, const FormLookNames &names) {
     if (!form)
         return;
+    ShowFieldsFromStart(form);
     const kv::MainShared &s = kv::Shared();
     const QColor formColour = SettingColour(s.panel_FormColor);
     Fill(form, QPalette::Window, formColour);

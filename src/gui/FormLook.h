@@ -47,8 +47,12 @@ struct FormLookNames {
 };
 
 // The form in panel_FormColor, its `panel_Bottom` in panel_FormBottomColor and the named
-// children as `names` says.
+// children as `names` says; its fields as ShowFieldsFromStart shows them.
 void ApplyFormLook(QWidget *form, const FormLookNames &names = {});
+
+// The fields of `form`, whenever the program fills them, show a text longer than themselves from
+// its start.
+void ShowFieldsFromStart(QWidget *form);
 
 // Gives the button of the shown view the active colour and the others the form's colour.
 void MarkViewButtons(const std::vector<QAbstractButton *> &buttons, QAbstractButton *active);

@@ -45,9 +45,10 @@
 #include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
 #include "gui/CutCells.h"
+#include "gui/EditorWidgets.h"
 #include "gui/MainWindow.h"
-#include "gui/TreeWindow.h"
 #include "gui/QtText.h"
+#include "gui/TreeWindow.h"
 
 namespace {
 using kvgui::Q;
@@ -285,14 +286,16 @@ QWidget *TFormProject::BuildProjectPage(QTabWidget *tabs) {
     QFormLayout *form = BuildProjectData(general);
     QVBoxLayout *plan = BuildPlan(general);
     auto *generalLayout = new QHBoxLayout(general);
-    generalLayout->addLayout(form, 1);
+    // The fields have the widths their texts ask for; the plan takes the rest.
+    generalLayout->addLayout(form);
     generalLayout->addLayout(plan, 1);
     return general;
 }
 
 QFormLayout *TFormProject::BuildProjectData(QWidget *general) {
-    auto edit = [general](const char *name) {
-        auto *e = new QLineEdit(general);
+    // Each field asks for the width of its whole text.
+    auto edit = [general](const char *name) -> QLineEdit * {
+        auto *e = new kvgui::TWholeTextField(general);
         e->setObjectName(name);
         return e;
     };
@@ -327,6 +330,9 @@ QVBoxLayout *TFormProject::BuildPlan(QWidget *general) {
     img_Plan = new QLabel(general);
     img_Plan->setObjectName("img_Plan");
     img_Plan->setMinimumSize(240, 180);
+    // The plan takes the room the project's fields leave: the picture, drawn to the label's size,
+    // asks for none of its own.
+    img_Plan->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     img_Plan->setAlignment(Qt::AlignCenter);
     img_Plan->setFrameShape(QFrame::StyledPanel);
     btn_LoadImage = new QPushButton("Load plan ...", general);

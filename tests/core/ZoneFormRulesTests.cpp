@@ -207,15 +207,21 @@ TEST(ZoneFormRules, GeneralSummaryAreasSolarSumAndOperatingHours) {
     EXPECT_EQ(s.Text.at("lb_Aai_total"), "80.0 [%]");
     EXPECT_FALSE(s.Visible.at("lb_Warning_Aai"));
 
-    // Operating-hour hints.
+    // Operating-hour hints; the hours stand with their caption and unit whatever they count.
+    const auto hoursCaptioned = [](const ZoneFormState &state) {
+        return state.Visible.at("lb_WorkingTimes1") && state.Visible.at("lb_WorkingTimes3");
+    };
+    EXPECT_TRUE(hoursCaptioned(GeneralSummary(in)));
     in.ZoneType = 1;
     EXPECT_FALSE(GeneralSummary(in).Visible.at("lb_WorkingTimes2"));
+    EXPECT_TRUE(hoursCaptioned(GeneralSummary(in)));
     in.ZoneType = 0;
     in.OperatingHourCount = 1200;
     EXPECT_FALSE(GeneralSummary(in).Visible.at("lb_WorkingTimes2"));
     in.OperatingHourCount = 0;
     EXPECT_EQ(GeneralSummary(in).Text.at("lb_WorkingTimes2"),
               "Operating hours must be defined in the form <Internal Gains> !!!");
+    EXPECT_TRUE(hoursCaptioned(GeneralSummary(in)));
 }
 
 TEST(ZoneFormRules, DegreeHourAndComfortTexts) {

@@ -3,10 +3,13 @@
 // reach, and the figures it shows read as the run counted them.
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractSeries>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLegend>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -33,6 +37,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -144,6 +149,11 @@ struct EveryWindowAfterARun : windowwalk::EveryWindow {
                               std::to_string(t->viewport()->height()) + " of " +
                               std::to_string(rows) + " pixels of its first row");
         }
+        // Below its headings a schedule grid's title row is a thin rule, no empty line.
+        for (TScheduleGrid *g : page->findChildren<TScheduleGrid *>())
+            if (g->isVisible() && g->HeadingStrip() && g->rowHeight(0) > 4)
+                out.push_back(g->objectName().toStdString() + " shows its title row " +
+                              std::to_string(g->rowHeight(0)) + " pixels high below its headings");
         for (TScheduleGrid *g : page->findChildren<TScheduleGrid *>())
             for (QLabel *l : g->HeadingStrip() ? g->HeadingStrip()->findChildren<QLabel *>()
                                                : QList<QLabel *>{}) {
@@ -360,6 +370,14 @@ std::vector<std::string> CutTexts(QWidget *page, QWidget *window) {
             if (e && value.match(e->text()).hasMatch()) {
                 cut = e->fontMetrics().horizontalAdvance(e->displayText()) > TextRoom(e);
             }
+            // A text longer than its field reads from its start (the field's cursor at the start
+            // or within the text's first part) until the user works in the field.
+            if (e && !e->hasFocus() &&
+                e->fontMetrics().horizontalAdvance(e->displayText()) > TextRoom(e) &&
+                e->fontMetrics().horizontalAdvance(e->displayText().left(e->cursorPosition())) >
+                    TextRoom(e))
+                out.push_back(std::string("QLineEdit ") + e->objectName().toStdString() + " \"" +
+                              e->text().toStdString() + "\" shows its end, not its start");
             judge(w, e ? e->text() : qobject_cast<QAbstractSpinBox *>(w)->text(), w->rect(), cut);
         }
     }
@@ -614,36 +632,106 @@ std::vector<std::string> SidewaysScrolls(QWidget *page) {
     return out;
 }
 
+// The contrast of a colour with black: its relative luminance, and black's, each with the glare
+// of a screen's surround, as a ratio.
+double ContrastWithBlack(const QColor &c) {
+    const auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double luminance =
+        0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    return (luminance + 0.05) / 0.05;
+}
+
+// The texts of the charts in `window` (shown or waiting for a run) drawn on black in a colour
+// that does not read there: contrast below 4.5 to 1.
+std::vector<std::string> FaintTextsOnBlack(QWidget *window) {
+    std::vector<std::string> out;
+    for (QChartView *v : window->findChildren<QChartView *>()) {
+        QChart *chart = v->chart();
+        if (!chart || chart->backgroundBrush().color() != QColor(Qt::black) ||
+            chart->backgroundBrush().style() == Qt::NoBrush)
+            continue;
+        auto judge = [&](const QString &text, const QColor &colour, const char *what) {
+            if (text.trimmed().isEmpty() || colour.alpha() == 0)
+                return;
+            if (const double ratio = ContrastWithBlack(colour); ratio < 4.5)
+                out.push_back("chart " + v->objectName().toStdString() + " " + what + " \"" +
+                              text.toStdString() + "\" in " + colour.name().toStdString() +
+                              " on black: contrast " + std::to_string(ratio) + " to 1");
+        };
+        judge(chart->title(), chart->titleBrush().color(), "title");
+        for (QAbstractAxis *a : chart->axes()) {
+            if (!a->isVisible())
+                continue;
+            if (a->isTitleVisible())
+                judge(a->titleText(), a->titleBrush().color(), "axis title");
+            if (a->labelsVisible())
+                judge("labels of " + a->titleText(), a->labelsColor(), "axis");
+        }
+        if (chart->legend() && chart->legend()->isVisible())
+            for (QAbstractSeries *series : chart->series())
+                judge(series->name(), chart->legend()->labelColor(), "legend");
+    }
+    return out;
+}
+
 // Each project walked in a test of its own: templates 1 to 8 and the project of every kind.
 struct EveryTextOfAProject : EveryWindowAfterARun, ::testing::WithParamInterface<const char *> {};
 
-TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmallestAndMaximised) {
+TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtTheSizesAUserMeets) {
     form->showNormal();
     form->resize(1920, 1080);
     Flush();
     const QString project = QString(GetParam()).startsWith("template")
                                 ? Template(QString(GetParam()).mid(8).toInt())
                                 : QString(KV_TEST_DATA) + "/variant/" + GetParam() + ".kvd";
-    OpenAndRun(project);
+    // Before the run each window as it opens, page by page: the first a user meets.
+    OpenAndRun(project, [&] {
+        ForEachWindow([&](TEditorBase *editor) {
+            const QSize size = editor->SubWindow()->size();
+            const std::string at =
+                std::string(GetParam()) + " before the run " + editor->objectName().toStdString() +
+                " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+            QTabWidget *pages = PageControl(editor);
+            for (int i = 0; i < (pages ? pages->count() : 1); ++i) {
+                if (pages)
+                    pages->setCurrentIndex(i);
+                Flush();
+                QWidget *page = pages ? pages->widget(i) : editor;
+                for (const std::string &f : CutTexts(page, editor))
+                    ADD_FAILURE() << at << " " << page->objectName().toStdString() << " " << f;
+                GrabWhereAsked(editor, at + " " + page->objectName().toStdString());
+            }
+        });
+    });
     ForEachWindow([&](TEditorBase *editor) {
         const std::string name = editor->objectName().toStdString();
         QMdiSubWindow *sub = editor->SubWindow();
         QComboBox *modes = windowwalk::ModeList(editor);
-        int smallest = 0;
-        for (const bool large : {false, true}) {
+        // The window is met first as it opens, before any drag.
+        const QSize opening = sub->size();
+        const QSize least = sub->minimumSize();
+        const int smallest = least.width() - (sub->width() - editor->width());
+        for (const QSize size :
+             windowwalk::WalkedSizes(opening, least, sub->mdiArea()->viewport()->size())) {
+            const bool large = size.isEmpty();
             if (large) {
                 sub->showMaximized();
-            } else {
+            } else if (size != sub->size()) {
                 sub->showNormal();
-                sub->resize(1, 1);
+                // Dragged as small as it goes.
+                sub->resize(size == least ? QSize(1, 1) : size);
+                EXPECT_EQ(sub->size(), size) << name;
             }
             Flush();
-            if (!large)
-                smallest = editor->width();
-            ForEachMode(modes, [&](int) {
+            // Between the opening, the smallest and the largest size a window shows each mode's
+            // page as at those: the sizes between cost one mode, the one it is left in.
+            const bool between = !large && size != least && size != opening;
+            ForEachMode(between ? nullptr : modes, [&](int) {
                 const std::string at =
-                    std::string(GetParam()) + " " + name + " at " +
-                    std::to_string(editor->width()) + "x" + std::to_string(editor->height()) +
+                    std::string(GetParam()) + " " + name + " at " + std::to_string(sub->width()) +
+                    "x" + std::to_string(sub->height()) + (large ? " maximised" : "") +
                     (modes ? " \"" + modes->currentText().trimmed().toStdString() + "\"" : "");
                 ForEachView(editor, at, [&](QWidget *page, const std::string &where) {
                     // A page's scroll area settles on its content's width a pass later.
@@ -656,6 +744,8 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmalles
                         ADD_FAILURE() << where << " " << f;
                     for (const std::string &f : CutWithRoom(page, editor, smallest))
                         ADD_FAILURE() << where << " " << f;
+                    for (const std::string &f : SqueezedTables(page))
+                        ADD_FAILURE() << where << " " << f;
                     if (!large)
                         for (const std::string &f : DrawnOverEachOther(page, editor))
                             ADD_FAILURE() << where << " " << f;
@@ -663,6 +753,8 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmalles
                 });
             });
         }
+        for (const std::string &f : FaintTextsOnBlack(editor))
+            ADD_FAILURE() << GetParam() << " " << name << " " << f;
     });
 }
 
@@ -672,9 +764,10 @@ INSTANTIATE_TEST_SUITE_P(TemplatesAndEveryKind, EveryTextOfAProject,
                                            "everykind"),
                          [](const auto &info) { return std::string(info.param); });
 
-// The library windows as a user works them, at the smallest size a drag leaves them and
-// maximised: each category chosen, each element of the wall library chosen, the material
-// library's editing panel open. A window is never smaller than its controls need.
+// The library windows as a user works them, at the sizes a user meets them (the smallest a drag
+// leaves them, the size they open with, sizes between and maximised): each category chosen, each
+// element of the wall library chosen, the material library's editing panel open. A window is never
+// smaller than its controls need.
 TEST_F(EveryWindowAfterARun, TheLibraryWindowsHoldTheirControlsAndReadWholeAtEverySize) {
     form->showNormal();
     form->resize(1920, 1080);
@@ -706,22 +799,29 @@ TEST_F(EveryWindowAfterARun, TheLibraryWindowsHoldTheirControlsAndReadWholeAtEve
             }
             if (!elements)
                 states.push_back({"btn_EditDB", [=] { click("btn_EditDB"); }});
-            for (const bool large : {false, true}) {
-                for (const auto &[state, enter] : states) {
-                    enter();
-                    // Dragged as small as it goes: its own least size, or what its contents need.
-                    sub->showNormal();
-                    sub->resize(sub->minimumSize().isNull() ? sub->minimumSizeHint()
-                                                            : sub->minimumSize());
-                    Flush();
-                    const int smallest = library->width();
+            const QSize opening = sub->size();
+            for (const auto &[state, enter] : states) {
+                enter();
+                // Dragged as small as it goes: its own least size, or what its contents need.
+                sub->showNormal();
+                sub->resize(sub->minimumSize().isNull() ? sub->minimumSizeHint()
+                                                        : sub->minimumSize());
+                Flush();
+                const QSize least = sub->size();
+                const int smallest = library->width();
+                for (const QSize size :
+                     windowwalk::WalkedSizes(opening, least, sub->mdiArea()->viewport()->size())) {
+                    const bool large = size.isEmpty();
                     if (large) {
                         sub->showMaximized();
-                        Flush();
+                    } else {
+                        sub->showNormal();
+                        sub->resize(size);
                     }
-                    const std::string where = name + " " + state + " at " +
-                                              std::to_string(library->width()) + "x" +
-                                              std::to_string(library->height());
+                    Flush();
+                    const std::string where =
+                        name + " " + state + " at " + std::to_string(sub->width()) + "x" +
+                        std::to_string(sub->height()) + (large ? " maximised" : "");
                     if (!large) {
                         const QSize needs = library->minimumSizeHint();
                         EXPECT_TRUE(needs.width() <= library->width() &&
@@ -740,11 +840,27 @@ TEST_F(EveryWindowAfterARun, TheLibraryWindowsHoldTheirControlsAndReadWholeAtEve
                         }
                         for (const std::string &f : CutWithRoom(library, library, smallest))
                             ADD_FAILURE() << where << " " << f;
+                        // The element's name reads whole: a window too narrow for it is never
+                        // made.
+                        if (rows > 0) {
+                            auto *field = library->findChild<QLineEdit *>("edit_WandName");
+                            EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()),
+                                      TextRoom(field))
+                                << where << " \"" << field->text().toStdString() << "\"";
+                        }
                     }
+                    // So do the names in the list.
+                    for (int r = 0; elements && r < elements->count(); ++r)
+                        EXPECT_LE(
+                            elements->sizeHintForIndex(elements->model()->index(r, 0)).width(),
+                            elements->viewport()->width())
+                            << where << " \"" << elements->item(r)->text().toStdString() << "\"";
+                    for (const std::string &f : CutTexts(library, library))
+                        ADD_FAILURE() << where << " " << f;
                 }
-                if (!elements)
-                    click("btn_CloseDB");
             }
+            if (!elements)
+                click("btn_CloseDB");
         }
         CloseLibraries();
         ui.Clear();

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSize>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -153,6 +154,31 @@ inline std::vector<std::string> CutCells(QWidget *page) {
     return out;
 }
 
+// The sizes a user meets a window at, outer sizes of its frame: the size it opens with first,
+// then the smallest it lets itself be made and sizes between that and the whole area (its
+// smallest width at its opening height, the middle between its smallest and its opening size,
+// the middle between its smallest size and the whole area), and last maximised, marked by an
+// empty size. Each size once.
+inline std::vector<QSize> WalkedSizes(QSize opening, QSize smallest, QSize whole) {
+    const auto middle = [](QSize a, QSize b) { return (a + b) / 2; };
+    std::vector<QSize> out;
+    for (QSize s : {opening, smallest, QSize(smallest.width(), opening.height()),
+                    middle(smallest, opening), middle(smallest, whole)}) {
+        s = s.expandedTo(smallest).boundedTo(whole.expandedTo(smallest));
+        if (std::find(out.begin(), out.end(), s) == out.end())
+            out.push_back(s);
+    }
+    out.push_back(QSize());
+    return out;
+}
+
+// Whether `b` switches the view of its page (a chart, a table, a map).
+inline bool IsViewButton(const QAbstractButton *b) {
+    static const QRegularExpression viewButton(
+        "^(bt_(Result|Glaser|Report)\\d|btn_Climate(Map|Chart|Grid|Sum)|btn_GraphExtFile)$");
+    return viewButton.match(b->objectName()).hasMatch();
+}
+
 struct EveryWindow : maintest::MainFixture {
     void SetUp() override {
         MainFixture::SetUp();
@@ -170,13 +196,15 @@ struct EveryWindow : maintest::MainFixture {
         return QDir(KV_SOURCE_DIR).filePath(QString("Templates/template%1.kvd").arg(n));
     }
 
-    // Opens a copy of the project and runs its first variant: the project opened next may ask to
-    // save this one first, and a box's default answer is Yes.
-    void OpenAndRun(const QString &source) {
+    // Opens a copy of the project, calls `beforeRun` when given, and runs its first variant: the
+    // project opened next may ask to save this one first, and a box's default answer is Yes.
+    void OpenAndRun(const QString &source, const std::function<void()> &beforeRun = {}) {
         const QString file = dir.filePath(QFileInfo(source).fileName());
         QFile::remove(file);
         ASSERT_TRUE(QFile::copy(source, file)) << source.toStdString();
         ASSERT_TRUE(form->OpenProjectFile(file));
+        if (beforeRun)
+            beforeRun();
         kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
         Tree()->SelectNode(variant);
         Click("btn_StartSim");
@@ -293,12 +321,10 @@ struct EveryWindow : maintest::MainFixture {
 private:
     void Views(QWidget *page, const std::string &where,
                const std::function<void(QWidget *, const std::string &)> &visit) {
-        static const QRegularExpression viewButton(
-            "^(bt_(Result|Glaser|Report)\\d|btn_Climate(Map|Chart|Grid|Sum)|btn_GraphExtFile)$");
         // The button of the view shown may be disabled: its view is visited as it stands.
         std::vector<QAbstractButton *> views;
         for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
-            if (viewButton.match(b->objectName()).hasMatch() && b->isVisible())
+            if (IsViewButton(b) && b->isVisible())
                 views.push_back(b);
         if (views.empty())
             views.push_back(nullptr);

@@ -746,11 +746,16 @@ TEST_F(InnerEditor, TypeTagsTheExternalFileLabelAndWhatARefreshResets) {
     C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
     C<QPushButton>(w, "bt_Result3")->click();
     ASSERT_TRUE(C<QWidget>(w, "panel_transGraphS")->isVisibleTo(w));
+    // A refresh keeps the layer view the user chose while the element keeps its layer
+    // temperatures, and leaves it for the chart once it no longer keeps them.
+    w->RefreshData();
+    EXPECT_TRUE(C<QWidget>(w, "panel_transGraphS")->isVisibleTo(w));
+    EXPECT_TRUE(C<QWidget>(w, "panel_Info_hc")->isHidden());
+    EXPECT_EQ(C<QPushButton>(w, "btn_Info_hc")->text(), "?");
+    Element().SaveLayerTemps = 0;
     w->RefreshData();
     EXPECT_FALSE(C<QWidget>(w, "panel_transGraphS")->isVisibleTo(w));
     EXPECT_TRUE(w->resultPage->isVisibleTo(w));
-    EXPECT_TRUE(C<QWidget>(w, "panel_Info_hc")->isHidden());
-    EXPECT_EQ(C<QPushButton>(w, "btn_Info_hc")->text(), "?");
 }
 
 // LIB ---> FORMS with nothing marked says so in the words of the layered editors; a marked

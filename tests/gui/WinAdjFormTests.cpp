@@ -101,6 +101,8 @@ TEST_F(WinAdjEditor, OkStaysInViewAndAnEditEnablesIt) {
               "USER SETTINGS : <U-Value> and <Optical Properties>");
     EXPECT_TRUE(ui.Boxes.empty());
 
+    // The comment reads from its start; the user goes to its end to add to it.
+    QTest::keyClick(C<QLineEdit>(w, "editComm"), Qt::Key_End);
     QTest::keyClicks(C<QLineEdit>(w, "editComm"), " x");
     EXPECT_TRUE(Ok(w)->isEnabled());
     EXPECT_TRUE(Ok(w)->isVisibleTo(w));

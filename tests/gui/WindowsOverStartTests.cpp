@@ -2,18 +2,22 @@
 // builds it: each lays its pages out after the run as a window opened afresh lays them out.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QChartView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "EveryWindowWalk.h"
+#include "gui/FormLook.h"
 
 namespace {
 
@@ -123,6 +127,97 @@ TEST_F(WindowsOverStart, EveryElementWindowLeftOpenOverStartLaysItsPagesOutAsOne
                 NodeElement(kinds[k])->CloseForm();
                 Flush();
             }
+        }
+    }
+}
+
+// What `editor` shows: the page of each page control, the colour of each view button (the shown
+// view's in the active colour) and which charts and tables show, by a path of object names.
+std::map<std::string, std::string> Shows(TEditorBase *editor) {
+    std::map<std::string, std::string> out;
+    const auto path = [editor](const QWidget *w) {
+        std::string p;
+        for (; w && w != editor; w = w->parentWidget())
+            p = w->objectName().toStdString() + "/" + p;
+        return p;
+    };
+    for (QTabWidget *t : editor->findChildren<QTabWidget *>())
+        if (t->isVisible())
+            out["page of " + path(t)] = t->widget(t->currentIndex())->objectName().toStdString();
+    for (QAbstractButton *b : editor->findChildren<QAbstractButton *>())
+        if (b->isVisible() && windowwalk::IsViewButton(b))
+            out["view button " + path(b)] = kvgui::ButtonColour(b).name().toStdString();
+    for (QWidget *w : editor->findChildren<QWidget *>())
+        if ((qobject_cast<QChartView *>(w) || qobject_cast<QTableView *>(w)) &&
+            !w->objectName().isEmpty())
+            out[path(w)] = w->isVisible() ? "shown" : "hidden";
+    return out;
+}
+
+// Every kind of element window left open over START on the last page it offers, in the last view
+// that page's buttons show (the layered elements keeping their layer temperatures, so that their
+// "Layers" view is offered): after the run each shows that page and view as the user left it.
+TEST_F(WindowsOverStart, StartLeavesEveryOpenWindowOnItsPageAndView) {
+    form->showNormal();
+    form->resize(1920, 1080);
+    Flush();
+    const QString file = dir.filePath("everykind.kvd");
+    ASSERT_TRUE(QFile::copy(QString(KV_TEST_DATA) + "/variant/everykind.kvd", file));
+    ASSERT_TRUE(form->OpenProjectFile(file));
+    ui.Clear();
+    kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
+    const std::vector<kv::TreeNode *> kinds = Kinds();
+    ASSERT_GE(kinds.size(), 10u);
+    for (kv::TreeNode *node : kinds) {
+        TEditorBase *editor = Open(node, 0, QSize(1, 1));
+        if (auto *keep = editor->findChild<QAbstractButton *>("btn_StoreLayerTemp0"))
+            keep->click();
+        Flush();
+        ui.Clear();
+    }
+    Tree()->SelectNode(variant);
+    Click("btn_StartSim");
+    Flush();
+    ui.Clear();
+    ASSERT_EQ(FindVariantData(variant)->VarData.ResultsValid, 1);
+    std::vector<std::map<std::string, std::string>> left;
+    bool layers = false;
+    for (kv::TreeNode *node : kinds) {
+        TEditorBase *editor = Editor(node);
+        if (QTabWidget *pages = PageControl(editor)) {
+            int last = pages->count() - 1;
+            while (last > 0 && !pages->isTabVisible(last))
+                --last;
+            pages->setCurrentIndex(last);
+        }
+        Flush();
+        QAbstractButton *shown = nullptr;
+        for (QAbstractButton *b : editor->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled() && windowwalk::IsViewButton(b))
+                shown = b;
+        if (shown)
+            shown->click();
+        Flush();
+        ui.Clear();
+        if (editor->objectName() == "TForm_ErdBT") {
+            layers = shown && shown->objectName() == "bt_Result3";
+            EXPECT_TRUE(layers) << (shown ? shown->objectName().toStdString() : "no view button");
+        }
+        left.push_back(Shows(editor));
+    }
+    EXPECT_TRUE(layers) << "the ground window offers its layer temperatures";
+    Tree()->SelectNode(variant);
+    Click("btn_StartSim");
+    Flush();
+    ui.Clear();
+    ASSERT_EQ(FindVariantData(variant)->VarData.ResultsValid, 1);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        TEditorBase *editor = Editor(kinds[k]);
+        const auto now = Shows(editor);
+        for (const auto &[name, look] : left[k]) {
+            const auto is = now.find(name);
+            EXPECT_EQ(is == now.end() ? "not shown" : is->second, look)
+                << editor->objectName().toStdString() << " " << name;
         }
     }
 }

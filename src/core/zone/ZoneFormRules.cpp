@@ -405,12 +405,14 @@ ZoneFormState GeneralSummary(const ZoneSummaryInput &in) {
     // The run's hour counter stands one above the hours it stepped through.
     for (const char *n : {"lb_TotStd1", "lb_TotStd2", "lb_TotStd3"})
         s.Text[n] = std::to_string(std::max(0, in.HourCount - 1));
+    // The hours always stand with their caption and unit; only the warning comes and goes.
+    Show(s, {"lb_WorkingTimes1", "lb_WorkingTimes3"}, true);
     if (in.OperatingHourCount == 0) {
-        Show(s, {"lb_WorkingTimes1", "lb_WorkingTimes2", "lb_WorkingTimes3"}, true);
+        s.Visible["lb_WorkingTimes2"] = true;
         s.Text["lb_WorkingTimes2"] =
             "Operating hours must be defined in the form <Internal Gains> !!!";
     } else {
-        Show(s, {"lb_WorkingTimes1", "lb_WorkingTimes2", "lb_WorkingTimes3"}, false);
+        s.Visible["lb_WorkingTimes2"] = false;
         if ((in.ZoneType == 1 && in.OperatingHourCount != 8760) ||
             (in.ZoneType == 2 && in.OperatingHourCount == 8760)) {
             s.Visible["lb_WorkingTimes2"] = true;

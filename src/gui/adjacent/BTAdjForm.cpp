@@ -107,7 +107,10 @@ TScheduleGrid::Config CouplingGridConfig() {
     c.Headings = {{"panel_HH", "lb_hours", "Day-Hours [1 ... 24]", 0, 1},
                   {"panel_DD", "lb_day", "    Day      [1 ... 7]", 2, 3},
                   {"panel_WW", "lb_week", "   Week      [1 ... 53)", 4, 5},
-                  {"panel_C", "lb_coupling", "Coupling  [kg/h]  Zone 1-2   Zone 2-1", 6, 7},
+                  // Each zone's pair stays on a line of its own (no break between "Zone"
+                  // and its numbers), its columns as wide as it.
+                  {"panel_C", "lb_coupling",
+                   QString("Coupling  [kg/h]  Zone\u00a01-2   Zone\u00a02-1"), 6, 7},
                   {"panel_Rem", "lb_TTRemark", "Remarks", 8, 8}};
     // Sideways the table shows the day ranges or, from column 4 on, the rest.
     c.ScrollStop = c.ScrollStopLast = 4;

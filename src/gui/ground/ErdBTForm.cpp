@@ -681,9 +681,9 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     bBusy = true;
     panel_Info_hc->setVisible(false);
     btn_Info_hc->setText("?");
-    // Every refresh leaves the layer-temperature view for the chart.
-    if (panel_transGraphS->isVisibleTo(this))
-        ShowResultView(1);
+    // A refresh (a START among them) keeps the view the user chose; the layer profile stops
+    // playing, and the view is left only where the layer temperatures are no longer kept.
+    LayerProfilePlaying() = false;
     edit_TreeName->setText(edit_Name->text());
     const int kind = combo_BoundTemp->currentIndex();
     ResetBoundaryPanels();

@@ -194,9 +194,9 @@ void TForm_InnenBT::UpdateSectionalView() {
 void TForm_InnenBT::UpdateInnenBTInfo() {
     panel_Info_hc->setVisible(false);
     btn_Info_hc->setText("?");
-    // Every refresh leaves the layer-temperature view for the chart.
-    if (panel_transGraphS->isVisibleTo(this))
-        ShowResultView(1);
+    // A refresh (a START among them) keeps the view the user chose; the layer profile stops
+    // playing, and the view is left only where the layer temperatures are no longer kept.
+    LayerProfilePlaying() = false;
     RefreshLayerRules();
     const TData_Zone *zone = FindZoneOfNode(Node());
     ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);

@@ -64,9 +64,12 @@ void GrowLibraryWindow(QWidget *w, QSize client) {
     }
     if (sub->isMaximized())
         return;
-    QSize outer = sub->size().expandedTo(client + sub->size() - sub->contentsRect().size());
+    const QSize frame = sub->size() - sub->contentsRect().size();
+    QSize outer = sub->size().expandedTo(client + frame);
     if (QMdiArea *mdi = sub->mdiArea())
         outer = outer.boundedTo(mdi->viewport()->size()).expandedTo(sub->minimumSizeHint());
+    // Never narrower than what the window holds needs.
+    outer = outer.expandedTo(w->minimumSizeHint() + frame);
     sub->resize(outer);
 }
 

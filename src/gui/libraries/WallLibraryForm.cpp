@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableWidget>
@@ -60,7 +62,7 @@ const char *const kCategoryFiles[5] = {"External.dat", "Roof.dat", "Ground.dat",
                                        "Misc.dat"};
 
 // The chosen element's name in bold, as wide as the longest name of its list (or its own text, as
-// typed) wants: the column widens with the window until every name reads whole.
+// typed) wants, and never narrower: the window is not dragged smaller than its names need.
 class TNameField : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -82,6 +84,9 @@ public:
         QSize s = QLineEdit::sizeHint();
         s.setWidth(std::max(s.width(), needs + width() - room + 4));
         return s;
+    }
+    QSize minimumSizeHint() const override {
+        return {sizeHint().width(), QLineEdit::minimumSizeHint().height()};
     }
 
 private:
@@ -403,6 +408,9 @@ void Tform_WDB::ChooseCategory(int category) {
     Panel5->show();
     Panel6->show();
     lb_View->show();
+    // What the category shows may need more room than the window has.
+    layout()->activate();
+    kvgui::GrowLibraryWindow(this, size().expandedTo(minimumSizeHint()));
 }
 
 bool Tform_WDB::LoadLibrary(const std::string &path) {
@@ -472,8 +480,14 @@ void Tform_WDB::FillList(int select) {
         names << QString::fromStdString(e.name);
     lbox_Waende->addItems(names);
     static_cast<TNameField *>(edit_WandName)->FitTo(names);
-    // The window widens where its names need it and the main window area has room.
-    kvgui::GrowLibraryWindow(this, QSize(sizeHint().width(), height()));
+    // The list shows each name whole beside its scroll bar.
+    lbox_Waende->setMinimumWidth(lbox_Waende->sizeHintForColumn(0) + 2 * lbox_Waende->frameWidth() +
+                                 lbox_Waende->verticalScrollBar()->sizeHint().width());
+    // The window widens where its names need it and the main window area has room, and never
+    // stays narrower than they need.
+    layout()->activate();
+    kvgui::GrowLibraryWindow(this,
+                             QSize(sizeHint().width(), height()).expandedTo(minimumSizeHint()));
     const int n = static_cast<int>(WallLibraryEntries.size());
     if (n == 0)
         return;

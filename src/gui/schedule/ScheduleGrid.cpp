@@ -101,7 +101,9 @@ TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
     if (!config_.Headings.empty()) {
         headingStrip_ = new TColumnHeadings(this, config_.Headings, parent);
         headingStrip_->setObjectName(objectName + "_Headings");
-        // The panels name the columns; the title row stays as a thin rule below them.
+        // The panels name the columns; the title row stays as a thin rule below them, also
+        // where the header would bring its rows up to their least height (maximised).
+        verticalHeader()->setMinimumSectionSize(4);
         setRowHeight(0, 4);
         // A heading's columns are at least as wide as its longest word, which cannot wrap
         // (the last column takes the rest of the grid's width anyway).

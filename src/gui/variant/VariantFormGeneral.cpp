@@ -40,6 +40,16 @@ void SetEditColour(QLineEdit *e, bool highlighted) {
     e->setPalette(p);
 }
 
+// A group that asks for no more width than its controls need: the room a wider window brings
+// goes to the groups beside it.
+class TNarrowGroup : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+    QSize sizeHint() const override {
+        return {minimumSizeHint().width(), QGroupBox::sizeHint().height()};
+    }
+};
+
 QStringList Days() {
     QStringList l;
     for (int d = 1; d <= 31; ++d)
@@ -62,6 +72,9 @@ QWidget *TFormVariant::BuildGeneralPage() {
     grid->addWidget(remarks, 1, 0);
     simulationBox_ = BuildSimulationGroup(page, grid);
     BuildLongwaveGroup(page, grid);
+    // The simulation's groups keep the widths their controls need; the room a wider window
+    // brings goes to the general fields, whose texts (a description) are long.
+    grid->setColumnStretch(0, 1);
     ConnectGeneralFields();
     BuildPerformanceGraph(page);
     page->installEventFilter(this);
@@ -74,7 +87,9 @@ QGroupBox *TFormVariant::BuildGeneralGroup(QWidget *page) {
     auto *gf = new QFormLayout(general);
     editName = Edit(general, "editName", 60);
     editName->setToolTip(" Building/Variant name (displayed in the project tree)  ");
-    editComm = Edit(general, "editComm", 100);
+    editComm = new kvgui::TWholeTextField(general);
+    editComm->setObjectName("editComm");
+    editComm->setMaxLength(100);
     edit_Objekt = Edit(general, "edit_Objekt", 40);
     edit_Str = Edit(general, "edit_Str", 40);
     edit_Nr = Edit(general, "edit_Nr", 10);
@@ -115,7 +130,7 @@ QGroupBox *TFormVariant::BuildRemarksGroup(QWidget *page) {
 }
 
 QGroupBox *TFormVariant::BuildSimulationGroup(QWidget *page, QGridLayout *grid) {
-    auto *sim = new QGroupBox("Simulation", page);
+    auto *sim = new TNarrowGroup("Simulation", page);
     auto *sl = new QGridLayout(sim);
     sl->addWidget(new QLabel("| --------- Start --------- | --------- Stop --------- |", sim), 0, 0,
                   1, 4);
@@ -228,7 +243,7 @@ void TFormVariant::BuildRunControls(QGroupBox *sim, QGridLayout *sl) {
 }
 
 void TFormVariant::BuildLongwaveGroup(QWidget *page, QGridLayout *grid) {
-    auto *lw = new QGroupBox("Longwave Radiation", page);
+    auto *lw = new TNarrowGroup("Longwave Radiation", page);
     auto *ll = new QGridLayout(lw);
     chk_LW_in = Check(lw, "chk_LW_in", "Calculate inside surface longwave radiance exchange ");
     chk_LW_out = Check(lw, "chk_LW_out", "Calculate outside surface longwave radiance exchange ");
@@ -311,6 +326,12 @@ void TFormVariant::BuildPerformanceGraph(QWidget *page) {
     perfY_ = new QValueAxis;
     perfY_->setTitleText("T [°C]");
     perfY_->setLabelFormat("%g");
+    // On black the axes' figures and titles take the light grey of the result charts' black
+    // ground: the theme's dark grey hardly reads there.
+    for (QValueAxis *a : {perfX_, perfY_}) {
+        a->setLabelsColor(Qt::lightGray);
+        a->setTitleBrush(QColor(Qt::lightGray));
+    }
     pc->addAxis(perfX_, Qt::AlignBottom);
     pc->addAxis(perfY_, Qt::AlignLeft);
     for (QLineSeries *s : {perfTe_, perfTz_}) {
