@@ -132,7 +132,9 @@ TWholeTextField::TWholeTextField(QWidget *parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { updateGeometry(); });
 }
 
-QSize TWholeTextField::sizeHint() const {
+QSize TWholeTextField::sizeHint() const { return HintFor(fontMetrics().horizontalAdvance(text())); }
+
+QSize TWholeTextField::HintFor(int textPixels) const {
     QStyleOptionFrame option;
     initStyleOption(&option);
     // The text lies between the frame, the field's margins and the cursor's room.
@@ -141,7 +143,7 @@ QSize TWholeTextField::sizeHint() const {
                          .marginsRemoved(textMargins())
                          .width();
     QSize s = QLineEdit::sizeHint();
-    s.setWidth(std::max(s.width(), fontMetrics().horizontalAdvance(text()) + width() - room + 4));
+    s.setWidth(std::max(s.width(), textPixels + width() - room + 4));
     return s;
 }
 

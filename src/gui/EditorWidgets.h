@@ -73,6 +73,10 @@ class TWholeTextField : public QLineEdit {
 public:
     explicit TWholeTextField(QWidget *parent = nullptr);
     QSize sizeHint() const override;
+
+protected:
+    // The size that shows a text `textPixels` wide whole.
+    QSize HintFor(int textPixels) const;
 };
 
 // keys: 0 free text, 1 number, 2 number with sign.

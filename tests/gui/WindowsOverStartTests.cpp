@@ -21,17 +21,20 @@
 
 namespace {
 
+// Where `w` lies in `editor`: the object names of its parents and its own.
+std::string PathIn(const TEditorBase *editor, const QWidget *w) {
+    std::string p;
+    for (; w && w != editor; w = w->parentWidget())
+        p = w->objectName().toStdString() + "/" + p;
+    return p;
+}
+
 // How `editor` lays out what it shows: whether each scroll area shows its bars, and the size of
 // each shown label and how much of it shows (a scroll area cuts what lies outside its view), by a
 // path of object names. The note of the run's computing time is for the window that watched it.
 std::map<std::string, std::string> LaidOut(TEditorBase *editor) {
     std::map<std::string, std::string> out;
-    const auto path = [editor](const QWidget *w) {
-        std::string p;
-        for (; w && w != editor; w = w->parentWidget())
-            p = w->objectName().toStdString() + "/" + p;
-        return p;
-    };
+    const auto path = [editor](const QWidget *w) { return PathIn(editor, w); };
     for (QScrollArea *s : editor->findChildren<QScrollArea *>())
         if (s->isVisible())
             out["bars of " + path(s)] =
@@ -135,12 +138,7 @@ TEST_F(WindowsOverStart, EveryElementWindowLeftOpenOverStartLaysItsPagesOutAsOne
 // view's in the active colour) and which charts and tables show, by a path of object names.
 std::map<std::string, std::string> Shows(TEditorBase *editor) {
     std::map<std::string, std::string> out;
-    const auto path = [editor](const QWidget *w) {
-        std::string p;
-        for (; w && w != editor; w = w->parentWidget())
-            p = w->objectName().toStdString() + "/" + p;
-        return p;
-    };
+    const auto path = [editor](const QWidget *w) { return PathIn(editor, w); };
     for (QTabWidget *t : editor->findChildren<QTabWidget *>())
         if (t->isVisible())
             out["page of " + path(t)] = t->widget(t->currentIndex())->objectName().toStdString();

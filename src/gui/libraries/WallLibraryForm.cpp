@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +27,7 @@
 #include "core/platform/UiPort.h"
 #include "gui/CutCells.h"
 #include "gui/DocumentViewer.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/LibraryWindowParts.h"
@@ -63,9 +62,9 @@ const char *const kCategoryFiles[5] = {"External.dat", "Roof.dat", "Ground.dat",
 
 // The chosen element's name in bold, as wide as the longest name of its list (or its own text, as
 // typed) wants, and never narrower: the window is not dragged smaller than its names need.
-class TNameField : public QLineEdit {
+class TNameField : public kvgui::TWholeTextField {
 public:
-    using QLineEdit::QLineEdit;
+    TNameField(const QString &text, QWidget *parent) : TWholeTextField(parent) { setText(text); }
     void FitTo(const QStringList &names) {
         widest_ = 0;
         for (const QString &n : names)
@@ -73,17 +72,7 @@ public:
         updateGeometry();
     }
     QSize sizeHint() const override {
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        // The text lies between the frame, the field's margins and the cursor's room.
-        const int room = style()
-                             ->subElementRect(QStyle::SE_LineEditContents, &option, this)
-                             .marginsRemoved(textMargins())
-                             .width();
-        const int needs = std::max(widest_, fontMetrics().horizontalAdvance(text()));
-        QSize s = QLineEdit::sizeHint();
-        s.setWidth(std::max(s.width(), needs + width() - room + 4));
-        return s;
+        return HintFor(std::max(widest_, fontMetrics().horizontalAdvance(text())));
     }
     QSize minimumSizeHint() const override {
         return {sizeHint().width(), QLineEdit::minimumSizeHint().height()};
