@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/base/Numbers.h"
 #include "core/engine/ClimateFile.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/TreeCommands.h"
@@ -450,7 +451,8 @@ TEST_F(ExtRanges, TheRunTakesWhatTheLoadTakes) {
             table.Read(extFile, &why);
             EXPECT_EQ(why, c.refusal);
         }
-        const std::string listed = " ERROR !\tExternal data file: " + kv::Trim(kv::OneLine(c.refusal));
+        const std::string listed =
+            " ERROR !\tExternal data file: " + kv::Trim(kv::OneLine(c.refusal));
         for (const auto &[use, edits, refused] : ExtFileUses) {
             SCOPED_TRACE(std::string(c.what) + ", " + use);
             ui.Boxes.clear();

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
@@ -45,6 +46,7 @@
 #include "core/zone/ZoneFormRules.h"
 #include "core/zone/ZoneHourlyTable.h"
 #include "core/zone/ZoneRecord.h"
+#include "gui/ChartAxes.h"
 #include "gui/ChartMarkers.h"
 #include "gui/DocumentViewer.h"
 #include "gui/schedule/ScheduleGrid.h"
