@@ -2,7 +2,6 @@
 #include <functional>
 
 #include <QElapsedTimer>
-
 #include <QPointer>
 #include <QWidget>
 

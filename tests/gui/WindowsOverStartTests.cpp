@@ -55,6 +55,15 @@ std::map<std::string, std::string> LaidOut(TEditorBase *editor) {
 }
 
 struct WindowsOverStart : windowwalk::EveryWindow {
+    // START on the variant through the toolbar, with the events that follow it let through;
+    // true when the run left valid results.
+    bool Start(kv::TreeNode *variant) {
+        Tree()->SelectNode(variant);
+        Click("btn_StartSim");
+        Flush();
+        ui.Clear();
+        return FindVariantData(variant)->VarData.ResultsValid == 1;
+    }
     // The first node of each kind of element window in the open project.
     std::vector<kv::TreeNode *> Kinds() {
         std::vector<kv::TreeNode *> nodes;
@@ -100,11 +109,7 @@ TEST_F(WindowsOverStart, EveryElementWindowLeftOpenOverStartLaysItsPagesOutAsOne
             ASSERT_GE(kinds.size(), 10u);
             for (kv::TreeNode *node : kinds)
                 Open(node, page, size);
-            Tree()->SelectNode(variant);
-            Click("btn_StartSim");
-            Flush();
-            ui.Clear();
-            ASSERT_EQ(FindVariantData(variant)->VarData.ResultsValid, 1);
+            ASSERT_TRUE(Start(variant));
             std::vector<std::map<std::string, std::string>> left;
             for (kv::TreeNode *node : kinds) {
                 left.push_back(LaidOut(Editor(node)));
@@ -173,11 +178,7 @@ TEST_F(WindowsOverStart, StartLeavesEveryOpenWindowOnItsPageAndView) {
         Flush();
         ui.Clear();
     }
-    Tree()->SelectNode(variant);
-    Click("btn_StartSim");
-    Flush();
-    ui.Clear();
-    ASSERT_EQ(FindVariantData(variant)->VarData.ResultsValid, 1);
+    ASSERT_TRUE(Start(variant));
     std::vector<std::map<std::string, std::string>> left;
     bool layers = false;
     for (kv::TreeNode *node : kinds) {
@@ -204,11 +205,7 @@ TEST_F(WindowsOverStart, StartLeavesEveryOpenWindowOnItsPageAndView) {
         left.push_back(Shows(editor));
     }
     EXPECT_TRUE(layers) << "the ground window offers its layer temperatures";
-    Tree()->SelectNode(variant);
-    Click("btn_StartSim");
-    Flush();
-    ui.Clear();
-    ASSERT_EQ(FindVariantData(variant)->VarData.ResultsValid, 1);
+    ASSERT_TRUE(Start(variant));
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         TEditorBase *editor = Editor(kinds[k]);
         const auto now = Shows(editor);
