@@ -64,6 +64,11 @@ void TSqueezeLabel::paintEvent(QPaintEvent *) {
 
 TPathLabel::TPathLabel(QWidget *parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
+void TPathLabel::SetPath(const QString &path) {
+    setText(path);
+    setToolTip(path);
+}
+
 QString TPathLabel::Shown() const {
     return QFontMetrics(font()).elidedText(text(), Qt::ElideLeft, contentsRect().width());
 }

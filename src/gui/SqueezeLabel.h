@@ -28,6 +28,8 @@ class TPathLabel : public QLabel {
 public:
     explicit TPathLabel(QWidget *parent = nullptr);
 
+    // Shows `path`, and the whole of it in the tooltip.
+    void SetPath(const QString &path);
     // The path as drawn at the label's present width.
     QString Shown() const;
 

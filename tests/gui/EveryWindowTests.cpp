@@ -40,6 +40,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -274,7 +275,6 @@ std::optional<QRect> LabelText(const QLabel *l, bool *cut) {
     return QStyle::alignedRect(l->layoutDirection(), l->alignment(), size, room);
 }
 
-
 // The width a line edit gives its text, as its painter lays it out (less the cursor's margin).
 int TextRoom(const QLineEdit *e) {
     QStyleOptionFrame option;
@@ -400,12 +400,17 @@ bool PartOfAControl(const QWidget *w, const QWidget *window) {
 // The texts on `page` cut although `window` has room for them: a field's text (a name or a comment
 // as much as a value), a path or a list's item that needs more width than it has while the window
 // is wider than its smallest width `smallest` by at least what is missing, room a layout could
-// have given it. At the window's smallest size the rules of CutTexts hold alone.
-std::vector<std::string> CutWithRoom(QWidget *page, QWidget *window, int smallest) {
+// have given it. At the window's smallest size the rules of CutTexts hold alone. A path may be cut
+// at that size (it gives way at its start to its file's name); `pathsAtSmallest`, when given,
+// holds each path's width there, and what the window grew by beyond what its path was given is
+// the room the path lacks.
+std::vector<std::string>
+CutWithRoom(QWidget *page, QWidget *window, int smallest,
+            const std::map<const QWidget *, int> *pathsAtSmallest = nullptr) {
     std::vector<std::string> out;
     const int spare = window->width() - smallest;
-    auto judge = [&](QWidget *w, const QString &text, int needs, int has) {
-        if (needs > has && needs - has <= spare)
+    auto judge = [&](QWidget *w, const QString &text, int needs, int has, int given = 0) {
+        if (needs > has && needs - has <= spare - given)
             out.push_back(std::string(w->metaObject()->className()) + " " +
                           w->objectName().toStdString() + " \"" + text.toStdString() + "\" needs " +
                           std::to_string(needs) + " pixels and has " + std::to_string(has) +
@@ -418,12 +423,15 @@ std::vector<std::string> CutWithRoom(QWidget *page, QWidget *window, int smalles
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             if (e->displayText().trimmed().isEmpty())
                 continue;
-            judge(e, e->text(), e->fontMetrics().horizontalAdvance(e->displayText()),
-                  TextRoom(e));
+            judge(e, e->text(), e->fontMetrics().horizontalAdvance(e->displayText()), TextRoom(e));
         } else if (auto *path = qobject_cast<TPathLabel *>(w)) {
-            const QRect room = path->contentsRect();
-            judge(path, path->text(), PlainTextSize(path->font(), path->text()).width(),
-                  room.width() - 2 * path->margin());
+            const int has = path->contentsRect().width() - 2 * path->margin();
+            int given = 0;
+            if (pathsAtSmallest)
+                if (const auto at = pathsAtSmallest->find(path); at != pathsAtSmallest->end())
+                    given = std::max(0, has - at->second);
+            judge(path, path->text(), PlainTextSize(path->font(), path->text()).width(), has,
+                  given);
         } else if (auto *v = qobject_cast<QListView *>(w)) {
             const QAbstractItemModel *m = v->model();
             for (int r = 0; m && r < std::min(m->rowCount(), 200); ++r) {
@@ -453,10 +461,9 @@ bool PlacedByALayout(const QWidget *w) {
 // KV_SCREENSHOT names a folder that takes a picture of every view and state walked.
 void GrabWhereAsked(QWidget *window, const std::string &where) {
     if (const QString folder = qEnvironmentVariable("KV_SCREENSHOT"); !folder.isEmpty())
-        window->grab().save(folder + "/" +
-                            QString::fromStdString(where).replace(QRegularExpression("[^\\w]+"),
-                                                                  "_") +
-                            ".png");
+        window->grab().save(
+            folder + "/" +
+            QString::fromStdString(where).replace(QRegularExpression("[^\\w]+"), "_") + ".png");
 }
 
 // The controls on `page` that `window` draws over each other: buttons, fields, lists, views,
@@ -809,6 +816,9 @@ TEST_F(EveryWindowAfterARun, TheLibraryWindowsHoldTheirControlsAndReadWholeAtEve
                 Flush();
                 const QSize least = sub->size();
                 const int smallest = library->width();
+                std::map<const QWidget *, int> pathsAtSmallest;
+                for (TPathLabel *path : library->findChildren<TPathLabel *>())
+                    pathsAtSmallest[path] = path->contentsRect().width() - 2 * path->margin();
                 for (const QSize size :
                      windowwalk::WalkedSizes(opening, least, sub->mdiArea()->viewport()->size())) {
                     const bool large = size.isEmpty();
@@ -838,7 +848,8 @@ TEST_F(EveryWindowAfterARun, TheLibraryWindowsHoldTheirControlsAndReadWholeAtEve
                             elements->setCurrentRow(r);
                             Flush();
                         }
-                        for (const std::string &f : CutWithRoom(library, library, smallest))
+                        for (const std::string &f :
+                             CutWithRoom(library, library, smallest, &pathsAtSmallest))
                             ADD_FAILURE() << where << " " << f;
                         // The element's name reads whole: a window too narrow for it is never
                         // made.

@@ -10,6 +10,7 @@
 #include "core/platform/UiPort.h"
 #include "gui/FormLook.h"
 #include "gui/MainWindow.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/LibraryOwner.h"
 
@@ -111,8 +112,8 @@ LibraryFolderChoice ChooseLibraryFolder(const char *filter, const std::string &m
     return LibraryFolderChoice::Chosen;
 }
 
-void MakeLibraryFolderLabels(QWidget *window, const char *pathHint, QLabel *&path1, QLabel *&path2,
-                             QLabel *&typeCaption, QLabel *&fileName) {
+void MakeLibraryFolderLabels(QWidget *window, const char *pathHint, QLabel *&path1,
+                             TPathLabel *&path2, QLabel *&typeCaption, QLabel *&fileName) {
     path1 = new QLabel("<u>Library path:</u>", window);
     path1->setObjectName("lb_DBPath1");
     path1->setToolTip(pathHint);
@@ -121,9 +122,8 @@ void MakeLibraryFolderLabels(QWidget *window, const char *pathHint, QLabel *&pat
     QPalette p = path1->palette();
     p.setColor(QPalette::WindowText, SettingColour(16711680));
     path1->setPalette(p);
-    path2 = new QLabel(window);
+    path2 = new TPathLabel(window);
     path2->setObjectName("lb_DBPath2");
-    path2->setWordWrap(true);
     typeCaption = new QLabel("Library Type:", window);
     typeCaption->setObjectName("StaticText2");
     fileName = new QLabel(window);

@@ -9,6 +9,7 @@ class QMdiSubWindow;
 class QPushButton;
 class QWidget;
 class TFElementeTree;
+class TPathLabel;
 
 namespace kvgui {
 
@@ -41,8 +42,8 @@ LibraryFolderChoice ChooseLibraryFolder(const char *filter, const std::string &m
 // The folder labels of a library window (the path link in blue, opening the folder choice through
 // the window's event filter, the path, the library type's caption and file) and its close and help
 // buttons, created in this order as children of `window`.
-void MakeLibraryFolderLabels(QWidget *window, const char *pathHint, QLabel *&path1, QLabel *&path2,
-                             QLabel *&typeCaption, QLabel *&fileName);
+void MakeLibraryFolderLabels(QWidget *window, const char *pathHint, QLabel *&path1,
+                             TPathLabel *&path2, QLabel *&typeCaption, QLabel *&fileName);
 void MakeCloseHelpButtons(QWidget *window, QPushButton *&cancel, QPushButton *&help);
 
 } // namespace kvgui

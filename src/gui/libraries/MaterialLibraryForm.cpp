@@ -23,6 +23,7 @@
 #include "gui/CutCells.h"
 #include "gui/DocumentViewer.h"
 #include "gui/FormLook.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/LibraryWindowParts.h"
 #include "gui/resources/PatternTiles.h"
@@ -119,7 +120,7 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
     // The folder is read at creation; a missing value gets its default below the start folder.
     folder_ =
         kvgui::ReadLibraryFolder(tree_, kv::SetLayerLibPath, kv::DefaultLayerLibPath(StartFolder));
-    lb_DBPath2->setText(QString::fromStdString(folder_));
+    lb_DBPath2->SetPath(QString::fromStdString(folder_));
     lb_SelMat->clear();
 }
 
@@ -464,11 +465,11 @@ void TFormDB_Mat::PathClick() {
     case kvgui::LibraryFolderChoice::Cancelled:
         return;
     case kvgui::LibraryFolderChoice::BadExtension:
-        lb_DBPath2->setText("???");
+        lb_DBPath2->SetPath("???");
         lb_DBFileName->setText("???");
         return;
     case kvgui::LibraryFolderChoice::Chosen:
-        lb_DBPath2->setText(QString::fromStdString(folder_));
+        lb_DBPath2->SetPath(QString::fromStdString(folder_));
         return;
     }
 }

@@ -16,6 +16,7 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 class QVBoxLayout;
+class TPathLabel;
 
 class TFormDB_Mat : public QWidget {
     Q_OBJECT
@@ -46,8 +47,8 @@ public:
     std::vector<QPushButton *> panel_Btn; // panel_Btn1 .. panel_Btn11
     std::vector<QLabel *> lb_, Img_;      // lb_1 .. lb_11, Img1 .. Img11
     QLabel *lb_DBName = nullptr, *img_Material = nullptr, *Label2 = nullptr, *lb_SelMat = nullptr,
-           *lb_DBPath1 = nullptr, *lb_DBPath2 = nullptr, *StaticText2 = nullptr,
-           *lb_DBFileName = nullptr;
+           *lb_DBPath1 = nullptr, *StaticText2 = nullptr, *lb_DBFileName = nullptr;
+    TPathLabel *lb_DBPath2 = nullptr;
     QToolButton *btn_EditDB = nullptr, *btn_SaveDB = nullptr, *btn_CloseDB = nullptr;
     QTableWidget *grid_MDB = nullptr;
     QPlainTextEdit *memoDB = nullptr;

@@ -29,6 +29,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/LibraryWindowParts.h"
 #include "gui/opaque/OpaqueForm.h"
@@ -137,7 +138,7 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
 
     folder_ =
         kvgui::ReadLibraryFolder(tree_, kv::SetWallLibPath, kv::DefaultWallLibPath(StartFolder));
-    lb_DBPath2->setText(QString::fromStdString(folder_));
+    lb_DBPath2->SetPath(QString::fromStdString(folder_));
     lb_DBFileName->clear();
 }
 
@@ -642,12 +643,12 @@ void Tform_WDB::PathClick() {
     case kvgui::LibraryFolderChoice::Cancelled:
         return;
     case kvgui::LibraryFolderChoice::BadExtension:
-        lb_DBPath2->setText("???");
+        lb_DBPath2->SetPath("???");
         lb_DBFileName->clear();
         return;
     case kvgui::LibraryFolderChoice::Chosen:
         SetCategoryLabelColor(0);
-        lb_DBPath2->setText(QString::fromStdString(folder_));
+        lb_DBPath2->SetPath(QString::fromStdString(folder_));
         return;
     }
 }

@@ -17,6 +17,7 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class QVBoxLayout;
+class TPathLabel;
 class TRadioGroup;
 
 class Tform_WDB : public QWidget {
@@ -57,8 +58,8 @@ public:
     QListWidget *lbox_Waende = nullptr;
     QTableWidget *gridSchichten = nullptr;
     QLabel *ImageBG = nullptr, *Image = nullptr, *lb_View = nullptr, *lb_U = nullptr,
-           *lb_DBPath1 = nullptr, *lb_DBPath2 = nullptr, *StaticText2 = nullptr,
-           *lb_DBFileName = nullptr;
+           *lb_DBPath1 = nullptr, *StaticText2 = nullptr, *lb_DBFileName = nullptr;
+    TPathLabel *lb_DBPath2 = nullptr;
     QPushButton *btn_RotLayer = nullptr, *btnCancel = nullptr, *btn_Help = nullptr;
     TRadioGroup *rg_RotLayer = nullptr;
 

@@ -48,6 +48,7 @@
 #include "gui/FormLook.h"
 #include "gui/QtUiPort.h"
 #include "gui/ScheduleDialog.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
 #include "gui/variant/VariantFormParts.h"
@@ -236,8 +237,7 @@ void TFormVariant::ShowData(const TVariantData &v) {
     chk_UserRad->setChecked(d.CHK_RAD != 0);
     SetIndex(combo_extFileTe, d.TE_FILE);
     lb_BoundaryFile->setText(QFileInfo(Q(d.EXT_FILE)).fileName());
-    lb_BoundaryPathFileName->setText(Q(d.EXT_FILE));
-    lb_BoundaryPathFileName->setToolTip(Q(d.EXT_FILE));
+    lb_BoundaryPathFileName->SetPath(Q(d.EXT_FILE));
     NoColumns->setText(QString::number(d.ExtColumnCount));
     {
         const QSignalBlocker block(regionGroup);

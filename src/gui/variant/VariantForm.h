@@ -40,6 +40,7 @@ class QTableWidget;
 class QVBoxLayout;
 class QChartView;
 class QValueAxis;
+class TPathLabel;
 class TResultPage;
 class TResultChart;
 class TVariantReportPage;
@@ -196,7 +197,8 @@ public:
     // The pointer over the region map at a picture pixel: the file of its region.
     void image_KRMouseMove(int x, int y);
     // External Data
-    QLabel *lb_BoundaryPathFileName, *lb_BoundaryFile, *NoColumns;
+    TPathLabel *lb_BoundaryPathFileName;
+    QLabel *lb_BoundaryFile, *NoColumns;
     QPushButton *btn_NewExtFile, *btn_LoadExtFile, *btn_SaveExtFile, *btn_DelExtFile,
         *btn_EditExtFile, *btn_GraphExtFile;
     // The panels of the six buttons: load, new, save, remove, numerical data and chart.

@@ -311,8 +311,7 @@ void TFormVariant::FillExtColumnLists(const TVariantData &v) {
 
 void TFormVariant::SetExtLabels(const QString &path) {
     lb_BoundaryFile->setText(QFileInfo(path).fileName());
-    lb_BoundaryPathFileName->setText(path);
-    lb_BoundaryPathFileName->setToolTip(path);
+    lb_BoundaryPathFileName->SetPath(path);
     lb_BoundaryPathFileName->setVisible(true);
 }
 
