@@ -199,6 +199,13 @@ TEST_F(VariantElement, TheExternalColumnsFillTheHourlyArrays) {
                                  "is no number. Check external data file.");
     EXPECT_EQ(r.SkyTempHourly[5], 5);
     EXPECT_EQ(r.EnvTempHourly[5], -5);
+    // A line that does not match the titles is named before it, as the Load names it, though it
+    // lies further down.
+    lines[3 + 100] = "1 2 3";
+    WriteLines(ext, lines);
+    TransferSimSettings(v, v.VarData);
+    EXPECT_EQ(r.ExtTableFinding, "Invalid data-line ! File <columns.ext>, line 104 holds 3 values "
+                                 "for 2 titles: column 3 has no title. Check external data file.");
 }
 
 // The second column of lines separated in every way a data file may be: each field is the number

@@ -254,65 +254,120 @@ std::string ExtTextFault(std::string_view text, std::string_view fileName) {
         fileName);
 }
 
-std::string ExtFileFault(std::string_view text, std::string_view fileName) {
+namespace {
+
+// ExtFileFault in one walk of the text, each field read once; a text it takes leaves the values
+// of its data lines in `values` (row by row, `columns` to a row) when asked for. The walk only
+// notes a line whose count of values does not match the titles: the shape's fault is named by the
+// table check, over the text again, for a file that is refused anyway.
+std::string JudgeExtText(std::string_view text, std::string_view fileName,
+                         std::vector<Real> *values, int *columns, int *headerLines) {
+    if (values)
+        values->clear();
     if (text.find('\0') != std::string_view::npos)
         return MsgExtEncoding(fileName);
     std::size_t comments = 0, rows = 0; // the lines below the comment lines
-    std::string_view rest = text;
+    std::string_view rest = text, titleLine;
+    std::vector<std::string_view> titles;
+    int titleCount = 0;
+    bool shapeFault = false;
+    std::string numberFault;
     while (!rest.empty()) {
         const std::string_view line = TakeLine(rest);
-        if (rows > 0 || line.empty() || line[0] != '#')
-            ++rows;
-        else
+        if (rows == 0 && !line.empty() && line[0] == '#') {
             ++comments;
-    }
-    if (rows != ExtMaxRows)
-        return MsgExtLineCount(fileName);
-    if (std::string fault = ExtTextFault(text, fileName); !fault.empty())
-        return fault;
-    // Every line holds a value for each title (ExtTextFault): each must read as a number.
-    rest = text;
-    for (std::size_t i = 0; i < comments; ++i)
-        TakeLine(rest);
-    const std::string_view titleLine = TakeLine(rest);
-    TakeLine(rest); // the units
-    std::vector<std::string_view> titles;
-    for (std::size_t line = comments + 3; !rest.empty(); ++line) {
-        const std::string_view data = TakeLine(rest);
+            continue;
+        }
+        ++rows;
+        if (rows == 1)
+            titleLine = line;
+        // Past the year's lines only the count matters: the file is refused for it.
+        if (rows < 3 || rows > ExtMaxRows)
+            continue;
+        if (rows == 3) {
+            titles = SplitExtTitles(titleLine, line);
+            titleCount = static_cast<int>(titles.size());
+            if (values)
+                values->reserve(static_cast<std::size_t>(HoursPerYear) *
+                                static_cast<std::size_t>(titleCount));
+        }
         int column = 0;
-        std::string bad;
-        ForEachExtField(data, [&](std::string_view field) {
+        ForEachExtField(line, [&](std::string_view field) {
             const char *const end = field.data() + field.size();
             Real v = 0;
-            if (ReadDecimalField(field.data(), end, v) != end && !ParseReal(field)) {
-                if (titles.empty())
-                    titles = SplitExtTitles(titleLine, data);
-                const std::string_view title =
-                    column < static_cast<int>(titles.size())
-                        ? titles[static_cast<std::size_t>(column)]
-                        : std::string_view("value");
-                bad = MsgDataValueNoNumber(true, fileName, line, column + 1, title, field);
-                return false;
+            if (ReadDecimalField(field.data(), end, v) != end) {
+                if (const std::optional<Real> x = ParseReal(field)) {
+                    v = *x;
+                } else if (numberFault.empty()) {
+                    const std::string_view title = column < titleCount
+                                                       ? titles[static_cast<std::size_t>(column)]
+                                                       : std::string_view("value");
+                    numberFault = MsgDataValueNoNumber(true, fileName, comments + rows, column + 1,
+                                                       title, field);
+                }
             }
+            if (values && column < titleCount)
+                values->push_back(v);
             ++column;
             return true;
         });
-        if (!bad.empty())
-            return bad;
+        if (column != titleCount)
+            shapeFault = true;
     }
-    return {};
+    std::string fault;
+    if (rows != ExtMaxRows)
+        fault = MsgExtLineCount(fileName);
+    else if (shapeFault)
+        fault = ExtTextFault(text, fileName);
+    else
+        fault = std::move(numberFault);
+    if (values && !fault.empty())
+        std::vector<Real>().swap(*values);
+    if (columns)
+        *columns = titleCount;
+    if (headerLines)
+        *headerLines = static_cast<int>(comments) + 2;
+    return fault;
+}
+
+struct JudgedExtText {
+    bool judged = false;
+    std::string text, fileName, fault;
+    std::vector<Real> values;
+    int columns = 0, headerLines = 0;
+};
+
+const JudgedExtText &KeptJudgement(const std::string &text, std::string_view fileName) {
+    thread_local JudgedExtText kept;
+    if (!kept.judged || text != kept.text || fileName != kept.fileName) {
+        kept.fault = JudgeExtText(text, fileName, &kept.values, &kept.columns, &kept.headerLines);
+        kept.text = text;
+        kept.fileName = fileName;
+        kept.judged = true;
+    }
+    return kept;
+}
+
+} // namespace
+
+std::string ExtFileFault(std::string_view text, std::string_view fileName) {
+    return JudgeExtText(text, fileName, nullptr, nullptr, nullptr);
 }
 
 const std::string &JudgeExtFile(const std::string &text, std::string_view fileName) {
-    thread_local std::string keptText, keptName, keptFault;
-    thread_local bool judged = false;
-    if (!judged || text != keptText || fileName != keptName) {
-        keptFault = ExtFileFault(text, fileName);
-        keptText = text;
-        keptName = fileName;
-        judged = true;
-    }
-    return keptFault;
+    return KeptJudgement(text, fileName).fault;
+}
+
+bool JudgedExtColumn(const std::string &text, std::string_view fileName, int headerLines,
+                     int column, std::vector<Real> &out) {
+    const JudgedExtText &j = KeptJudgement(text, fileName);
+    if (!j.fault.empty() || headerLines != j.headerLines || column < 0 || column >= j.columns)
+        return false;
+    const auto columns = static_cast<std::size_t>(j.columns);
+    out.resize(static_cast<std::size_t>(HoursPerYear));
+    for (std::size_t h = 0; h < out.size(); ++h)
+        out[h] = j.values[h * columns + static_cast<std::size_t>(column)];
+    return true;
 }
 
 ExtHours ReadExtHours(const std::filesystem::path &file) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/Real.h"
 #include "core/base/Text.h"
 
 namespace kv {
@@ -139,13 +140,19 @@ std::string ExtFileFault(std::string_view text, std::string_view fileName);
 // file's own data lines, one for each hour of the year, or none when the file is not read or
 // ExtFileFault refuses it. Reading again a text judged last does not judge it again.
 struct ExtHours {
-    bool Read = false;  // the file's text was read
-    std::string Fault;  // why no hour is taken: the file is not read, or ExtFileFault
+    bool Read = false;              // the file's text was read
+    std::string Fault;              // why no hour is taken: the file is not read, or ExtFileFault
     int FirstDataLine = 0;          // the index of the line of the first hour in the file
     std::vector<std::string> Lines; // HoursPerYear lines, the first hour's first; else none
 };
 ExtHours ReadExtHours(const std::filesystem::path &file);
 // ExtFileFault of a text, kept for the text judged last (a run reads one file for many columns).
 const std::string &JudgeExtFile(const std::string &text, std::string_view fileName);
+// The values of column `column` (from 0) of a text JudgeExtFile takes, hour by hour into `out`,
+// as its judgement read them: the file's fields are read once for the judgement and its columns.
+// False (and `out` untouched) when the text is refused, the column is not in it, or its first
+// data line is not line `headerLines` (from 0), where the caller expects it.
+bool JudgedExtColumn(const std::string &text, std::string_view fileName, int headerLines,
+                     int column, std::vector<Real> &out);
 
 } // namespace kv

@@ -41,9 +41,12 @@ std::optional<Real> ReadExtValue(const STRVECTOR_T &fields, const ExtDataPlace &
 
 void HoldExtColumn(std::span<const Real> values, const ExtDataPlace &place, int column,
                    const ClimateValueRange &range, std::string &finding) {
+    // A year of values, nearly always all in range: the message only for the first that is not.
     for (std::size_t k = 0; k < values.size(); ++k)
-        if (!HoldExtValue(values[k], place, static_cast<long long>(k), column, range, finding))
+        if (!(values[k] >= range.Low && values[k] <= range.High)) {
+            HoldExtValue(values[k], place, static_cast<long long>(k), column, range, finding);
             return;
+        }
 }
 
 } // namespace kv

@@ -37,6 +37,40 @@ struct ExtColumnCache {
     std::string finding;
 };
 
+// Column `column` of the year's lines of `text` in one pass, each field on the number reader's
+// quick path when it is a plain decimal; the first field missing or no number is named in
+// `unreadable`. False when the text holds lines past the year.
+bool WalkExtColumn(std::string_view rest, const kv::ExtDataPlace &place, int column,
+                   const kv::ClimateValueRange &range, std::vector<Real> &out,
+                   std::string &unreadable) {
+    for (int i = 0; i < place.HeaderLines && !rest.empty(); ++i)
+        kv::TakeLine(rest);
+    out.reserve(HoursPerYear);
+    for (int k = 0; k < HoursPerYear; ++k) {
+        Real v = 0;
+        if (!rest.empty()) {
+            const std::string_view line = kv::TakeLine(rest);
+            const std::size_t fileLine =
+                static_cast<std::size_t>(place.HeaderLines) + static_cast<std::size_t>(k) + 1;
+            if (const std::optional<std::string_view> field = kv::ExtFieldAt(line, column)) {
+                const char *const end = field->data() + field->size();
+                if (field->empty() || kv::ReadDecimalField(field->data(), end, v) != end) {
+                    const std::optional<Real> x = kv::ParseReal(*field);
+                    if (!x && unreadable.empty())
+                        unreadable = kv::MsgDataValueNoNumber(true, place.FileName, fileLine,
+                                                              column + 1, range.Quantity, *field);
+                    v = x.value_or(0);
+                }
+            } else if (unreadable.empty()) {
+                unreadable = kv::MsgDataValueMissing(true, place.FileName, fileLine, column + 1,
+                                                     range.Quantity, kv::CountExtFields(line));
+            }
+        }
+        out.push_back(v);
+    }
+    return rest.empty();
+}
+
 // `text` is the file's text, read once for all that a transfer takes from it.
 void ReadExtColumn(const std::string &path, const std::string &text, int headerLines, int column,
                    SharedHours<Real> &hourly, const kv::ClimateValueRange &range,
@@ -55,37 +89,11 @@ void ReadExtColumn(const std::string &path, const std::string &text, int headerL
                 return;
             }
     }
-    // The year's lines in one pass over the text, each field on the number reader's quick path
-    // when it is a plain decimal.
-    std::string_view rest = text;
-    for (int i = 0; i < headerLines && !rest.empty(); ++i)
-        kv::TakeLine(rest);
     std::vector<Real> out;
-    out.reserve(HoursPerYear);
     std::string unreadable;
-    for (int k = 0; k < HoursPerYear; ++k) {
-        Real v = 0;
-        if (!rest.empty()) {
-            const std::string_view line = kv::TakeLine(rest);
-            const std::size_t fileLine =
-                static_cast<std::size_t>(headerLines) + static_cast<std::size_t>(k) + 1;
-            if (const std::optional<std::string_view> field = kv::ExtFieldAt(line, column)) {
-                const char *const end = field->data() + field->size();
-                if (field->empty() || kv::ReadDecimalField(field->data(), end, v) != end) {
-                    const std::optional<Real> x = kv::ParseReal(*field);
-                    if (!x && unreadable.empty())
-                        unreadable = kv::MsgDataValueNoNumber(true, place.FileName, fileLine,
-                                                              column + 1, range.Quantity, *field);
-                    v = x.value_or(0);
-                }
-            } else if (unreadable.empty()) {
-                unreadable = kv::MsgDataValueMissing(true, place.FileName, fileLine, column + 1,
-                                                     range.Quantity, kv::CountExtFields(line));
-            }
-        }
-        out.push_back(v);
-    }
-    if (!rest.empty())
+    // A file the Load takes was read field by field for its judgement, which kept the values.
+    if (!kv::JudgedExtColumn(text, place.FileName, headerLines, column, out) &&
+        !WalkExtColumn(text, place, column, range, out, unreadable))
         return;
     std::string own = std::move(unreadable);
     kv::HoldExtColumn(out, place, column, range, own);
