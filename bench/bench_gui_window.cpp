@@ -1,6 +1,8 @@
 // The window editor's results of a year: the table model over the run's record and the hourly
 // chart's series read where the table lies, every line drawn from one pass over the rows, at one
-// step an hour (8760 points a series) and at one-minute steps.
+// step an hour (8760 points a series) and at one-minute steps. BM_WindowResultsFitYearOneMinute:
+// the first fit of the value axes after a run of a year at one-minute steps, with the four series
+// the editor shows after a run; /1 on a chart in view, which draws their lines as well.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -62,6 +64,33 @@ BENCHMARK(BM_WindowResultsYearHourly)->Unit(benchmark::kMillisecond);
 
 void BM_WindowResultsYearOneMinute(benchmark::State &state) { FillYear(state, 60); }
 BENCHMARK(BM_WindowResultsYearOneMinute)->Unit(benchmark::kMillisecond);
+
+void BM_WindowResultsFitYearOneMinute(benchmark::State &state) {
+    constexpr int steps = 60;
+    YearRun run(steps);
+    TResultChart chart("transGraph", "T");
+    for (int i = 0; i < 14; ++i)
+        chart.AddSeries(QString::number(i), Qt::red,
+                        i <= 4 ? TResultChart::Side::Right : TResultChart::Side::Left);
+    for (int i = 0; i < 14; ++i)
+        chart.SetSeriesVisible(i, i == 2 || i == 4 || i == 5 || i == 9);
+    const bool drawn = state.range(0) != 0;
+    if (drawn)
+        chart.show();
+    for (auto _ : state) {
+        auto table = std::make_shared<WindowResultTable>(run.Input(steps));
+        const auto series = WindowChartSeries(table);
+        for (int i = 0; i < 14; ++i)
+            chart.SetSeriesPoints(i, series[static_cast<std::size_t>(i)]);
+        chart.SetFullRange(2, 367);
+        chart.ZoomAll();
+        benchmark::DoNotOptimize(chart.AxisMax(TResultChart::Side::Left));
+        if (drawn)
+            for (int i : {2, 4, 5, 9})
+                benchmark::DoNotOptimize(chart.Line(i)->count());
+    }
+}
+BENCHMARK(BM_WindowResultsFitYearOneMinute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

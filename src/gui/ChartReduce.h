@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -337,42 +338,66 @@ inline QList<QPointF> LineInRange(const SeriesPoints &points, double from, doubl
     return LineForDrawing(points, a, b);
 }
 
-// What each line of a chart draws over the x range from .. to: a series of no more than
-// DrawnWhole points whole, a longer one as LineInRange draws it, points without a finite value
-// left out; the lines read from the same rows are formed in one walk of them.
-inline std::vector<QList<QPointF>> LinesForChart(const std::vector<const SeriesPoints *> &lines,
-                                                 double from, double to) {
-    const std::size_t n = lines.size();
-    std::vector<QList<QPointF>> drawn(n);
+// The rows [a, b) a line of the series draws over the x range from .. to: a series of no more
+// than DrawnWhole points whole, a longer one as RangeWithNeighbours.
+inline std::pair<std::size_t, std::size_t> LineRows(const SeriesPoints &points, double from,
+                                                    double to) {
+    const std::size_t size = points.size();
+    const auto [a, b] = size > DrawnWhole ? RangeWithNeighbours(points, from, to)
+                                          : std::pair<std::size_t, std::size_t>(0, size);
+    return {a, std::max(a, b)};
+}
+
+// What a walk reads of one series, and what it finds there.
+struct SeriesWalk {
+    SeriesWalk(std::size_t a, std::size_t b, bool line) : from(a), to(b), draw(line) {}
+    // The rows read, from .. to - 1.
+    std::size_t from, to;
+    // Whether the walk draws them: a line of no more than DrawnWhole points whole, a longer one
+    // reduced as LineReduction draws it, points without a finite value left out.
+    bool draw;
+    QList<QPointF> drawn;
+    // The lowest and the highest y of the rows read that is no NaN (lo above hi: none).
+    double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+};
+
+// Reads the rows of each walk once, the series read from the same rows over the same range in
+// one walk of them: a fit of the axes and the drawing of the lines that a first show asks for
+// cost one pass over a run's steps, not one each.
+inline void WalkSeries(const std::vector<const SeriesPoints *> &series,
+                       std::vector<SeriesWalk> &walks) {
+    const std::size_t n = series.size();
     std::vector<std::pair<std::size_t, std::size_t>> ranges(n);
     std::vector<std::unique_ptr<LineReduction>> reduced(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const SeriesPoints &points = *lines[i];
-        const std::size_t size = points.size();
-        const auto [a, b] = size > DrawnWhole ? RangeWithNeighbours(points, from, to)
-                                              : std::pair<std::size_t, std::size_t>(0, size);
-        ranges[i] = {a, std::max(a, b)};
-        if (b <= a)
+        SeriesWalk &w = walks[i];
+        ranges[i] = {w.from, w.to};
+        if (!w.draw || w.to <= w.from)
             continue;
-        if (b - a <= DrawnWhole)
-            drawn[i].reserve(static_cast<qsizetype>(b - a));
+        if (w.to - w.from <= DrawnWhole)
+            w.drawn.reserve(static_cast<qsizetype>(w.to - w.from));
         else
-            reduced[i] = std::make_unique<LineReduction>(points[a].x(), points[b - 1].x(),
-                                                         LineColumns, drawn[i]);
+            reduced[i] = std::make_unique<LineReduction>(
+                (*series[i])[w.from].x(), (*series[i])[w.to - 1].x(), LineColumns, w.drawn);
     }
-    ForEachPoint(lines, ranges, [&](std::size_t i, std::size_t k, const QPointF &p) {
+    ForEachPoint(series, ranges, [&](std::size_t i, std::size_t k, const QPointF &p) {
+        SeriesWalk &w = walks[i];
+        // A NaN is no extreme: neither comparison takes it.
+        w.lo = std::min(w.lo, p.y());
+        w.hi = std::max(w.hi, p.y());
+        if (!w.draw)
+            return;
         // A cell that holds no number breaks no line: it is left out.
         if (!std::isfinite(p.y()))
             return;
         if (reduced[i])
             reduced[i]->Add(k, p);
         else
-            drawn[i].append(p);
+            w.drawn.append(p);
     });
     for (const auto &line : reduced)
         if (line)
             line->Finish();
-    return drawn;
 }
 
 // What a scatter of a run of `stepsPerHour` steps an hour draws of its points within x0 .. x1 and

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "MainTestFixture.h"
@@ -44,6 +45,7 @@
 #include "core/shell/ShellProject.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
+#include "core/variant/VariantRecord.h"
 #include "core/window/WindowElement.h"
 #include "core/window/WindowResultViews.h"
 #include "core/zone/ZoneElement.h"
@@ -1039,6 +1041,58 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
         const QRect band = titles->RowBand(r);
         EXPECT_EQ(head.pixelColor(x, band.bottom()), silver) << r;
         EXPECT_EQ(head.pixelColor(x, band.top() + 2), fixed) << r;
+    }
+}
+
+// After a run of more steps than a line draws whole, each value axis spans the lowest and the
+// highest step of every series shown on it, and each drawn line reaches both: with the chart in
+// view when the results come (its axes and lines found in one pass) and with the chart shown
+// only afterwards.
+TEST_F(WindowEditor, AfterARunTheAxesAndTheLinesReachEverySeriesExtremes) {
+    RefreshElementStates();
+    for (const bool inView : {true, false}) {
+        SCOPED_TRACE(inView);
+        Open("West window");
+        w->resize(1400, 700);
+        w->PageControl->setCurrentWidget(inView ? w->ts_Result : w->ts_General);
+        QApplication::processEvents();
+        TVariantData &v = *FindVariantData(Node("West window"));
+        v.TSTEP = TimeStepChoiceOf(60);
+        v.STARTM = v.STARTD = v.STOPM = 0;
+        v.STOPD = 14;
+        kv::VariantRunTarget target(v);
+        kv::RunVariantSimulation(target, true);
+        ASSERT_EQ(v.VarData.ResultsValid, 1);
+        w->PageControl->setCurrentWidget(w->ts_Result);
+        QApplication::processEvents();
+        TResultChart *chart = w->transGraph;
+        int shown = 0;
+        for (int s = 0; s < chart->SeriesCount(); ++s) {
+            if (!chart->SeriesShown(s))
+                continue;
+            ++shown;
+            const kvgui::SeriesPoints &points = chart->Points(s);
+            ASSERT_GT(points.size(), kvgui::DrawnWhole) << s;
+            qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                lo = std::min(lo, points[k].y());
+                hi = std::max(hi, points[k].y());
+            }
+            const TResultChart::Side side = chart->SeriesSide(s);
+            EXPECT_LE(chart->AxisMin(side), lo) << s;
+            EXPECT_GE(chart->AxisMax(side), hi) << s;
+            const QList<QPointF> drawn = chart->Line(s)->points();
+            EXPECT_LT(drawn.size(), static_cast<qsizetype>(points.size())) << s;
+            const auto [low, high] = std::minmax_element(
+                drawn.begin(), drawn.end(),
+                [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+            ASSERT_NE(low, drawn.end()) << s;
+            EXPECT_EQ(low->y(), lo) << s;
+            EXPECT_EQ(high->y(), hi) << s;
+        }
+        EXPECT_EQ(shown, 4);
+        w->btnCancel->click();
+        QApplication::processEvents();
     }
 }
 

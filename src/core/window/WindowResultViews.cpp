@@ -176,19 +176,33 @@ Real WindowResultTable::Value(int r, int c) const {
 }
 
 void WindowResultTable::RowValues(int r, std::vector<Real> &out) const {
-    out.assign(static_cast<std::size_t>(Columns()), NaN);
-    if (r < 0 || r >= dataRows_)
+    if (r < 0 || r >= dataRows_) {
+        out.assign(static_cast<std::size_t>(Columns()), NaN);
         return;
+    }
+    // Every cell is written once: a chart walks a year of steps through here, and a long double
+    // filled in first and then overwritten costs as much again.
+    out.resize(static_cast<std::size_t>(Columns()));
     const Row row = Compute(r);
-    const Real head[] = {HourOfYear(r), NaN,      row.Flag, row.Idir, row.Idif,
-                         row.Itrans,    row.Qabs, row.Qsi,  row.Tz,   row.Tsi};
-    std::size_t c = 0;
-    for (Real v : head)
-        out[c++] = v;
+    Real *v = out.data();
+    *v++ = HourOfYear(r);
+    *v++ = NaN;
+    *v++ = row.Flag;
+    *v++ = row.Idir;
+    *v++ = row.Idif;
+    *v++ = row.Itrans;
+    *v++ = row.Qabs;
+    *v++ = row.Qsi;
+    *v++ = row.Tz;
+    *v++ = row.Tsi;
     for (int i = 0; i < layers_; ++i)
-        out[c++] = row.Layer[static_cast<std::size_t>(i)];
-    for (Real v : {row.Tse, row.Te, row.Fpro, row.Ftot, row.ai, row.Ug})
-        out[c++] = v;
+        *v++ = row.Layer[static_cast<std::size_t>(i)];
+    *v++ = row.Tse;
+    *v++ = row.Te;
+    *v++ = row.Fpro;
+    *v++ = row.Ftot;
+    *v++ = row.ai;
+    *v = row.Ug;
 }
 
 std::string WindowResultTable::Cell(int row, int c) const {

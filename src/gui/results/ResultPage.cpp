@@ -342,6 +342,7 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, Side sid
     values_.push_back(kvgui::Held(QList<QPointF>()));
     newValues_.push_back(false);
     extremes_.emplace_back();
+    wholeLines_.emplace_back();
     auto *act = new QAction(title, this);
     act->setObjectName(objectName() + "_Series" + QString::number(index));
     act->setCheckable(true);
@@ -393,30 +394,52 @@ void TResultChart::SetSeriesPoints(int index, std::shared_ptr<const kvgui::Serie
     values_[i] = points ? std::move(points) : kvgui::Held(QList<QPointF>());
     newValues_[i] = true;
     extremes_[i].reset();
+    wholeLines_[i].reset();
     // An empty line costs nothing when the axes change before the next drawing.
     if (lines_[i]->count() > 0)
         lines_[i]->clear();
     viewport()->update();
 }
 
+void TResultChart::Walk(const std::vector<size_t> &which,
+                        std::vector<kvgui::SeriesWalk> &walks) const {
+    std::vector<const kvgui::SeriesPoints *> points;
+    for (size_t i : which)
+        points.push_back(values_[i].get());
+    kvgui::WalkSeries(points, walks);
+    for (size_t j = 0; j < which.size(); ++j) {
+        const kvgui::SeriesWalk &w = walks[j];
+        if (w.from != 0 || w.to != points[j]->size())
+            continue;
+        extremes_[which[j]] = std::pair(w.lo, w.hi);
+        if (w.draw)
+            wholeLines_[which[j]] = w.drawn;
+    }
+}
+
 void TResultChart::ApplyNewValues(int asked) const {
     std::vector<size_t> drawn;
-    std::vector<const kvgui::SeriesPoints *> points;
+    std::vector<kvgui::SeriesWalk> walks;
     for (size_t i = 0; i < newValues_.size(); ++i) {
         // A hidden series is drawn when it is shown (or its line asked for): a run's series are
         // read where they lie, each drawing a walk of all its steps.
         if (!newValues_[i] || (!shown_[i]->isVisible() && static_cast<int>(i) != asked))
             continue;
         newValues_[i] = false;
+        const auto [a, b] = kvgui::LineRows(*values_[i], from_, to_);
+        if (a == 0 && b == values_[i]->size() && wholeLines_[i]) {
+            lines_[i]->replace(*wholeLines_[i]);
+            continue;
+        }
         drawn.push_back(i);
-        points.push_back(values_[i].get());
+        walks.emplace_back(a, b, true);
     }
     if (drawn.empty())
         return;
     // The series of one table are drawn from one walk of its rows.
-    std::vector<QList<QPointF>> lines = kvgui::LinesForChart(points, from_, to_);
+    Walk(drawn, walks);
     for (size_t j = 0; j < drawn.size(); ++j)
-        lines_[drawn[j]]->replace(std::move(lines[j]));
+        lines_[drawn[j]]->replace(std::move(walks[j].drawn));
 }
 
 QLineSeries *TResultChart::Line(int index) const {
@@ -512,8 +535,7 @@ void TResultChart::FitValues() {
     // walk of its rows; the points lie in time order: only those of the range are looked at.
     std::vector<std::optional<std::pair<qreal, qreal>>> walked(lines_.size());
     std::vector<size_t> walk;
-    std::vector<const kvgui::SeriesPoints *> points;
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    std::vector<kvgui::SeriesWalk> walks;
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (manual_[Index(sides_[i])] || !shown_[i]->isVisible())
             continue;
@@ -527,19 +549,14 @@ void TResultChart::FitValues() {
             continue;
         }
         walk.push_back(i);
-        points.push_back(&p);
-        ranges.emplace_back(whole ? 0 : p.LowerBound(from_), whole ? n : p.UpperBound(to_));
-        walked[i] = std::pair(std::numeric_limits<qreal>::max(), std::numeric_limits<qreal>::lowest());
+        // A line about to be drawn over all its rows is drawn from this walk as well (its rows
+        // are then those of the fit): the chart's next drawing walks them no more.
+        const bool draw = whole && newValues_[i] && !wholeLines_[i] && isVisible();
+        walks.emplace_back(whole ? 0 : p.LowerBound(from_), whole ? n : p.UpperBound(to_), draw);
     }
-    kvgui::ForEachPoint(points, ranges, [&](std::size_t j, std::size_t, const QPointF &p) {
-        auto &[a, b] = *walked[walk[j]];
-        a = std::min(a, p.y());
-        b = std::max(b, p.y());
-    });
-    // The whole series' extremes, which the next fit over the full range takes without a walk.
+    Walk(walk, walks);
     for (size_t j = 0; j < walk.size(); ++j)
-        if (ranges[j].first == 0 && ranges[j].second == points[j]->size())
-            extremes_[walk[j]] = walked[walk[j]];
+        walked[walk[j]] = std::pair(walks[j].lo, walks[j].hi);
     for (Side side : {Side::Left, Side::Right}) {
         const size_t k = Index(side);
         if (manual_[k])

@@ -301,8 +301,13 @@ private:
     std::vector<QAction *> actions_;
     std::vector<bool> itemTextFixed_;
     std::vector<std::shared_ptr<const kvgui::SeriesPoints>> values_;
-    // The least and greatest value of each series, found when a fit first needs them.
-    std::vector<std::optional<std::pair<qreal, qreal>>> extremes_;
+    // The least and greatest value of each series and its line over its whole range, kept from
+    // the first walk of all its rows (a fit or a drawing) for every later one over them.
+    mutable std::vector<std::optional<std::pair<qreal, qreal>>> extremes_;
+    mutable std::vector<std::optional<QList<QPointF>>> wholeLines_;
+    // Walks the series `which` as `walks` ask (kvgui::WalkSeries) and keeps what a walk of all
+    // of a series' rows found.
+    void Walk(const std::vector<size_t> &which, std::vector<kvgui::SeriesWalk> &walks) const;
     // Series whose values their line does not hold yet.
     mutable std::vector<bool> newValues_;
     QLineSeries *cursorSeries_ = nullptr;
