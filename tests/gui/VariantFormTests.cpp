@@ -1202,9 +1202,9 @@ TEST_F(VariantWindow, TheTableOfAFileTheRunRefusesSaysSoAndASaveInventsNothing) 
     const std::string refusal = "Titles and data do not match ! File <x.ext>, line 1 holds 3 "
                                 "titles (A, B, C), the data lines 2 values each. Check external "
                                 "data file.";
-    std::vector<std::string> lines;
-    ASSERT_TRUE(kv::ReadTextLines(path.toStdString(), lines));
-    ASSERT_EQ(kv::ExtTableFault(lines, "x.ext"), refusal); // the run's check
+    std::string text;
+    ASSERT_TRUE(kv::ReadExtDataText(path.toStdString(), text));
+    ASSERT_EQ(kv::ExtFileFault(text, "x.ext"), refusal); // the run's check
     ui.Clear();
     C<QPushButton>("btn_EditExtFile")->click();
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{refusal});

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/base/Text.h"
+
 namespace kv {
 
 namespace fs = std::filesystem;
@@ -73,15 +75,9 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 // Calls `fn` with each line of `text`, without its end, until it returns true.
 template <class Fn> void ForEachLine(std::string_view text, Fn fn) {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        if (fn(line))
+    while (!text.empty())
+        if (fn(TakeLine(text)))
             return;
-        if (end == std::string_view::npos)
-            return;
-        text.remove_prefix(end + 1);
-    }
 }
 
 // A count in decimal digits; "max" or "unlimited" say there is no limit and give none. A figure

@@ -35,12 +35,15 @@ bool ReadExtDataText(const std::filesystem::path &file, std::string &text, TextF
                      FileIdentity *identity) {
     if (!ReadDataFileText(file, text, why, identity))
         return false;
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    if (last == std::string::npos)
-        text.clear();
-    else if (const std::size_t end = text.find_first_of("\r\n", last); end != std::string::npos)
-        text.resize(end);
+    text.resize(ExtContentEnd(text));
     return true;
+}
+
+std::size_t ExtContentEnd(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (last == std::string_view::npos)
+        return 0;
+    return std::min(text.find_first_of("\r\n", last), text.size());
 }
 
 std::vector<std::string_view> SplitExtTitles(std::string_view titleLine,
@@ -220,29 +223,10 @@ template <class Next> std::string TableFault(Next next, std::string_view fileNam
            " has no title" + check;
 }
 
-template <class Line>
-std::string LinesFault(const std::vector<Line> &lines, std::string_view fileName) {
-    std::size_t i = 0;
-    return TableFault(
-        [&](std::string_view &line) {
-            if (i >= lines.size())
-                return false;
-            line = lines[i++];
-            return true;
-        },
-        fileName);
-}
-
-} // namespace
-
-std::string ExtTableFault(const std::vector<std::string_view> &lines, std::string_view fileName) {
-    return LinesFault(lines, fileName);
-}
-
-std::string ExtTableFault(const std::vector<std::string> &lines, std::string_view fileName) {
-    return LinesFault(lines, fileName);
-}
-
+// The first fault of the shape of the table over the file's whole text, in the words of its
+// refusal (naming `fileName`, the line counted from 1 and the column); empty when every data line
+// holds one field, not empty, for each title. A file whose data lines agree among themselves but
+// not with the title line is named with what both hold.
 std::string ExtTextFault(std::string_view text, std::string_view fileName) {
     return TableFault(
         [&text](std::string_view &line) {
@@ -253,8 +237,6 @@ std::string ExtTextFault(std::string_view text, std::string_view fileName) {
         },
         fileName);
 }
-
-namespace {
 
 // ExtFileFault in one walk of the text, each field read once; a text it takes leaves the values
 // of its data lines in `values` (row by row, `columns` to a row) when asked for. The walk only

@@ -54,7 +54,7 @@ inline bool HoldsExtTab(std::string_view line) {
 // between tabs without the blanks around it, so a title may hold a blank ("Outdoor temp"). A run
 // of tabs is one separator, as columns aligned with two tabs are written, and the tab at the end
 // of a line (the program writes a tab after every field) ends its last field: a cell left empty
-// therefore leaves its line one field short, which the table check names (ExtTableFault). A line
+// therefore leaves its line one field short, which the table check names (ExtFileFault). A line
 // without a tab is split at runs of blanks, as columns aligned with blanks are written.
 template <class Take> int ForEachExtField(std::string_view line, Take &&take) {
     const char *p = line.data();
@@ -103,6 +103,8 @@ inline int CountExtFields(std::string_view line) {
 // not part of it: they hold no hour.
 bool ReadExtDataText(const std::filesystem::path &file, std::string &text,
                      TextFileRefusal *why = nullptr, FileIdentity *identity = nullptr);
+// Where the lines of an external data file's text end: after its last line that holds something.
+std::size_t ExtContentEnd(std::string_view text);
 
 // The titles of an external data file: its title line split as a data line is. A title line
 // without a tab whose titles, split at blanks, do not match the values of the first data line
@@ -117,23 +119,15 @@ STRVECTOR_T SplitExtFields(std::string_view line);
 // Field `column` (from 0) of a line; nothing when the line has no such field.
 std::optional<std::string_view> ExtFieldAt(std::string_view line, int column);
 
-// The first fault of the shape of the table in the lines of an external data file, in the words
-// of its refusal (naming `fileName`, the line counted from 1 and the column); empty when every
-// data line holds one field, not empty, for each title. A file whose data lines agree among
-// themselves but not with the title line is named with what both hold.
-std::string ExtTableFault(const std::vector<std::string_view> &lines, std::string_view fileName);
-std::string ExtTableFault(const std::vector<std::string> &lines, std::string_view fileName);
-// The same over the file's whole text (no list of its lines is made).
-std::string ExtTextFault(std::string_view text, std::string_view fileName);
-
 // Why the text of an external data file is not taken: the one judgement of the variant's Load, the
 // window's table, the tree's check and every reader of its columns in a run, in the Load's words.
 // No text in the expected encoding (MsgExtEncoding); below the comment lines other than a title
 // row, a unit row and one data line for each hour of the year (MsgExtLineCount), so a year
 // without its unit row or with a second title row, whose hours would each take another hour's
-// line, is refused as a file an hour short is; a line whose values do not match the titles
-// (ExtTextFault); a value that is no number (MsgDataValueNoNumber, named by its column's title).
-// Empty when the file is taken.
+// line, is refused as a file an hour short is; a line whose values do not match the titles, named
+// with the line and the column (or, when all data lines agree among themselves, with what the
+// title line and they hold); a value that is no number (MsgDataValueNoNumber, named by its column's
+// title). Empty when the file is taken.
 std::string ExtFileFault(std::string_view text, std::string_view fileName);
 
 // The hours of an external data file as every reader of a column in a run takes them: the

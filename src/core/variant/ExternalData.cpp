@@ -122,9 +122,7 @@ bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message)
         return refuse(MsgExtEncoding(name));
     // The lines up to the last one that holds something are the file's (ReadExtDataText); the
     // blank lines after it are kept for a save only.
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    const size_t contentEnd =
-        last == std::string::npos ? 0 : std::min(text.find_first_of("\r\n", last), text.size());
+    const size_t contentEnd = ExtContentEnd(text);
     const std::string_view content(text.data(), contentEnd);
     // The lines are counted before any is kept: 16 MB of empty lines are millions of lines.
     size_t rows = 0;
