@@ -3,6 +3,7 @@
 //
 //   bench_gui_restart [--benchmark_filter=...]
 //   KV_STEPS=1 bench_gui_restart          (another step count than 60 an hour for the restarts)
+//   KV_PROJECT=file.kvd bench_gui_restart (another project than template 1)
 //
 // BM_SecondStart: template 1 at KV_STEPS steps an hour started twice, nothing changed between.
 // `peak1_MB` and `peak2_MB` are the peak resident memory of each START (the peak is reset between
@@ -14,7 +15,9 @@
 // nothing and drawn by the main window's gauge; `cpu_s` the START's CPU time (run under callgrind
 // with one of them for instructions). BM_StartWindowEditor: template 1 at KV_STEPS steps an hour
 // with the window editor open over the run; `silence_ms` the longest stretch in which the program
-// let no event through, `wall_s` the run's time.
+// let no event through, `wall_s` the run's time. BM_StartTwiceWithWindowsOpen: the first zone's
+// window and the first window element's editor open, START twice; each START's silence, time and
+// peak.
 #include <benchmark/benchmark.h>
 
 #include "BenchMainWindow.h"
@@ -37,6 +40,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantRecord.h"
 #include "core/window/WindowElement.h"
+#include "core/zone/ZoneElement.h"
 #include "gui/EditorBase.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgramWindows.h"
@@ -97,9 +101,12 @@ struct Program {
         QApplication::processEvents();
         Open(steps);
     }
-    // Template 1 opened (again), at `steps` steps an hour, its variant selected.
+    // The project (template 1 unless KV_PROJECT names another) opened (again), at `steps` steps
+    // an hour, its variant selected.
     void Open(int steps) {
-        const QString file = QString(KV_SOURCE_DIR) + "/Templates/template1.kvd";
+        const QString asked = qEnvironmentVariable("KV_PROJECT");
+        const QString file =
+            asked.isEmpty() ? QString(KV_SOURCE_DIR) + "/Templates/template1.kvd" : asked;
         if (!form->OpenProjectFile(file))
             std::cerr << "cannot open " << file.toStdString() << "\n";
         QApplication::processEvents();
@@ -231,6 +238,41 @@ void BM_StartWindowEditor(benchmark::State &state) {
     state.counters["valid"] = p.Valid();
 }
 BENCHMARK(BM_StartWindowEditor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_StartTwiceWithWindowsOpen(benchmark::State &state) {
+    Program p(Steps(), true);
+    kv::TreeNode *zone = nullptr, *window = nullptr;
+    for (kv::TreeNode *node : p.form->TreeWindow()->Tree().AllNodes()) {
+        if (!zone && dynamic_cast<TData_Zone *>(NodeElement(node)))
+            zone = node;
+        if (!window && dynamic_cast<TBTWindow *>(NodeElement(node)))
+            window = node;
+    }
+    for (kv::TreeNode *node : {zone, window})
+        if (node) {
+            p.form->TreeWindow()->Commands().OpenNodeDialog(node);
+            QApplication::processEvents();
+        }
+    p.form->TreeWindow()->SelectNode(p.Variant());
+    QApplication::processEvents();
+    Silence silence;
+    QElapsedTimer wall;
+    for (auto _ : state) {
+        for (const char *k : {"1", "2"}) {
+            ResetResidentPeak();
+            silence.Start();
+            wall.start();
+            p.Start();
+            silence.Stop();
+            state.counters[std::string("silence") + k + "_ms"] = silence.LongestMs();
+            state.counters[std::string("wall") + k + "_s"] =
+                static_cast<double>(wall.elapsed()) / 1000;
+            state.counters[std::string("peak") + k + "_MB"] = StatusMB("VmHWM:");
+            state.counters[std::string("valid") + k] = p.Valid();
+        }
+    }
+}
+BENCHMARK(BM_StartTwiceWithWindowsOpen)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
