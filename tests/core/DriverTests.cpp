@@ -289,6 +289,45 @@ TEST(EnginePlaneSharing, EverySurfaceHoldsItsOwnPlanesIrradiance) {
                 sunlit += own.beam > 0;
             }
         EXPECT_GT(sunlit, 100) << p.start;
+        // The hours of the year the period does not reach hold no sun.
+        for (const OpaqueRun &e : run.Zones[0].Opaque) {
+            ASSERT_EQ(e.IrrBeam.size(), std::size_t{HoursPerYear});
+            ASSERT_EQ(e.IrrDiffuse.size(), std::size_t{HoursPerYear});
+            for (int h = 0; h < HoursPerYear; ++h)
+                if (h < p.start || h >= p.end) {
+                    const auto at = static_cast<std::size_t>(h);
+                    ASSERT_EQ(e.IrrBeam[at] + e.IrrDiffuse[at], 0) << e.Name << ", hour " << h;
+                }
+        }
+    }
+}
+
+// The memory check counts the years of irradiance the run will give its surfaces and holds none
+// of them. The allocation gives a year to every surface that holds none, whatever its flag says
+// (a section of an element that had no year to copy), the year a recalculation of all gives.
+TEST(EngineIrradiance, CountedBeforeItIsHeldAndGivenToEverySurfaceWithoutOne) {
+    const auto climate = SwingingClimate();
+    VariantRun all = BoxRun(climate, BoxZone(WallLayers(), 12));
+    VariantRun unflagged = all;
+    for (OpaqueRun &e : unflagged.Zones[0].Opaque)
+        e.RecalcIrradiance = false;
+    const std::size_t fresh = RunBytesNeeded(unflagged, DefaultKindSteps());
+    for (const OpaqueRun &e : unflagged.Zones[0].Opaque)
+        ASSERT_TRUE(e.IrrBeam.empty() && e.IrrDiffuse.empty()) << e.Name;
+    ASSERT_EQ(PrepareRun(all, DefaultKindSteps()), StepStatus::Ok);
+    AllocateRunIrradiance(all, DefaultKindSteps(), true);
+    ASSERT_EQ(PrepareRun(unflagged, DefaultKindSteps()), StepStatus::Ok);
+    AllocateRunIrradiance(unflagged, DefaultKindSteps(), false);
+    const std::size_t surfaces = unflagged.Zones[0].Opaque.size();
+    // A copy holds the years but none of the room the preparation reserved.
+    VariantRun holding = unflagged;
+    EXPECT_EQ(fresh - RunBytesNeeded(holding, DefaultKindSteps()),
+              surfaces * 2 * HoursPerYear * sizeof(Real));
+    for (std::size_t i = 0; i < surfaces; ++i) {
+        const OpaqueRun &e = unflagged.Zones[0].Opaque[i];
+        EXPECT_TRUE(e.IrrBeam == all.Zones[0].Opaque[i].IrrBeam) << e.Name;
+        EXPECT_TRUE(e.IrrDiffuse == all.Zones[0].Opaque[i].IrrDiffuse) << e.Name;
+        EXPECT_GT(*std::max_element(e.IrrDiffuse.begin(), e.IrrDiffuse.end()), 0) << e.Name;
     }
 }
 
@@ -442,6 +481,7 @@ TEST(EngineFailure, IrradianceAboveLimitIsSolarError) {
     VariantRun run = BoxRun(climate, BoxZone(WallLayers(), 12));
     run.Settings.EndHour = 10;
     ASSERT_EQ(PrepareRun(run, DefaultKindSteps()), StepStatus::Ok);
+    AllocateRunIrradiance(run, DefaultKindSteps(), true);
     run.Zones[0].Opaque[2].IrrBeam[7] = 1400;
     const DriverResult r = RunHours(run, DefaultKindSteps());
     EXPECT_EQ(r.Outcome, DriverOutcome::SolarError);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -257,6 +258,13 @@ bool CountedInsteadOfReserved(std::size_t bytes, bool held) {
     return true;
 }
 
+void HoldYear(std::vector<Real> &year) {
+    constexpr std::size_t YearBytes = std::size_t{HoursPerYear} * sizeof(Real);
+    if (year.size() == std::size_t{HoursPerYear} || CountedInsteadOfReserved(YearBytes, false))
+        return;
+    year.assign(HoursPerYear, 0);
+}
+
 std::size_t LargeBlockReservation(std::size_t bytes) {
     // What the allocator adds to a block it maps by itself.
     constexpr std::size_t Overhead = 4 * sizeof(std::size_t);
@@ -407,7 +415,25 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
     return StepStatus::Ok;
 }
 
-std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds, bool recalcAll) {
+namespace {
+
+// Every year of irradiance of the run's surfaces.
+template <class F> void ForEachIrradianceYear(VariantRun &run, F &&f) {
+    for (ZoneRun &zone : run.Zones) {
+        for (OpaqueRun &e : zone.Opaque) {
+            f(e.IrrBeam);
+            f(e.IrrDiffuse);
+        }
+        for (WindowRun &w : zone.Windows) {
+            f(w.IrrBeam);
+            f(w.IrrDiffuse);
+        }
+    }
+}
+
+} // namespace
+
+std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds) {
     std::size_t bytes = 0;
     {
         struct Counting {
@@ -419,21 +445,36 @@ std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds, bool recalcA
     }
     // The year of irradiance AllocateRunIrradiance gives each surface that has none yet.
     constexpr std::size_t YearBytes = std::size_t{HoursPerYear} * sizeof(Real);
-    const auto year = [](const std::vector<Real> &series) {
-        return series.size() == std::size_t{HoursPerYear} ? 0 : YearBytes;
-    };
-    for (const ZoneRun &zone : run.Zones) {
-        for (const OpaqueRun &e : zone.Opaque)
-            if (recalcAll || e.RecalcIrradiance)
-                bytes += year(e.IrrBeam) + year(e.IrrDiffuse);
-        for (const WindowRun &w : zone.Windows)
-            if (recalcAll || w.RecalcIrradiance)
-                bytes += year(w.IrrBeam) + year(w.IrrDiffuse);
-    }
+    ForEachIrradianceYear(run, [&bytes](std::vector<Real> &year) {
+        if (year.size() != std::size_t{HoursPerYear})
+            bytes += YearBytes;
+    });
     return bytes;
 }
 
 void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll) {
+    // A year the allocation builds starts empty in room for the year and grows as the parts
+    // write it; the hours after the period, and those of a part a STOP skipped, are zeros.
+    ForEachIrradianceYear(run, [](std::vector<Real> &year) {
+        if (year.size() != std::size_t{HoursPerYear}) {
+            year.clear();
+            year.reserve(HoursPerYear);
+        }
+    });
+    struct Closing {
+        VariantRun &run;
+        ~Closing() {
+            ForEachIrradianceYear(run, [](std::vector<Real> &year) {
+                // Within its room, unless the memory refused the room: such a year is given up
+                // (the run is refused) and computed anew next time.
+                try {
+                    year.resize(HoursPerYear);
+                } catch (const std::bad_alloc &) {
+                    std::vector<Real>().swap(year);
+                }
+            });
+        }
+    } closing{run};
     const RunSettings &s = run.Settings;
     const int hours = PeriodHours(s);
     // A week of suns at a time: the year's table would be the largest block of the run.
@@ -964,6 +1005,8 @@ void RestartRecording(VariantRun &run, const KindSteps &kinds) {
 } // namespace
 
 DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour) {
+    // A model whose irradiance was never allocated runs without sun, not beyond its years' end.
+    ForEachIrradianceYear(run, [](std::vector<Real> &year) { HoldYear(year); });
     RunSettings &s = run.Settings;
     const int start = std::clamp(s.StartHour, 0, HoursPerYear);
     const int day = std::min(PeriodHours(s), 24);

@@ -53,9 +53,10 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
 // AllocateRunIrradiance gives one. The run's results are left as that preparation
 // made them, for PrepareRun or ClearRunResults to clear. A run asks before it reserves: reserving
 // alone touches a page of every series, and with huge pages that is two megabytes each.
-std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds, bool recalcAll);
+std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds);
 
-// Irradiance of every surface for the hours of the period (those whose flag asks, or all).
+// Irradiance of every surface for the hours of the period: those whose flag asks (or all), and
+// those that hold no year of it.
 void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll);
 
 // The hour loop over StartHour .. EndHour - 1. Requires PrepareRun.

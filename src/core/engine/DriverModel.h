@@ -212,6 +212,17 @@ template <class T> void ReserveSeries(std::vector<T> &series, std::size_t count)
     HugePageRoom::AdviseGrowth();
 }
 
+// Gives `year` a year of values, zeros until the run writes them; a year it holds keeps its
+// values. A counted preparation counts the year instead.
+void HoldYear(std::vector<Real> &year);
+
+// Whether a surface (opaque or window) holds a whole year of irradiance, which a run whose
+// irradiance is unchanged reads again. A surface without one has it computed, whatever its flag.
+template <class Surface> bool HoldsIrradianceYear(const Surface &s) {
+    return s.IrrBeam.size() == std::size_t{HoursPerYear} &&
+           s.IrrDiffuse.size() == std::size_t{HoursPerYear};
+}
+
 // ReserveSeries for each of the series, in their order.
 template <class... Series> void ReserveAll(std::size_t count, Series &...series) {
     (ReserveSeries(series, count), ...);

@@ -41,10 +41,6 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         e.Kernel.SetFilm(Side::B, e.OutFilm);
         e.TFaceIa = e.TFaceIb = e.TFaceEa = e.TFaceEb = zone.StartTemperature;
         e.StartStoredHeat = e.Kernel.StoredHeatCommitted();
-        if (e.IrrBeam.size() != HoursPerYear)
-            e.IrrBeam.assign(HoursPerYear, 0);
-        if (e.IrrDiffuse.size() != HoursPerYear)
-            e.IrrDiffuse.assign(HoursPerYear, 0);
         e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
         e.SolarWeightPerArea = e.SolarWeight / e.Area;
         e.AreaFinite = std::isfinite(e.Area);
@@ -76,19 +72,55 @@ bool PartWithinYear(int startHour, std::size_t hours) {
                                  static_cast<long long>(HoursPerYear);
 }
 
+// Writes hour `h` of a year. A year the allocation builds grows from its reserved room in the
+// order the parts write it: no hour of it is zeroed only to be written again.
+void PutHour(std::vector<Real> &year, std::size_t h, Real value) {
+    if (h < year.size()) {
+        year[h] = value;
+        return;
+    }
+    if (h > year.size())
+        year.resize(h); // hours before the period, which the allocation does not reach
+    year.push_back(value);
+}
+
+// Hours [first, first + count) of a year from `values`, the year growing as in PutHour.
+void PutHours(std::vector<Real> &year, std::size_t first, std::size_t count, const Real *values) {
+    if (year.size() < first)
+        year.resize(first);
+    const std::size_t inPlace = std::min(count, year.size() - first);
+    std::copy_n(values, inPlace, year.begin() + static_cast<std::ptrdiff_t>(first));
+    year.insert(year.end(), values + inPlace, values + count);
+}
+
 // The part's hours of one plane, its lying flat decided once for them; the shares are the
 // loop's own copy, which no store to the years can change.
 template <bool Flat>
 void AllocatePlaneHours(const PlaneShares plane, int startHour, std::span<const SolarHour> hours,
                         std::vector<Real> &beam, std::vector<Real> &diffuse) {
-    const bool within = PartWithinYear(startHour, hours.size());
-    for (std::size_t k = 0; k < hours.size(); ++k) {
-        const int at = startHour + static_cast<int>(k);
-        const int h = within ? at : ClampHourIndex(at);
-        const SolarHour &sh = hours[k];
-        const PlaneIrradiance irr = IrradianceOnPlaneOf<Flat>(sh.Sun, sh.Sky, plane);
-        beam[h] = irr.beam;
-        diffuse[h] = irr.diffuse;
+    if (!PartWithinYear(startHour, hours.size())) {
+        for (std::size_t k = 0; k < hours.size(); ++k) {
+            const auto h = static_cast<std::size_t>(ClampHourIndex(startHour + static_cast<int>(k)));
+            const PlaneIrradiance irr = IrradianceOnPlaneOf<Flat>(hours[k].Sun, hours[k].Sky, plane);
+            PutHour(beam, h, irr.beam);
+            PutHour(diffuse, h, irr.diffuse);
+        }
+        return;
+    }
+    // A week at a time on the stack, then into each year in one piece.
+    constexpr std::size_t Week = 168;
+    std::array<Real, Week> b, d;
+    for (std::size_t from = 0; from < hours.size(); from += Week) {
+        const std::size_t count = std::min(Week, hours.size() - from);
+        for (std::size_t k = 0; k < count; ++k) {
+            const SolarHour &sh = hours[from + k];
+            const PlaneIrradiance irr = IrradianceOnPlaneOf<Flat>(sh.Sun, sh.Sky, plane);
+            b[k] = irr.beam;
+            d[k] = irr.diffuse;
+        }
+        const std::size_t first = static_cast<std::size_t>(startHour) + from;
+        PutHours(beam, first, count, b.data());
+        PutHours(diffuse, first, count, d.data());
     }
 }
 
@@ -107,16 +139,16 @@ void PlaneSharing::Allocate(const PlaneShares &plane, const RunSettings &setting
         // in the source as here.
         const std::vector<Real> &fromBeam = *source->beam, &fromDiffuse = *source->diffuse;
         if (PartWithinYear(settings.StartHour, hours.size())) {
-            const auto first = static_cast<std::ptrdiff_t>(settings.StartHour);
-            const auto count = static_cast<std::ptrdiff_t>(hours.size());
-            std::copy_n(fromBeam.begin() + first, count, beam.begin() + first);
-            std::copy_n(fromDiffuse.begin() + first, count, diffuse.begin() + first);
+            const auto first = static_cast<std::size_t>(settings.StartHour);
+            PutHours(beam, first, hours.size(), fromBeam.data() + first);
+            PutHours(diffuse, first, hours.size(), fromDiffuse.data() + first);
             return;
         }
         for (std::size_t k = 0; k < hours.size(); ++k) {
-            const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
-            beam[h] = fromBeam[h];
-            diffuse[h] = fromDiffuse[h];
+            const auto h =
+                static_cast<std::size_t>(ClampHourIndex(settings.StartHour + static_cast<int>(k)));
+            PutHour(beam, h, fromBeam[h]);
+            PutHour(diffuse, h, fromDiffuse[h]);
         }
         return;
     }
@@ -131,12 +163,8 @@ void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
                                         std::span<const SolarHour> hours, bool recalcAll,
                                         PlaneSharing &planes) {
     for (OpaqueRun &e : zone.Opaque) {
-        if (!recalcAll && !e.RecalcIrradiance)
+        if (!recalcAll && !e.RecalcIrradiance && HoldsIrradianceYear(e))
             continue;
-        if (e.IrrBeam.size() != HoursPerYear)
-            e.IrrBeam.assign(HoursPerYear, 0);
-        if (e.IrrDiffuse.size() != HoursPerYear)
-            e.IrrDiffuse.assign(HoursPerYear, 0);
         const PlaneShares plane =
             MakePlaneShares(MakeSurfacePlane(e.Azimuth, e.Tilt), settings.GroundReflectance);
         planes.Allocate(plane, settings, hours, e.IrrBeam, e.IrrDiffuse);

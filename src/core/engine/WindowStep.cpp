@@ -251,12 +251,7 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         w.InsideFormed = false;
         w.HGap = {};
         w.StartStoredHeat = w.StoredHeat();
-        if (w.IrrBeam.size() != HoursPerYear)
-            w.IrrBeam.assign(HoursPerYear, 0);
-        if (w.IrrDiffuse.size() != HoursPerYear)
-            w.IrrDiffuse.assign(HoursPerYear, 0);
-        if (w.UgHourly.size() != HoursPerYear)
-            w.UgHourly.assign(HoursPerYear, 0);
+        HoldYear(w.UgHourly);
         ReserveAll(steps, w.resFtot, w.resItrans, w.resQabs, w.resTsi, w.resTse);
         for (int i = 0; i < 2 * w.NodeCount - 1; ++i)
             ReserveSeries(w.resTnode[static_cast<std::size_t>(i)], steps);
@@ -282,12 +277,8 @@ void WindowKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
                                         std::span<const SolarHour> hours, bool recalcAll,
                                         PlaneSharing &planes) {
     for (WindowRun &w : zone.Windows) {
-        if (!recalcAll && !w.RecalcIrradiance)
+        if (!recalcAll && !w.RecalcIrradiance && HoldsIrradianceYear(w))
             continue;
-        if (w.IrrBeam.size() != HoursPerYear)
-            w.IrrBeam.assign(HoursPerYear, 0);
-        if (w.IrrDiffuse.size() != HoursPerYear)
-            w.IrrDiffuse.assign(HoursPerYear, 0);
         const PlaneShares plane =
             MakePlaneShares(MakeSurfacePlane(w.Azimuth, w.Tilt), settings.GroundReflectance);
         planes.Allocate(plane, settings, hours, w.IrrBeam, w.IrrDiffuse);

@@ -263,7 +263,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             // has touched nothing, rather than ended by the system halfway, project and all. The
             // count and the reservation pass over the zones in one sweep of the progress.
             std::optional<WorkShare> share(std::in_place, WorkPhase::Reserving, 0, 2);
-            report.RunBytes = RunBytesNeeded(model, kinds, SolarRecalcAll != 0);
+            report.RunBytes = RunBytesNeeded(model, kinds);
             // The last run's results went with the preparation: what they held is free again.
             room = RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap()));
             fits = RunFitsMemory(report.RunBytes, room);
