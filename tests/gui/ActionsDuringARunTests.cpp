@@ -261,4 +261,29 @@ TEST_F(ActionsDuringARun, EveryChangeIsRefusedUntilTheRunHasReturnedWithOrWithou
     }
 }
 
+// The open windows of a zone show a run's results one at a time, each letting the user's events
+// through after it: a zone window and a window editor over a year of minutes take a tenth of a
+// second or more each, and the program was silent for their sum.
+TEST_F(ActionsDuringARun, EveryOpenWindowLetsTheEventsThroughAfterShowingTheResults) {
+    struct CountingPort : LetThroughPort {
+        int updating = 0;
+        void processEvents() override {
+            LetThroughPort::processEvents();
+            updating += kv::CurrentWorkPhase() == WorkPhase::Updating;
+        }
+    };
+    ASSERT_TRUE(form->OpenProjectFile(WeekProject("windows.kvd")));
+    const auto lettingThrough = [this] {
+        CountingPort port;
+        port.form = form.get();
+        Start();
+        EXPECT_EQ(FindVariantData(Variant())->VarData.ResultsValid, 1);
+        return port.updating;
+    };
+    const int without = lettingThrough();
+    OpenEditor(First<TData_Zone>());
+    OpenEditor(First<TBTWindow>());
+    EXPECT_EQ(lettingThrough(), without + 2);
+}
+
 } // namespace

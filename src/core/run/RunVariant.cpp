@@ -468,9 +468,16 @@ void VariantRunTarget::RefreshResultEditors(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
     // The result views read the pass's validity and hour counter from the variant.
     WriteBack(record, variant);
+    // Each open window fits its charts and tables to a year of results on its own, a tenth of a
+    // second at one-minute steps: a run lets the user's events through after each window, not
+    // after the zone's last. The tree holds still meanwhile (a run refuses every change to it).
+    const int zoneCount = static_cast<int>(zones.size());
+    const auto shown = [z, zoneCount] { WorkUnitDone(WorkPhase::Updating, z, zoneCount); };
     // The open editors of the zone show the pass's data; one that holds changes not taken over
     // keeps them (the user chose to run anyway).
-    ForEachElement(slot.Node, [](TTreeElement &e) {
+    ForEachElement(slot.Node, [&shown](TTreeElement &e) {
+        if (!e.Editor)
+            return;
         // A window editor shows the new results whatever it holds, its inputs stay as typed.
         if (auto *window = dynamic_cast<IWindowEditor *>(e.Editor))
             window->ShowResults();
@@ -480,15 +487,24 @@ void VariantRunTarget::RefreshResultEditors(int z) {
             zoneWindow->RefreshZoneWindow();
         else if (auto *loads = dynamic_cast<IZoneLoadEditor *>(e.Editor))
             loads->ShowPassResults();
-        else if (e.Editor && !e.Editor->IsModified())
+        else if (!e.Editor->IsModified())
             e.Editor->RefreshData();
+        else
+            return;
+        shown();
     });
-    if (HasChildElement<TVarFolder_ErdBT>(slot.Node))
+    if (HasChildElement<TVarFolder_ErdBT>(slot.Node)) {
         ShowBoundaryResultsInEditors(slot.Node, &variant);
-    if (HasChildElement<TData_SpBT>(slot.Node))
+        shown();
+    }
+    if (HasChildElement<TData_SpBT>(slot.Node)) {
         UpdateInnenBTResults(slot.Node, &variant);
-    if (z == 0 && variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode))
+        shown();
+    }
+    if (z == 0 && variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode)) {
         ShowAdjacentResultsInEditors(variant.VariantNode, &variant);
+        shown();
+    }
 }
 
 void VariantRunTarget::WriteRecordBack() { WriteBack(record, variant); }
