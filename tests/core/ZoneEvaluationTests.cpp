@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/results/ResultTable.h"
 #include "core/zone/ZoneEvaluation.h"
 
 namespace {
@@ -45,6 +46,18 @@ TEST(ZoneEvaluation, RowsFollowStepsAndStoredSeries) {
     EXPECT_EQ(rows.back().j, 4); // the step ending at the last row ran in the run's fifth hour
     EXPECT_EQ(rows.back().m, 3);
     EXPECT_TRUE(WalkZoneResults(run.In(4, 0, 0)).empty());
+}
+
+// A row's place from one division is the place the four divisions give, on the hour and between.
+TEST(ZoneEvaluation, RowPlaceIsThatOfTheDivisions) {
+    for (const int n : {1, 2, 3, 4, 6, 12, 60})
+        for (long long r = 0; r <= 3 * n + 2; ++r) {
+            const kv::RowPlace p = kv::RowPlaceOf(n, r);
+            EXPECT_EQ(p.StepHour, r > 0 ? (r - 1) / n : 0) << n << ", row " << r;
+            EXPECT_EQ(p.StepWithin, r > 0 ? (r - 1) % n : 0) << n << ", row " << r;
+            EXPECT_EQ(p.FullHours, r / n) << n << ", row " << r;
+            EXPECT_EQ(p.PastFull, r % n) << n << ", row " << r;
+        }
 }
 
 TEST(ZoneEvaluation, OutdoorTemperatureWithinTheHourAndOperativeTemperature) {

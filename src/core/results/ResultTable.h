@@ -45,20 +45,45 @@ inline int RowStepHour(int startHour, int n, long long r) {
     return startHour + static_cast<int>(r > 0 ? (r - 1) / m : 0);
 }
 
+// Row r's place among the steps of a run of n steps an hour, from one division (a walk over a
+// year of one-minute steps asks it half a million times): the hour of the run and the step within
+// it of the step that ends at the row (none for the start state), and the full hours and steps
+// since the start.
+struct RowPlace {
+    long long StepHour = 0, StepWithin = 0; // (r - 1) / n and (r - 1) % n; 0 for row 0
+    long long FullHours = 0, PastFull = 0;  // r / n and r % n
+};
+inline RowPlace RowPlaceOf(int n, long long r) {
+    const long long m = n < 1 ? 1 : n;
+    RowPlace p;
+    if (r > 0) {
+        p.StepHour = (r - 1) / m;
+        p.StepWithin = (r - 1) % m;
+        const bool onTheHour = p.StepWithin + 1 == m;
+        p.FullHours = onTheHour ? p.StepHour + 1 : p.StepHour;
+        p.PastFull = onTheHour ? 0 : p.StepWithin + 1;
+    }
+    return p;
+}
+
 // An hourly value at the row's time, joined linearly between the values standing at the full
 // hours around it; `at(h)` gives hour index h's value, asked only for 0 <= h < hours (a row before
 // the first or after the last value takes the nearest).
-template <class At> Real RowJoinedHourly(int startHour, int n, long long r, int hours, At at) {
+template <class At>
+Real RowJoinedHourly(int startHour, int n, const RowPlace &place, int hours, At at) {
     if (hours < 1)
         return 0;
     const long long m = n < 1 ? 1 : n;
-    const long long c = startHour + r / m; // the full hour at or before the row
-    const long long u = r % m;
+    const long long c = startHour + place.FullHours; // the full hour at or before the row
+    const long long u = place.PastFull;
     auto value = [&](long long h) {
         return static_cast<Real>(at(static_cast<int>(h < 0 ? 0 : h >= hours ? hours - 1 : h)));
     };
     const Real a = value(c - 1);
     return u == 0 ? a : a + static_cast<Real>(u) / static_cast<Real>(m) * (value(c) - a);
+}
+template <class At> Real RowJoinedHourly(int startHour, int n, long long r, int hours, At at) {
+    return RowJoinedHourly(startHour, n, RowPlaceOf(n, r), hours, at);
 }
 
 // A data cell's number as its text shows it (the views read the table's rounding back); false

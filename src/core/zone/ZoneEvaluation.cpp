@@ -38,13 +38,11 @@ ZoneWalkRow ZoneWalkRowAt(const ZoneWalkInput &in, std::size_t k) {
     ZoneWalkRow r;
     // Row k holds the state after k steps; its hour is the one whose values drove the step that
     // ends there, its outdoor temperature the hourly values joined to the row's time.
-    if (k > 0) {
-        r.j = static_cast<int>((k - 1) / static_cast<std::size_t>(n));
-        r.m = static_cast<int>((k - 1) % static_cast<std::size_t>(n));
-    }
-    r.h = std::clamp(kv::RowStepHour(in.StartHour, n, static_cast<long long>(k)), 0,
-                     HoursInYear - 1);
-    r.Te = kv::RowJoinedHourly(in.StartHour, n, static_cast<long long>(k),
+    const kv::RowPlace place = kv::RowPlaceOf(n, static_cast<long long>(k));
+    r.j = static_cast<int>(place.StepHour);
+    r.m = static_cast<int>(place.StepWithin);
+    r.h = std::clamp(in.StartHour + r.j, 0, HoursInYear - 1);
+    r.Te = kv::RowJoinedHourly(in.StartHour, n, place,
                                static_cast<int>(std::min<std::size_t>(te.size(), HoursInYear)),
                                [&](int h) { return te[static_cast<std::size_t>(h)]; });
     r.Tz = (*in.resTz)[k];
