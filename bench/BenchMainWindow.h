@@ -1,7 +1,8 @@
 #pragma once
 // The main window the window benchmarks start: as the program shows it on a screen of
 // 1920 x 1080, its terms accepted and no template opened, without the timers of a user's session;
-// and the names of the kinds of window they open.
+// the names of the kinds of window they open; and how long the program lets no event through.
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -9,6 +10,8 @@
 #include <typeinfo>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "core/platform/ScriptedUiPort.h"
 #include "core/platform/SettingsStore.h"
@@ -49,3 +52,34 @@ inline std::string KindName(const TTreeElement &e) {
     std::free(name);
     return kind;
 }
+
+// The longest gap between the ticks of a 20 ms timer while it runs.
+class Silence {
+public:
+    Silence() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    }
+    void Start() {
+        longest_ = 0;
+        ticks_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    void Stop() {
+        Tick();
+        timer_.stop();
+    }
+    double LongestMs() const { return static_cast<double>(longest_); }
+    int Ticks() const { return ticks_; }
+
+private:
+    void Tick() {
+        longest_ = std::max(longest_, clock_.restart());
+        ++ticks_;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+    int ticks_ = 0;
+};

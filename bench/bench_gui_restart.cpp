@@ -30,9 +30,11 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/WorkPace.h"
 #include "core/platform/Globals.h"
@@ -121,6 +123,32 @@ struct Program {
         kv::SetUiPort(nullptr);
     }
     kv::TreeNode *Variant() { return form->TreeWindow()->Tree().GetFirstNode()->Item(0); }
+    // The project's nodes whose element is a Kind, in the tree's order.
+    template <class Kind> std::vector<kv::TreeNode *> Nodes() {
+        std::vector<kv::TreeNode *> nodes;
+        for (kv::TreeNode *node : form->TreeWindow()->Tree().AllNodes())
+            if (dynamic_cast<Kind *>(NodeElement(node)))
+                nodes.push_back(node);
+        return nodes;
+    }
+    // The editors of `nodes` opened, the variant selected again for START.
+    void OpenEditors(std::initializer_list<kv::TreeNode *> nodes) {
+        for (kv::TreeNode *node : nodes) {
+            form->TreeWindow()->Commands().OpenNodeDialog(node);
+            QApplication::processEvents();
+        }
+        form->TreeWindow()->SelectNode(Variant());
+        QApplication::processEvents();
+    }
+    // START with `silence` listening; the run's wall seconds.
+    double TimedStart(Silence &silence) {
+        QElapsedTimer wall;
+        silence.Start();
+        wall.start();
+        Start();
+        silence.Stop();
+        return static_cast<double>(wall.elapsed()) / 1000;
+    }
     bool Valid() { return FindVariantData(Variant())->VarData.ResultsValid == 1; }
     // START from the toolbar; its CPU seconds.
     double Start() {
@@ -132,31 +160,6 @@ struct Program {
         QApplication::processEvents();
         return CpuSeconds() - cpu0;
     }
-};
-
-// The longest gap between the ticks of a 20 ms timer while it runs.
-class Silence {
-public:
-    Silence() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    }
-    void Start() {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    void Stop() {
-        Tick();
-        timer_.stop();
-    }
-    double LongestMs() const { return static_cast<double>(longest_); }
-
-private:
-    void Tick() { longest_ = std::max(longest_, clock_.restart()); }
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
 };
 
 void BM_SecondStart(benchmark::State &state) {
@@ -213,60 +216,36 @@ BENCHMARK(BM_StartGauge)
 
 void BM_StartWindowEditor(benchmark::State &state) {
     Program p(Steps(), true);
-    kv::TreeNode *window = nullptr;
-    for (kv::TreeNode *node : p.form->TreeWindow()->Tree().AllNodes())
-        if (dynamic_cast<TBTWindow *>(NodeElement(node)))
-            window = node;
-    if (!window) {
+    const std::vector<kv::TreeNode *> windows = p.Nodes<TBTWindow>();
+    if (windows.empty()) {
         state.SkipWithError("no window in the project");
         return;
     }
-    p.form->TreeWindow()->Commands().OpenNodeDialog(window);
-    QApplication::processEvents();
-    p.form->TreeWindow()->SelectNode(p.Variant());
-    QApplication::processEvents();
+    p.OpenEditors({windows.back()});
     Silence silence;
-    QElapsedTimer wall;
-    for (auto _ : state) {
-        silence.Start();
-        wall.start();
-        p.Start();
-        silence.Stop();
-    }
+    double wall = 0;
+    for (auto _ : state)
+        wall = p.TimedStart(silence);
     state.counters["silence_ms"] = silence.LongestMs();
-    state.counters["wall_s"] = static_cast<double>(wall.elapsed()) / 1000;
+    state.counters["wall_s"] = wall;
     state.counters["valid"] = p.Valid();
 }
 BENCHMARK(BM_StartWindowEditor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void BM_StartTwiceWithWindowsOpen(benchmark::State &state) {
     Program p(Steps(), true);
-    kv::TreeNode *zone = nullptr, *window = nullptr;
-    for (kv::TreeNode *node : p.form->TreeWindow()->Tree().AllNodes()) {
-        if (!zone && dynamic_cast<TData_Zone *>(NodeElement(node)))
-            zone = node;
-        if (!window && dynamic_cast<TBTWindow *>(NodeElement(node)))
-            window = node;
+    const std::vector<kv::TreeNode *> zones = p.Nodes<TData_Zone>(), windows = p.Nodes<TBTWindow>();
+    if (zones.empty() || windows.empty()) {
+        state.SkipWithError("no zone or no window in the project");
+        return;
     }
-    for (kv::TreeNode *node : {zone, window})
-        if (node) {
-            p.form->TreeWindow()->Commands().OpenNodeDialog(node);
-            QApplication::processEvents();
-        }
-    p.form->TreeWindow()->SelectNode(p.Variant());
-    QApplication::processEvents();
+    p.OpenEditors({zones.front(), windows.front()});
     Silence silence;
-    QElapsedTimer wall;
     for (auto _ : state) {
         for (const char *k : {"1", "2"}) {
             ResetResidentPeak();
-            silence.Start();
-            wall.start();
-            p.Start();
-            silence.Stop();
+            state.counters[std::string("wall") + k + "_s"] = p.TimedStart(silence);
             state.counters[std::string("silence") + k + "_ms"] = silence.LongestMs();
-            state.counters[std::string("wall") + k + "_s"] =
-                static_cast<double>(wall.elapsed()) / 1000;
             state.counters[std::string("peak") + k + "_MB"] = StatusMB("VmHWM:");
             state.counters[std::string("valid") + k] = p.Valid();
         }

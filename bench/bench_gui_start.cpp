@@ -99,37 +99,6 @@ struct Program {
     kv::TreeNode *Variant() { return form->TreeWindow()->Tree().GetFirstNode()->Item(0); }
 };
 
-// The longest gap between the ticks of a 20 ms timer while it runs.
-class Silence {
-public:
-    Silence() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    }
-    void Start() {
-        longest_ = 0;
-        ticks_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    void Stop() {
-        Tick();
-        timer_.stop();
-    }
-    double LongestMs() const { return static_cast<double>(longest_); }
-    int Ticks() const { return ticks_; }
-
-private:
-    void Tick() {
-        longest_ = std::max(longest_, clock_.restart());
-        ++ticks_;
-    }
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-    int ticks_ = 0;
-};
-
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 __attribute__((noinline)) void MeasuredStart(QAbstractButton *start) {

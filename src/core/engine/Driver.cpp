@@ -258,8 +258,12 @@ bool CountedInsteadOfReserved(std::size_t bytes, bool held) {
     return true;
 }
 
+namespace {
+// A year of hourly values.
+constexpr std::size_t YearBytes = std::size_t{HoursPerYear} * sizeof(Real);
+} // namespace
+
 void HoldYear(std::vector<Real> &year) {
-    constexpr std::size_t YearBytes = std::size_t{HoursPerYear} * sizeof(Real);
     if (year.size() == std::size_t{HoursPerYear} || CountedInsteadOfReserved(YearBytes, false))
         return;
     year.assign(HoursPerYear, 0);
@@ -444,7 +448,6 @@ std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds) {
         PrepareRun(run, kinds);
     }
     // The year of irradiance AllocateRunIrradiance gives each surface that has none yet.
-    constexpr std::size_t YearBytes = std::size_t{HoursPerYear} * sizeof(Real);
     ForEachIrradianceYear(run, [&bytes](std::vector<Real> &year) {
         if (year.size() != std::size_t{HoursPerYear})
             bytes += YearBytes;
