@@ -19,6 +19,7 @@
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/FreeMemory.h"
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/engine/EnergyBalance.h"
 #include "core/platform/RunState.h"
 #include "core/run/RunVariant.h"
@@ -592,7 +593,7 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
                       std::string::npos)
                 << text;
             ExpectFiguresAddUp(text);
-            EXPECT_EQ(messages.Texts(), SplitParagraphs(text));
+            EXPECT_EQ(messages.Texts(), kv::SplitParagraphs(text));
         }
         EXPECT_FALSE(kv::RunBusy());
         EXPECT_EQ(variant.VarData.ResultsValid, 0);
