@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
