@@ -9,8 +9,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineSeries>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
