@@ -19,6 +19,7 @@
 #include "../../tools/ScaleProject.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/FreeMemory.h"
+#include "core/base/HugePageHeap.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/engine/EnergyBalance.h"
@@ -413,6 +414,8 @@ TEST_F(ShippedTemplates, ClosingAProjectGivesTheMemoryOfItsResultsBack) {
     auto commands = std::make_unique<kv::TreeCommands>();
     ASSERT_TRUE(OpenProjectFile(commands->Tree(), project, &commands->ProjectLoading));
     RefreshElementStates();
+    // As a freshly started program holds it: none of what earlier tests freed is resident.
+    kv::GiveBackFreeHeap();
     const std::uint64_t open = ResidentHeapBytes();
     TVariantData &variant = *FindVariantData(commands->Tree().GetFirstNode()->Item(0));
     {
