@@ -18,6 +18,28 @@
 // let no event through, `wall_s` the run's time. BM_StartTwiceWithWindowsOpen: the first zone's
 // window and the first window element's editor open, START twice; each START's silence, time and
 // peak.
+//
+// Of a project of many rooms (template 1 made KV_ZONES rooms, 200 unless said, as scale_project
+// makes it; KV_PROJECT names another project):
+// BM_ResidentAfterNew: `resident_open_MB` what the program holds resident with the project just
+// opened, `peak_MB` the START's peak, `resident_new_MB` what it holds after File | New and
+// `new_ms` how long New held the program (`new_silence_ms` the longest stretch without an event
+// in the second from New on), `resident_reopened_MB` after the project is opened
+// again and `peak2_MB` the peak of a second START then (`valid2`).
+// BM_StopInPart/N: STOP pressed at the first unit of part N of the START (1 preparing, 2
+// reserving, 3 irradiance, 4 warm-up, 5 hours, 6 storing, 7 updating); `stop_silence_ms` the
+// longest stretch without an event from the STOP to the START's end, `stop_ms` that time,
+// `silence_ms` the longest of the whole START, `stopped` whether STOP was pressed in that part
+// (a project without warm-up days has none); `gap_after_stop_ms` the longest stretch between two
+// units of the run after the STOP and `gap_after_stop_part` the part whose unit ended it (0: the
+// stretch after the run's last unit, to the START's end). Run each part alone
+// (--benchmark_filter=BM_StopInPart/3/) for the figures of a freshly started program: the memory
+// an earlier benchmark left to the process is ready where a fresh program's is not.
+// BM_ReservationOfThreeStarts/0 and /1: the project (KV_PROJECT, template 1 unless said) at
+// KV_STEPS steps an hour started three times, with no window open and with the first zone's
+// window and the first window element's editor open; `reserve1_ms` .. `reserve3_ms` how long each
+// START's reservation held the program (from the last unit of the preparation to the first of the
+// next part) and `peak1_MB` .. `peak3_MB` each START's peak.
 #include <benchmark/benchmark.h>
 
 #include "BenchMainWindow.h"
@@ -26,15 +48,20 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "../tools/ScaleProject.h"
 
 #include "core/base/WorkPace.h"
 #include "core/platform/Globals.h"
@@ -54,6 +81,29 @@ namespace {
 int Steps() {
     const QByteArray n = qgetenv("KV_STEPS");
     return n.isEmpty() ? 60 : n.toInt();
+}
+
+int Rooms() {
+    const QByteArray n = qgetenv("KV_ZONES");
+    return n.isEmpty() ? 200 : n.toInt();
+}
+
+// The project KV_PROJECT names, else template 1 made `rooms` rooms (made once), else template 1.
+QString ProjectFile(int rooms) {
+    const QString asked = qEnvironmentVariable("KV_PROJECT");
+    const QString template1 = QString(KV_SOURCE_DIR) + "/Templates/template1.kvd";
+    if (!asked.isEmpty())
+        return asked;
+    if (rooms <= 1)
+        return template1;
+    static QTemporaryDir folder;
+    static std::map<int, QString> made;
+    if (auto it = made.find(rooms); it != made.end())
+        return it->second;
+    const QString file = folder.filePath(QString("t1_%1.kvd").arg(rooms));
+    if (kv::scale::Make("--zones", rooms, template1.toStdString(), file.toStdString()) != 0)
+        return {};
+    return made[rooms] = file;
 }
 
 // The program's own port; only its boxes are answered here, as a user would answer them.
@@ -89,26 +139,29 @@ struct Program {
     std::unique_ptr<AnsweringUi> ui;
     QElapsedTimer clock;
     double firstZoneMs = -1;
+    // The project's file: template 1 made `rooms` rooms unless KV_PROJECT names another.
+    QString file;
+    // Each mark of the run's progress, after the gauge drew it: its part and the time since START.
+    std::function<void(kv::WorkPhase phase, int done, double ms)> onMark;
     // `steps` an hour; 0 keeps the project's own; `gauge` false hands the progress to nothing.
-    Program(int steps, bool gauge) {
+    Program(int steps, bool gauge, int rooms = 1) : file(ProjectFile(rooms)) {
         form = ShownMainWindow(store);
         ui = std::make_unique<AnsweringUi>(form.get());
         if (gauge)
             ui->SetProgressSink([this](int done, int total) {
+                const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
                 if (firstZoneMs < 0 && kv::CurrentWorkPhase() == kv::WorkPhase::Preparing)
-                    firstZoneMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                    firstZoneMs = ms;
                 form->ShowRunProgress(done, total);
+                if (onMark && total > 0)
+                    onMark(kv::CurrentWorkPhase(), done, ms);
             });
         kv::SetUiPort(ui.get());
         QApplication::processEvents();
         Open(steps);
     }
-    // The project (template 1 unless KV_PROJECT names another) opened (again), at `steps` steps
-    // an hour, its variant selected.
+    // The project opened (again), at `steps` steps an hour (0: its own), its variant selected.
     void Open(int steps) {
-        const QString asked = qEnvironmentVariable("KV_PROJECT");
-        const QString file =
-            asked.isEmpty() ? QString(KV_SOURCE_DIR) + "/Templates/template1.kvd" : asked;
         if (!form->OpenProjectFile(file))
             std::cerr << "cannot open " << file.toStdString() << "\n";
         QApplication::processEvents();
@@ -252,6 +305,128 @@ void BM_StartTwiceWithWindowsOpen(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_StartTwiceWithWindowsOpen)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_ResidentAfterNew(benchmark::State &state) {
+    Program p(0, true, Rooms());
+    for (auto _ : state) {
+        state.counters["resident_open_MB"] = StatusMB("VmRSS:");
+        ResetResidentPeak();
+        p.Start();
+        state.counters["peak_MB"] = StatusMB("VmHWM:");
+        state.counters["valid"] = p.Valid();
+        // Left unsaved, as a user leaves what he only ran.
+        p.form->TreeWindow()->Commands().SetModified(false);
+        QElapsedTimer release;
+        Silence silence;
+        silence.Start();
+        release.start();
+        p.form->findChild<QAbstractButton *>("btn_New")->click();
+        state.counters["new_ms"] = static_cast<double>(release.nsecsElapsed()) / 1e6;
+        // What the release leaves to be done after New: a second of the user's time.
+        while (release.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        silence.Stop();
+        state.counters["new_silence_ms"] = silence.LongestMs();
+        state.counters["resident_new_MB"] = StatusMB("VmRSS:");
+        p.Open(0);
+        state.counters["resident_reopened_MB"] = StatusMB("VmRSS:");
+        ResetResidentPeak();
+        p.Start();
+        state.counters["peak2_MB"] = StatusMB("VmHWM:");
+        state.counters["valid2"] = p.Valid();
+    }
+}
+BENCHMARK(BM_ResidentAfterNew)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_StopInPart(benchmark::State &state) {
+    Program p(0, true, Rooms());
+    const auto part = static_cast<kv::WorkPhase>(state.range(0));
+    auto *stop = p.form->findChild<QAbstractButton *>("btn_StopSim");
+    Silence silence;
+    QElapsedTimer sinceStop;
+    bool stopped = false;
+    // After the STOP: the longest stretch between two marks and the part of the mark ending it.
+    double lastMarkMs = -1, longestGapMs = 0;
+    kv::WorkPhase longestGapPart = kv::WorkPhase::None;
+    // Pressed as a user presses it: the click waits for the run to let the events through.
+    p.onMark = [&](kv::WorkPhase phase, int, double ms) {
+        if (sinceStop.isValid()) {
+            if (lastMarkMs >= 0 && ms - lastMarkMs > longestGapMs) {
+                longestGapMs = ms - lastMarkMs;
+                longestGapPart = phase;
+            }
+            lastMarkMs = ms;
+        }
+        if (phase != part || stopped)
+            return;
+        stopped = true;
+        QTimer::singleShot(0, stop, [&] {
+            silence.Start();
+            sinceStop.start();
+            stop->click();
+        });
+    };
+    Silence whole;
+    for (auto _ : state)
+        p.TimedStart(whole);
+    silence.Stop();
+    // The stretch from the run's last unit to the START's end belongs to no part.
+    const double endMs = static_cast<double>(p.clock.nsecsElapsed()) / 1e6;
+    if (lastMarkMs >= 0 && endMs - lastMarkMs > longestGapMs) {
+        longestGapMs = endMs - lastMarkMs;
+        longestGapPart = kv::WorkPhase::None;
+    }
+    state.counters["stopped"] = stopped;
+    state.counters["stop_silence_ms"] = stopped ? silence.LongestMs() : 0;
+    state.counters["stop_ms"] = stopped ? static_cast<double>(sinceStop.elapsed()) : 0;
+    state.counters["silence_ms"] = whole.LongestMs();
+    state.counters["gap_after_stop_ms"] = longestGapMs;
+    state.counters["gap_after_stop_part"] = static_cast<double>(longestGapPart);
+    state.counters["valid"] = p.Valid();
+}
+BENCHMARK(BM_StopInPart)
+    ->DenseRange(static_cast<int>(kv::WorkPhase::Preparing),
+                 static_cast<int>(kv::WorkPhase::Updating))
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_ReservationOfThreeStarts(benchmark::State &state) {
+    Program p(Steps(), true);
+    if (state.range(0) != 0) {
+        const std::vector<kv::TreeNode *> zones = p.Nodes<TData_Zone>(),
+                                          windows = p.Nodes<TBTWindow>();
+        if (zones.empty() || windows.empty()) {
+            state.SkipWithError("no zone or no window in the project");
+            return;
+        }
+        p.OpenEditors({zones.front(), windows.front()});
+    }
+    // The reservation lies between the last mark of the preparation and the first of a later part.
+    double preparedMs = 0, reserveMs = 0;
+    p.onMark = [&](kv::WorkPhase phase, int, double ms) {
+        if (phase == kv::WorkPhase::Preparing)
+            preparedMs = ms;
+        else if (phase > kv::WorkPhase::Reserving && reserveMs == 0)
+            reserveMs = ms - preparedMs;
+    };
+    for (auto _ : state) {
+        for (const char *k : {"1", "2", "3"}) {
+            preparedMs = reserveMs = 0;
+            ResetResidentPeak();
+            p.Start();
+            state.counters[std::string("reserve") + k + "_ms"] = reserveMs;
+            state.counters[std::string("peak") + k + "_MB"] = StatusMB("VmHWM:");
+            state.counters[std::string("valid") + k] = p.Valid();
+        }
+    }
+}
+BENCHMARK(BM_ReservationOfThreeStarts)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 

@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "../../tools/ScaleProject.h"
 #include "core/base/WorkPace.h"
+#include "core/opaque/OpaqueRecord.h"
 #include "core/platform/RunState.h"
 #include "core/tree/Loading.h"
+#include "core/window/WindowRecord.h"
 
 using namespace projtest;
 
@@ -153,6 +156,37 @@ TEST_F(RunPace, StopInEveryPartIsHonoured) {
         ASSERT_EQ(Run().Outcome, kv::RunOutcome::Completed);
         EXPECT_EQ(ZoneLoads(*tree), reference);
     }
+}
+
+// STOP while the irradiance is computed leaves no surface a year that the START began: each goes
+// unfilled, as if never begun, and the next START computes it whole.
+TEST_F(RunPace, StopInTheIrradianceLeavesNoYearBegun) {
+    const auto years = [this] {
+        std::vector<std::size_t> sizes;
+        for (kv::TreeNode *node : tree->AllNodes())
+            if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
+                for (const S_Var_BT_opak *r : zone->OpakRecords)
+                    sizes.insert(sizes.end(), {r->IrrBeam.size(), r->IrrDiffuse.size()});
+                for (const S_Var_BT_trans *r : zone->WindowRecords)
+                    sizes.insert(sizes.end(), {r->Idir_h.size(), r->Idif_h.size()});
+            }
+        return sizes;
+    };
+    {
+        PacePort port;
+        port.stopIn = WorkPhase::Irradiance;
+        ASSERT_EQ(Run().Outcome, kv::RunOutcome::StoppedByUser);
+        ASSERT_TRUE(port.pressed);
+        EXPECT_LT(port.lastDone[WorkPhase::Irradiance], 53);
+    }
+    const std::vector<std::size_t> stopped = years();
+    ASSERT_FALSE(stopped.empty());
+    for (std::size_t n : stopped)
+        EXPECT_EQ(n, 0u);
+    PacePort port;
+    ASSERT_EQ(Run().Outcome, kv::RunOutcome::Completed);
+    for (std::size_t n : years())
+        EXPECT_EQ(n, std::size_t{HoursPerYear});
 }
 
 } // namespace

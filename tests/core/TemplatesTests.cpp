@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -18,11 +19,13 @@
 #include "../../tools/ScaleProject.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/FreeMemory.h"
+#include "core/base/HugePageHeap.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/engine/EnergyBalance.h"
 #include "core/platform/RunState.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/TreeCommands.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 #include "core/zone/ZoneElement.h"
@@ -387,6 +390,43 @@ TEST_F(ShippedTemplates, ManyZonesRunOnHugePages) {
     // The room the heap had before the run may hold the first zones' series.
     EXPECT_GE(advised, 9);
     kv::SetCurrentProjectTree(nullptr);
+}
+
+// The bytes of the program's heap that are resident (advice splits it into several mappings).
+std::uint64_t ResidentHeapBytes() {
+    std::ifstream maps("/proc/self/smaps");
+    bool heap = false;
+    std::uint64_t bytes = 0;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find('-') < 20 && line.find(':') > 20)
+            heap = line.size() >= 6 && line.compare(line.size() - 6, 6, "[heap]") == 0;
+        else if (heap && line.rfind("Rss:", 0) == 0)
+            bytes += std::stoull(line.substr(4)) * 1024;
+    }
+    return bytes;
+}
+
+// A project closed takes the memory of its results with it: the heap that held them keeps no
+// more of them resident than a small part, whatever project the program goes on with.
+TEST_F(ShippedTemplates, ClosingAProjectGivesTheMemoryOfItsResultsBack) {
+    const fs::path project = scratch / "twelve.kvd";
+    ASSERT_EQ(kv::scale::Make("--zones", 12, TemplateFile(1), project), 0);
+    auto commands = std::make_unique<kv::TreeCommands>();
+    ASSERT_TRUE(OpenProjectFile(commands->Tree(), project, &commands->ProjectLoading));
+    RefreshElementStates();
+    // As a freshly started program holds it: none of what earlier tests freed is resident.
+    kv::GiveBackFreeHeap();
+    const std::uint64_t open = ResidentHeapBytes();
+    TVariantData &variant = *FindVariantData(commands->Tree().GetFirstNode()->Item(0));
+    {
+        kv::VariantRunTarget target(variant);
+        ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
+    }
+    const std::uint64_t results = ResidentHeapBytes() - open;
+    // Twelve zones' series of a year, on the heap advised for huge pages.
+    ASSERT_GT(results, std::uint64_t{64} << 20);
+    commands.reset();
+    EXPECT_LT(ResidentHeapBytes(), open + results / 8);
 }
 
 } // namespace

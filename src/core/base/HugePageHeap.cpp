@@ -97,8 +97,10 @@ std::uint64_t GiveBackFreeHeap() {
     // and leave them on ordinary pages. What stays free is counted either way.
     if (!HugePageRoom::Held())
         malloc_trim(0);
-    return mallinfo2().fordblks;
+    return FreeHeapBytes();
 }
+
+std::uint64_t FreeHeapBytes() { return mallinfo2().fordblks; }
 
 #else
 
@@ -107,6 +109,7 @@ HugePageRoom::~HugePageRoom() = default;
 void HugePageRoom::AdviseGrowth() {}
 bool HugePageRoom::Held() { return false; }
 std::uint64_t GiveBackFreeHeap() { return 0; }
+std::uint64_t FreeHeapBytes() { return 0; }
 
 #endif
 

@@ -46,10 +46,14 @@ private:
     bool held_ = false;
 };
 
-// Gives the free memory of the program's heap back to the system (a run's series freed before
-// the next run reserves its own), unless a HugePageRoom is held, whose advised end the run is
-// about to use; returns what stays mapped for the allocator to reuse: free for the next run,
-// though it still counts in what the process has mapped.
+// Gives the free memory of the program's heap back to the system (a closed project's results,
+// or a run's series freed before a run that would not fit beside them), unless a HugePageRoom is
+// held, whose advised end the run is about to use; returns what stays mapped for the allocator
+// to reuse: free for the next run, though it still counts in what the process has mapped.
 std::uint64_t GiveBackFreeHeap();
+
+// What the program's heap holds free for the allocator to reuse, given back to the system or
+// not, without giving anything back.
+std::uint64_t FreeHeapBytes();
 
 } // namespace kv

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <new>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -457,24 +456,27 @@ std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds) {
 
 void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll) {
     // A year the allocation builds starts empty in room for the year and grows as the parts
-    // write it; the hours after the period, and those of a part a STOP skipped, are zeros.
+    // write it; once every part is done, the hours after the period are zeros.
     ForEachIrradianceYear(run, [](std::vector<Real> &year) {
         if (year.size() != std::size_t{HoursPerYear}) {
             year.clear();
             year.reserve(HoursPerYear);
         }
     });
+    // A year is whole or absent for whoever reads it next. One the allocation began and did not
+    // finish (STOP, or the memory refused a room) goes with its room, unfilled: the run ends
+    // before its hours, and the next computes it anew. A year held before stays whole.
     struct Closing {
         VariantRun &run;
+        bool done = false;
         ~Closing() {
-            ForEachIrradianceYear(run, [](std::vector<Real> &year) {
-                // Within its room, unless the memory refused the room: such a year is given up
-                // (the run is refused) and computed anew next time.
-                try {
-                    year.resize(HoursPerYear);
-                } catch (const std::bad_alloc &) {
+            ForEachIrradianceYear(run, [this](std::vector<Real> &year) {
+                if (year.size() == std::size_t{HoursPerYear})
+                    return;
+                if (done)
+                    year.resize(HoursPerYear); // within its room
+                else
                     std::vector<Real>().swap(year);
-                }
             });
         }
     } closing{run};
@@ -509,9 +511,11 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
             HugePageRoom::AdviseGrowth();
         }
         // A run the user stopped computes no more; the caller sees the stop and ends the run.
-        if (WorkUnitDone(WorkPhase::Irradiance, first / PartHours + 1, parts))
+        if (WorkUnitDone(WorkPhase::Irradiance, first / PartHours + 1, parts) &&
+            first + PartHours < hours)
             return;
     }
+    closing.done = true;
 }
 
 namespace {

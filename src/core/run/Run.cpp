@@ -264,9 +264,16 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             // count and the reservation pass over the zones in one sweep of the progress.
             std::optional<WorkShare> share(std::in_place, WorkPhase::Reserving, 0, 2);
             report.RunBytes = RunBytesNeeded(model, kinds);
-            // The last run's results went with the preparation: what they held is free again.
-            room = RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap()));
+            // The last run's results went with the preparation. Their memory, still the
+            // program's, takes this run's series again with its pages ready: given back here, the
+            // system would clear every page of it once more for this run. It is given back first
+            // only where the run would not fit beside it.
+            room = RoomForRun(FreeMemoryOfProcess(FreeHeapBytes()));
             fits = RunFitsMemory(report.RunBytes, room);
+            if (!fits) {
+                room = RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap()));
+                fits = RunFitsMemory(report.RunBytes, room);
+            }
             share.emplace(WorkPhase::Reserving, 1, 2);
             if (fits)
                 prepared = PrepareRun(model, kinds, &failedZone, &failedKind);

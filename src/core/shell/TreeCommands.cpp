@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "core/base/HugePageHeap.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
@@ -93,6 +94,10 @@ TreeCommands::~TreeCommands() {
         SetCurrentProjectTree(nullptr);
     if (TreeMessageList() == &messages_)
         SetTreeMessageList(nullptr);
+    // The project's results (a large run's, gigabytes) went with its nodes into the free room of
+    // the heap, where the allocator keeps them until a run gives them back: they go back to the
+    // system with the project, whatever replaces it.
+    GiveBackFreeHeap();
 }
 
 void TreeCommands::MakeCurrent() {
