@@ -1,10 +1,16 @@
 // Benchmark program: loads a project file, runs every variant headless and prints the results of
 // every zone with the wall and CPU time of each run.
 //
-//   kv_run [--exact] PROJECT.kvd [START_FOLDER]
+//   kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]
 //
+// The options (--exact, --help) may stand anywhere among the arguments; after "--" every argument
+// is a file. An option it does not know, or a third file, is refused with the usage (exit status
+// 2), so a mistyped option never runs without what it asked for.
 // The start folder (default: the current directory) holds Lib/ClimateData with the climate files
 // the variants name. Boxes the run would show go to standard error and are answered "Yes".
+// A variant the check refuses to run has the check's messages printed, as the program's message
+// list shows them. The exit status is 1 when the project was not loaded or a variant's run did not
+// complete, 0 otherwise.
 // --exact prints every zone figure to 21 digits and a digest of every result series the run left
 // in the zone's and its elements' records, so two builds can be compared bit for bit; it prints
 // no times.
@@ -15,7 +21,9 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/adjacent/AdjacentRecord.h"
 #include "core/base/Numbers.h"
@@ -134,28 +142,104 @@ void PrintExact(kv::VariantRunTarget &target) {
     }
 }
 
+// A run refused before its first hour has no figures.
+bool Refused(kv::RunOutcome outcome) {
+    switch (outcome) {
+    case kv::RunOutcome::Completed:
+    case kv::RunOutcome::StoppedByUser:
+    case kv::RunOutcome::Failed:
+    case kv::RunOutcome::SolarError:
+        return false;
+    case kv::RunOutcome::ClimateMissing:
+    case kv::RunOutcome::Locked:
+    case kv::RunOutcome::PassActive:
+    case kv::RunOutcome::ClimateLoadFailed:
+    case kv::RunOutcome::FormsNotAccepted:
+    case kv::RunOutcome::ErrorsExist:
+    case kv::RunOutcome::NotEnoughMemory:
+        break;
+    }
+    return true;
+}
+
+void PrintFigures(const kv::VariantRun &model) {
+    if (model.Zones.empty())
+        std::cout << "  no zone to step\n";
+    for (const kv::ZoneRun &z : model.Zones) {
+        const kv::ZoneRunSummary &m = z.Summary;
+        std::cout << "  Zone " << z.Name << ": heating " << Fixed(m.HeatingEnergyWh / 1000, 3)
+                  << " kWh, cooling " << Fixed(m.CoolingEnergyWh / 1000, 3) << " kWh, peak heating "
+                  << Fixed(m.PeakHeatingW, 1) << " W, peak cooling " << Fixed(m.PeakCoolingW, 1)
+                  << " W, T min/mean/max " << Fixed(m.MinTemperature, 2) << " / "
+                  << Fixed(m.MeanTemperature, 2) << " / " << Fixed(m.MaxTemperature, 2)
+                  << " degC\n";
+        const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(z);
+        std::printf("  energy balance: residual %.3e J of %.3e J\n",
+                    static_cast<double>(b.Residual()), static_cast<double>(b.GrossJ));
+    }
+}
+
+constexpr const char *Usage = "usage: kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]\n";
+
+struct Options {
+    bool exact = false;
+    bool help = false;
+    std::vector<std::string> files; // the project, then the start folder
+};
+
+// The command line, or the words that refuse it.
+std::optional<Options> ReadOptions(int argc, char **argv, std::string &refusal) {
+    Options o;
+    bool filesOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!filesOnly && arg == "--") {
+            filesOnly = true;
+        } else if (!filesOnly && arg == "--exact") {
+            o.exact = true;
+        } else if (!filesOnly && (arg == "--help" || arg == "-h")) {
+            o.help = true;
+        } else if (!filesOnly && arg.size() > 1 && arg[0] == '-') {
+            refusal = "kv_run: unknown option " + arg;
+            return std::nullopt;
+        } else if (o.files.size() < 2) {
+            o.files.push_back(arg);
+        } else {
+            refusal = "kv_run: one argument too many: " + arg;
+            return std::nullopt;
+        }
+    }
+    if (o.files.empty() && !o.help) {
+        refusal = "kv_run: no project file";
+        return std::nullopt;
+    }
+    return o;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    bool exact = false;
-    if (argc > 1 && std::string(argv[1]) == "--exact") {
-        exact = true;
-        --argc;
-        ++argv;
-    }
-    if (argc < 2) {
-        std::cerr << "usage: kv_run [--exact] PROJECT.kvd [START_FOLDER]\n";
+    std::string refusal;
+    const std::optional<Options> options = ReadOptions(argc, argv, refusal);
+    if (!options) {
+        std::cerr << refusal << "\n" << Usage;
         return 2;
     }
+    if (options->help) {
+        std::cout << Usage;
+        return 0;
+    }
+    const bool exact = options->exact;
     kv::ConsoleUi ui;
     kv::SetUiPort(&ui);
     kv::MessageList messages;
     kv::SetTreeMessageList(&messages);
-    kv::RecordStartFolder(argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::path());
+    kv::RecordStartFolder(options->files.size() > 1 ? std::filesystem::path(options->files[1])
+                                                    : std::filesystem::path());
     RegisterAllElementKinds();
     kv::InstallRunEntry();
 
-    std::unique_ptr<kv::ProjectTree> tree = OpenProject(argv[1]);
+    std::unique_ptr<kv::ProjectTree> tree = OpenProject(options->files[0]);
     if (!tree) {
         std::cerr << "kv_run: the project could not be loaded\n";
         return 1;
@@ -163,6 +247,7 @@ int main(int argc, char **argv) {
     // As after opening in the program: every element recalculated, every variant updated.
     RefreshElementStates();
     int variants = 0;
+    bool allCompleted = true;
     for (std::size_t r = 0; r < tree->Count(); ++r) {
         kv::TreeNode *project = tree->Item(r);
         for (std::size_t i = 0; i < project->Count(); ++i) {
@@ -179,30 +264,27 @@ int main(int argc, char **argv) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
             const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+            allCompleted = allCompleted && report.Outcome == kv::RunOutcome::Completed;
+            // The refusal names no finding: the check, run again as a click on the variant runs
+            // it, lists them.
+            if (report.Outcome == kv::RunOutcome::ErrorsExist) {
+                messages.ClearMessages();
+                kv::RunVariantSimulation(target, false);
+            }
             std::cout << "Variant: " << variant->NAME << "  (outcome "
                       << static_cast<int>(report.Outcome) << ", " << report.Driver.HoursDone
                       << " h)\n";
-            const kv::VariantRun &model = target.Model();
-            if (model.Zones.empty())
-                std::cout << "  no zone to step\n";
-            for (const kv::ZoneRun &z : model.Zones) {
-                const kv::ZoneRunSummary &m = z.Summary;
-                std::cout << "  Zone " << z.Name << ": heating "
-                          << Fixed(m.HeatingEnergyWh / 1000, 3) << " kWh, cooling "
-                          << Fixed(m.CoolingEnergyWh / 1000, 3) << " kWh, peak heating "
-                          << Fixed(m.PeakHeatingW, 1) << " W, peak cooling "
-                          << Fixed(m.PeakCoolingW, 1) << " W, T min/mean/max "
-                          << Fixed(m.MinTemperature, 2) << " / " << Fixed(m.MeanTemperature, 2)
-                          << " / " << Fixed(m.MaxTemperature, 2) << " degC\n";
-                const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(z);
-                std::printf("  energy balance: residual %.3e J of %.3e J\n",
-                            static_cast<double>(b.Residual()), static_cast<double>(b.GrossJ));
+            if (Refused(report.Outcome)) {
+                std::cout << "  refused before its first hour\n";
+            } else {
+                PrintFigures(target.Model());
+                if (exact)
+                    PrintExact(target);
+                else
+                    std::printf(
+                        "  wall %.3f s, CPU %.3f s, the run's allocation estimated %.1f MB\n", wall,
+                        cpu, static_cast<double>(report.RunBytes) / 1e6);
             }
-            if (exact)
-                PrintExact(target);
-            else
-                std::printf("  wall %.3f s, CPU %.3f s, the run's allocation estimated %.1f MB\n",
-                            wall, cpu, static_cast<double>(report.RunBytes) / 1e6);
             for (const auto &line : messages.Texts())
                 std::cout << "  | " << line << "\n";
         }
@@ -211,5 +293,5 @@ int main(int argc, char **argv) {
         std::cout << "no variant in the project\n";
     kv::SetTreeMessageList(nullptr);
     kv::SetUiPort(nullptr);
-    return 0;
+    return allCompleted ? 0 : 1;
 }

@@ -165,7 +165,7 @@ inline int Make(const std::string &mode, int n, const std::filesystem::path &bas
                lines.end());
     std::string error;
     if (!kv::WriteTextLinesAtomic(target, out, &error)) {
-        std::cerr << "scale_project: " << target << " can not be written: " << error << "\n";
+        std::cerr << "scale_project: can not be written: " << kv::OneLine(error) << "\n";
         return 1;
     }
     return 0;

@@ -28,7 +28,7 @@ int Usage() {
 bool Write(const std::string &file, const std::vector<std::string> &lines) {
     std::string error;
     if (!kv::WriteTextLinesAtomic(file, lines, &error)) {
-        std::fprintf(stderr, "climate_convert: cannot write %s: %s\n", file.c_str(), error.c_str());
+        std::fprintf(stderr, "climate_convert: cannot write %s\n", kv::OneLine(error).c_str());
         return false;
     }
     return true;

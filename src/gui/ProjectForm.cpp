@@ -258,7 +258,7 @@ bool ExportComparisonWorkbook(const std::vector<VariantComparisonRow> &rows,
     (void)projectName;
     (void)path;
     if (error)
-        *error = "This program was built without the workbook writer.";
+        *error = kv::FileFailureText(path, "This program was built without the workbook writer.");
     return false;
 #endif
 }
@@ -545,16 +545,16 @@ bool TFormProject::SavePlanImage(const QString &path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    std::string error = "The picture could not be made into a JPEG.";
+    std::string error =
+        kv::FileFailureText(file.toStdString(), "The picture could not be made into a JPEG.");
     const bool saved =
         plan_.save(&buffer, "JPEG") &&
         kv::WriteBytesAtomic(file.toStdString(),
                              std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
                              &error);
     if (!saved) {
-        kv::CurrentUi().MessageBox(
-            "ERROR", "Can not save picture: \r\n\n" + file.toStdString() + "\r\n\n" + error,
-            kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        kv::CurrentUi().MessageBox("ERROR", "Can not save picture: \r\n\n" + error,
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
         return false;
     }
     edit_ImgPath->setText(file);
@@ -633,9 +633,8 @@ bool TFormProject::ExportComparison(const QString &path, bool open) {
     std::string error;
     if (!ExportComparisonWorkbook(CollectVariantComparison(Node()), Work.NAME, file.toStdString(),
                                   &error)) {
-        kv::CurrentUi().MessageBox(
-            "ERROR", "Can not save workbook: \r\n\n" + file.toStdString() + "\r\n\n" + error,
-            kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        kv::CurrentUi().MessageBox("ERROR", "Can not save workbook: \r\n\n" + error,
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
         return false;
     }
     if (open)

@@ -1,12 +1,16 @@
 #include "ProjectTestSupport.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/base/AtomicFile.h"
+#include "core/report/ReportExport.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 
@@ -116,21 +120,64 @@ TEST_F(AtomicSave, ARefusedOrFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
     ExpectOnly({"ro.kvd", "folder.kvd"});
 }
 
-TEST_F(AtomicSave, ALikeNamedFileOrFolderBesideTheTargetIsNeitherInTheWayNorTouched) {
-    const fs::path file = scratch / "p.kvd";
-    // A folder of the name a save once used, a stray file of a killed save and a link of that
-    // form: none blocks the save, none is followed, replaced or removed.
-    fs::create_directories(scratch / "p.kvd.tmp");
-    { std::ofstream(scratch / "p.kvd.abcd1234.tmp") << std::string(100000, 'x'); }
-    { std::ofstream(scratch / "victim") << "keep"; }
-    fs::create_symlink("victim", scratch / "p.kvd.zzzz9999.tmp");
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(Save(file)) << (ui.Boxes.empty() ? "" : ui.Boxes[0].Text);
-        EXPECT_TRUE(OpenProject(file));
+// A save killed before its rename leaves its temporary file beside the target. The next save of
+// that target, through any writer, removes it, and nothing else: a folder, a link, a file of
+// another form or of another target, and the temporary file of a save of the same target going
+// on elsewhere (held locked) stay as they were and are in no save's way.
+TEST_F(AtomicSave, TheNextSaveRemovesTheTemporaryFilesKilledSavesLeftAndNothingElse) {
+    kv::ReportLines report{{"Report line", false}};
+    struct Writer {
+        const char *file;
+        std::function<bool(const fs::path &)> save;
+    };
+    const Writer writers[] = {
+        {"p.kvd", [&](const fs::path &f) { return Save(f); }},
+        {"v_Report.inf",
+         [&](const fs::path &f) {
+             std::string error;
+             return kv::ExportReport(f, report, error);
+         }},
+    };
+    for (const Writer &w : writers) {
+        SCOPED_TRACE(w.file);
+        const fs::path folder = scratch / fs::path(w.file).stem();
+        fs::create_directories(folder);
+        const std::string name = w.file;
+        const std::vector<std::string> stale = {name + ".abcd1234.tmp", name + ".0z9y8x7w.tmp"};
+        for (const std::string &s : stale)
+            std::ofstream(folder / s) << std::string(100000, 'x');
+        fs::create_directories(folder / (name + ".tmp"));
+        fs::create_directories(folder / (name + ".folder12.tmp"));
+        { std::ofstream(folder / "victim") << "keep"; }
+        fs::create_symlink("victim", folder / (name + ".zzzz9999.tmp"));
+        std::vector<std::string> kept = {name + ".tmp", name + ".folder12.tmp",
+                                         name + ".zzzz9999.tmp", "victim"};
+        for (const std::string &alike : std::vector<std::string>{
+                 name + ".ABCD1234.tmp", name + ".abcd123.tmp", name + ".abcd12345.tmp",
+                 name + ".abcd1234.tmp.keep", name + ".abcd1234.TMP", "x" + name + ".abcd1234.tmp",
+                 "q.kvd.abcd1234.tmp", name + ".live0001.tmp"}) {
+            std::ofstream(folder / alike) << "keep";
+            kept.push_back(alike);
+        }
+        // A save of the same file in another window or program: its file is held locked.
+        const int live = ::open((folder / (name + ".live0001.tmp")).c_str(), O_RDWR);
+        ASSERT_GE(live, 0);
+        ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+
+        for (int round = 0; round < 2; ++round)
+            ASSERT_TRUE(w.save(folder / name)) << (ui.Boxes.empty() ? "" : ui.Boxes[0].Text);
+        ::close(live);
+        std::vector<std::string> left;
+        for (const auto &e : fs::directory_iterator(folder))
+            left.push_back(e.path().filename().string());
+        kept.push_back(name);
+        std::sort(left.begin(), left.end());
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(left, kept);
+        EXPECT_EQ(ReadBytes(folder / "victim"), "keep");
+        EXPECT_EQ(ReadBytes(folder / (name + ".abcd1234.tmp.keep")), "keep");
+        EXPECT_EQ(ReadBytes(folder / (name + ".live0001.tmp")), "keep");
     }
-    EXPECT_EQ(ReadBytes(scratch / "victim"), "keep");
-    EXPECT_EQ(ReadBytes(scratch / "p.kvd.abcd1234.tmp"), std::string(100000, 'x'));
-    ExpectOnly({"p.kvd", "p.kvd.tmp", "p.kvd.abcd1234.tmp", "p.kvd.zzzz9999.tmp", "victim"});
 }
 
 TEST_F(AtomicSave, AFileOfTheLongestNameSavesAndReopens) {

@@ -156,8 +156,14 @@ TEST(ClimateImport, RefusesBadInput) {
         std::vector<std::optional<std::string>> answers;
         std::string lastMessage;
     } cases[] = {
-        {dir / "none.dat", {}, "No valid DWD-Climate data file!"},
-        {Data / "three-comments.ext", {}, "No valid DWD-Climate data file!"},
+        // The source is named, and why it was not read.
+        {dir / "none.dat",
+         {},
+         "No valid DWD-Climate data file!\r\n\n" + (dir / "none.dat").string() +
+             "\r\n\nThe file does not exist."},
+        {Data / "three-comments.ext",
+         {},
+         "No valid DWD-Climate data file!\r\n\n" + (Data / "three-comments.ext").string()},
         {koo, {std::string("X"), std::string("abc")}, "Invalid input for <Latitude> !"},
         {koo,
          {std::string("X"), std::string("-1")},

@@ -43,6 +43,9 @@ TEST(MaterialLibrary, FileReadSplitsAtTabsAndBlanksAndSaveWritesThreeHeaderLines
     EXPECT_FALSE(kv::ReadMaterialFile(file, rows, memo));
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Material Library");
+    EXPECT_TRUE(
+        ui.Boxes[0].Text.ends_with("\r\n\n" + file.string() + "\r\n\nThe file does not exist."))
+        << ui.Boxes[0].Text;
 }
 
 TEST(MaterialLibrary, AcceptedRowsBecomeLayersWithDefaultsAndWarnings) {

@@ -197,9 +197,10 @@ TEST_F(WallLibrary, FailuresShowTheirTextsAndLeaveTheLibraryEmpty) {
     Ui.Clear();
     EXPECT_EQ(kv::LoadWallLibraryFile(Dir / "missing.dat"), kv::WallLibraryLoad::OpenFailed);
     ASSERT_EQ(Ui.Texts().size(), 1u);
-    EXPECT_EQ(
-        Ui.Texts()[0],
-        "Wrong library path or filename !\r\n\nSet library path or check library filename.   ");
+    EXPECT_EQ(Ui.Texts()[0],
+              "Wrong library path or filename !\r\n\nSet library path or check library filename.   "
+              "\r\n\n" +
+                  (Dir / "missing.dat").string() + "\r\n\nThe file does not exist.");
 }
 
 TEST_F(WallLibrary, FailedSaveSaysSoAndKeepsTheOldFile) {

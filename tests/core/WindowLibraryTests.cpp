@@ -161,10 +161,12 @@ TEST(WindowLibrary, ListAndBlocksOfTheFixture) {
     EXPECT_EQ(g.EmisOut[0], "");
     EXPECT_EQ(g.U, "");
 
-    // A missing file: the box, no lines.
+    // A missing file: the box names it in the folder read, no lines.
     EXPECT_FALSE(ReadWindowLibrary(Data / "none" / "WinLib.dat", lines));
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Window Library");
+    EXPECT_EQ(ui.Boxes[0].Text, "Window Library File <WinLib.dat> in default path <" +
+                                    (Data / "none").string() + "> not found \r\n\n");
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(WindowLibraryFile("/start"), std::filesystem::path("/start/Lib/Win_Lib/WinLib.dat"));
 }

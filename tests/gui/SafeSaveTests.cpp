@@ -120,8 +120,9 @@ struct SafeSave : MainFixture {
 };
 
 // One case for each kind of file the program writes for the user, each through the writer its
-// window calls: under a file size limit smaller than the new file, the save says it failed and
-// why, the old file stays whole and no temporary file is left; without the limit it saves.
+// window calls: under a file size limit smaller than the new file, the save says it failed, which
+// file and why, the old file stays whole and no temporary file is left; without the limit it
+// saves.
 TEST_F(SafeSave, EveryFileTheUserKeepsIsLeftWholeByAFailedSave) {
     fs::create_directories(root / "sources");
     const QString picture = QString::fromStdString((root / "sources" / "plan.png").string());
@@ -193,7 +194,10 @@ TEST_F(SafeSave, EveryFileTheUserKeepsIsLeftWholeByAFailedSave) {
             told = c.save(file);
         }
         EXPECT_FALSE(told.saved);
-        EXPECT_NE(told.text.find("The file is larger than the system allows."), std::string::npos)
+        // The file is named with the reason, whether or not the writer adds a heading.
+        EXPECT_NE(
+            told.text.find(file.string() + "\r\n\nThe file is larger than the system allows."),
+            std::string::npos)
             << told.text;
         const std::string left = SavedBytes(file);
         EXPECT_TRUE(left == old) << "the old file became " << left.size() << " bytes";

@@ -12,16 +12,7 @@ constexpr std::size_t FirstDetailLine = 130;
 
 bool ReadADJWindowLibrary(const std::filesystem::path &startFolder,
                           std::vector<std::string> &lines) {
-    lines.clear();
-    const std::filesystem::path file = WindowLibraryFile(startFolder);
-    if (kv::ReadTextLines(file, lines))
-        return true;
-    lines.clear();
-    kv::CurrentUi().MessageBox("ERROR: Window Library",
-                               "Window Library File <WinLib.dat> in default path <" +
-                                   file.parent_path().string() + "> not found \r\n\n",
-                               kv::MsgIcon::Error, kv::MsgButtons::Ok);
-    return false;
+    return ReadWindowLibrary(WindowLibraryFile(startFolder), lines);
 }
 
 std::vector<std::string> ADJGlazingChoices(const std::vector<std::string> &lines) {

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <random>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,19 +56,88 @@ std::string RandomLetters() {
     return out;
 }
 
+bool SameFile(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `name` has exactly the form of a temporary file a save of the target whose names start
+// with `prefix` makes.
+bool IsTempName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + TempRandomLength + TempSuffix.size() ||
+        !name.starts_with(prefix) || !name.ends_with(TempSuffix))
+        return false;
+    const std::string_view letters = name.substr(prefix.size(), TempRandomLength);
+    return letters.find_first_not_of(TempLetters) == std::string_view::npos;
+}
+
 // Creates a temporary file beside `target` that did not exist before (O_EXCL, never following a
-// link); its path goes to `tmp`. -1 with errno set when none could be made.
+// link) and locks it for as long as `fd` stays open; its path goes to `tmp`. -1 with errno set
+// when none could be made.
 int CreateTempBeside(const fs::path &target, mode_t mode, fs::path &tmp) {
     const std::string prefix = TempPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         tmp = target.parent_path() / (prefix + RandomLetters() + std::string(TempSuffix));
         const int fd =
             ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return fd;
+            continue;
+        }
+        // Made and not yet locked, the file may already be taken for a stale one by another
+        // save's clean-up (it holds the lock, or took the name away): this one is given up and
+        // another name made. A file system without locks leaves the file unlocked, and a
+        // clean-up there never removes one.
+        struct stat made {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            continue;
+        }
+        if (::fstat(fd, &made) != 0 || ::lstat(tmp.c_str(), &named) != 0 ||
+            !SameFile(made, named)) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Removes the temporary files beside `target` that earlier saves of it left when they were
+// killed before their rename. Conservative: only a name of exactly the form a save of this target
+// makes, only a regular file of the user's own, and only one no save holds locked: a save holds
+// its temporary file locked from its making to its rename, so a save of the same file going on
+// in another window or another instance of the program keeps its own. Anything else, and a file
+// whose removal fails, stays as it is.
+void RemoveStaleTemporaries(const fs::path &target) {
+    const fs::path folder = target.parent_path();
+    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = TempPrefix(target);
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!IsTempName(name, prefix))
+            continue;
+        const fs::path path = folder / std::string(name);
+        struct stat seen {};
+        if (::lstat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode) ||
+            seen.st_uid != ::geteuid())
+            continue;
+        // Opened for writing as well: a lock on a network file system needs it.
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+            ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void IgnoreSignal(int) {}
@@ -135,6 +206,10 @@ std::string FileErrorReason(int errorNumber) {
     }
 }
 
+std::string FileFailureText(const fs::path &file, std::string_view reason) {
+    return file.string() + "\r\n\n" + std::string(reason);
+}
+
 std::string ReadRefusalReason(const fs::path &file, TextFileRefusal why, std::uintmax_t maxBytes) {
     switch (why) {
     case TextFileRefusal::None:
@@ -198,37 +273,46 @@ void SyncFolder(const fs::path &folder) {
 // reason in the user's words when it failed.
 using TempFiller = std::function<bool(int fd, const fs::path &tmp, std::string &reason)>;
 
-// The one save in place every writer of a file the user keeps goes through.
+// The one save in place every writer of a file the user keeps goes through. Its failure names
+// the file it was asked to save, so no writer shows a reason without it.
 bool SaveInPlace(const fs::path &file, const TempFiller &fill, std::string *error) {
+    auto fail = [&file, error](std::string_view reason) {
+        return Fail(error, FileFailureText(file, reason));
+    };
     const std::optional<fs::path> resolved = SaveTargetOf(file);
     if (!resolved)
-        return Fail(error, FileErrorReason(ELOOP));
+        return fail(FileErrorReason(ELOOP));
     const fs::path &target = *resolved;
 
     struct stat original {};
     const bool exists = ::stat(target.c_str(), &original) == 0;
     if (!exists && errno != ENOENT)
-        return Fail(error, FileErrorReason(errno));
+        return fail(FileErrorReason(errno));
     if (exists) {
         if (S_ISDIR(original.st_mode))
-            return Fail(error, FileErrorReason(EISDIR));
+            return fail(FileErrorReason(EISDIR));
         if (!S_ISREG(original.st_mode))
-            return Fail(error, "The name belongs to a device or pipe, not a file.");
+            return fail("The name belongs to a device or pipe, not a file.");
         // Checked on the bits first: the administrator may write anything, yet a file that
         // nobody may write was marked read-only on purpose.
         if ((original.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return Fail(error, "The file is read-only.");
+            return fail("The file is read-only.");
         if (::access(target.c_str(), W_OK) != 0)
-            return Fail(error, FileErrorReason(errno));
+            return fail(FileErrorReason(errno));
     }
 
     KeepFileSizeLimitFromEndingProgram();
+    // Before this save makes its own, and so that the room they took is free for it.
+    RemoveStaleTemporaries(target);
     fs::path tmp;
     // A replaced file's bits are given to the new one once it is written: a writer that opens
     // the file by its name may need to write it, which bits like 0020 would not let it.
     const int fd = CreateTempBeside(target, exists ? 0600 : 0666, tmp);
     if (fd < 0)
-        return Fail(error, FileErrorReason(errno));
+        return fail(FileErrorReason(errno));
+    // The lock lives with the open file, in this second handle until the rename is done: the
+    // first one is closed before the rename, to hear of a write that failed late.
+    const int lock = ::dup(fd);
     std::string reason;
     bool ok = fill(fd, tmp, reason);
     auto failWith = [&](int errorNumber) {
@@ -251,10 +335,12 @@ bool SaveInPlace(const fs::path &file, const TempFiller &fill, std::string *erro
         failWith(errno);
     if (ok && ::rename(tmp.c_str(), target.c_str()) != 0)
         failWith(errno);
-    if (!ok) {
+    if (!ok)
         ::unlink(tmp.c_str());
-        return Fail(error, reason);
-    }
+    if (lock >= 0)
+        ::close(lock);
+    if (!ok)
+        return fail(reason);
     SyncFolder(target.parent_path());
     return true;
 }

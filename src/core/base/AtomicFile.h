@@ -3,24 +3,29 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/base/Text.h"
 
 // The rules of a save in place, which every file the user keeps is written by (WriteBytesAtomic
 // and WriteTextLinesAtomic in Text.h, WriteFileAtomic below):
 // - The bytes go to a temporary file beside the target that this save alone created (a fresh
-//   name, made exclusively), so two saves of the same file at once (two windows, two processes)
-//   never write into or rename each other's file: the target ends as one of the two complete
-//   texts. A stray file of a killed save, or a folder of a like name, is never touched.
+//   name "NAME.xxxxxxxx.tmp", made exclusively and held locked until its rename), so two saves of
+//   the same file at once (two windows, two processes) never write into, rename or remove each
+//   other's file: the target ends as one of the two complete texts.
+// - A save first removes the temporary files that earlier saves of the same target left when
+//   they were killed: regular files of the user's, of exactly that name's form, that no save
+//   holds locked. A folder, a link or any other file of a like name is never touched.
 // - The temporary file is flushed to the disk before it is renamed over the target: after a crash
 //   the target holds either the old or the new text, never a torn one.
 // - An existing target keeps its permission bits (and its owner where the process may set it).
 // - A symbolic link is written through: its target file gets the new text, the link stays.
 // - A target without any write permission is refused with a message: the user marked it
 //   read-only, and a rename would silently replace it.
-// - A failed save names its reason (disk full, permission denied, read-only file system, a file
-//   larger than the system allows, ...), leaves the target as it was and removes its temporary
-//   file. A file size limit makes the write fail instead of ending the program.
+// - A failed save names the file and its reason (disk full, permission denied, read-only file
+//   system, a file larger than the system allows, ...) in the words of FileFailureText, leaves
+//   the target as it was and removes its temporary file. A file size limit makes the write fail
+//   instead of ending the program.
 namespace kv {
 
 // A write beyond the process's file size limit fails with EFBIG instead of ending the program
@@ -33,6 +38,10 @@ std::optional<std::filesystem::path> SaveTargetOf(const std::filesystem::path &f
 
 // The reason of a failed file operation in the user's words, from an errno value.
 std::string FileErrorReason(int errorNumber);
+
+// A failed operation on a file as the user is told it: the file's name as the user gave it, then
+// the reason. Every save's failure is told so; a box puts its own heading before it.
+std::string FileFailureText(const std::filesystem::path &file, std::string_view reason);
 
 // Why `file` was not read, in the user's words, for a refusal of ReadTextLines or ReadFileBytes
 // with the bound `maxBytes` (looked up again: a folder is told from a pipe or a device, and a

@@ -87,8 +87,9 @@ inline constexpr std::string_view MsgNotExpectedEncoding =
 
 // Writes the lines as Windows-1252 with CR LF after every line, through a temporary file in the
 // same folder that is renamed over the target, so a failed write never destroys the old file
-// (the rules of such a save are in AtomicFile.h). On failure returns false and puts the reason
-// into `error`. On success `written` gets what the file now holds.
+// (the rules of such a save are in AtomicFile.h). On failure returns false and puts the file's
+// name and the reason into `error` (FileFailureText). On success `written` gets what the file now
+// holds.
 bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,
                           std::string *error = nullptr,
                           TextEncoding encoding = TextEncoding::Cp1252,

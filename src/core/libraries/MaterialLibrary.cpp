@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/base/AtomicFile.h"
 #include "core/base/FieldText.h"
 #include "core/base/FileEncoding.h"
 #include "core/base/Numbers.h"
@@ -67,10 +68,13 @@ bool ReadMaterialFile(const std::filesystem::path &path, std::vector<MaterialRow
     memo.clear();
     rows.clear();
     std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines, TextFileMaxBytes, nullptr, nullptr, read)) {
+    TextFileRefusal why = TextFileRefusal::None;
+    if (!ReadTextLines(path, lines, TextFileMaxBytes, &why, nullptr, read)) {
         CurrentUi().MessageBox(
             MaterialLibraryErrorTitle,
-            "Wrong library path or filename !\r\n\nSet library path or check library filename",
+            "Wrong library path or filename !\r\n\nSet library path or check library "
+            "filename\r\n\n" +
+                FileFailureText(path, ReadRefusalReason(path, why, TextFileMaxBytes)),
             MsgIcon::Error, MsgButtons::Ok);
         return false;
     }
@@ -101,9 +105,8 @@ bool SaveMaterialFile(const std::filesystem::path &path, const std::vector<std::
     if (!target || error.empty())
         return target.has_value();
     CurrentUi().MessageBox(MaterialLibraryErrorTitle,
-                           "The material library could not be saved:\r\n\n" + target->string() +
-                               "\r\n\n" + error,
-                           MsgIcon::Error, MsgButtons::Ok);
+                           "The material library could not be saved:\r\n\n" + error, MsgIcon::Error,
+                           MsgButtons::Ok);
     return false;
 }
 

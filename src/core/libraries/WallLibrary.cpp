@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/AtomicFile.h"
 #include "core/base/FileEncoding.h"
 #include "core/base/Text.h"
 #include "core/platform/SaveOverChange.h"
@@ -78,9 +79,11 @@ WallLibraryLoad LoadWallLibraryFile(const std::filesystem::path &path, FileIdent
     WallLibraryEntries.clear();
     std::vector<std::string> lines;
     FileIdentity identity;
-    if (!ReadTextLines(path, lines, TextFileMaxBytes, nullptr, nullptr, &identity)) {
+    TextFileRefusal why = TextFileRefusal::None;
+    if (!ReadTextLines(path, lines, TextFileMaxBytes, &why, nullptr, &identity)) {
         ShowLibraryError("Wrong library path or filename !\r\n\nSet library path or check library "
-                         "filename.   ");
+                         "filename.   \r\n\n" +
+                         FileFailureText(path, ReadRefusalReason(path, why, TextFileMaxBytes)));
         return WallLibraryLoad::OpenFailed;
     }
     const std::string shown = path.string();
@@ -128,8 +131,7 @@ bool SaveWallLibraryFile(const std::filesystem::path &path, FileIdentity *known)
         path, WallLibraryLines(WallLibraryEntries), known, "wall library file", choice, error);
     if (!target || error.empty())
         return target.has_value();
-    ShowLibraryError("The wall library could not be saved:\r\n\n" + target->string() + "\r\n\n" +
-                     error);
+    ShowLibraryError("The wall library could not be saved:\r\n\n" + error);
     return false;
 }
 

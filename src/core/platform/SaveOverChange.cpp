@@ -1,5 +1,6 @@
 #include "core/platform/SaveOverChange.h"
 
+#include "core/base/AtomicFile.h"
 #include "core/base/FileEncoding.h"
 #include "core/base/Text.h"
 
@@ -72,7 +73,7 @@ std::optional<std::filesystem::path> SaveLinesOverKnown(const std::filesystem::p
     FileIdentity written;
     if (!WriteTextLinesAtomic(target, lines, &error, SaveEncoding(lines), &written)) {
         if (error.empty()) // a failure must never read as a save
-            error = "The file could not be written.";
+            error = FileFailureText(target, "The file could not be written.");
     } else if (known) {
         *known = written;
     }

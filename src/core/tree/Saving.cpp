@@ -78,12 +78,11 @@ bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
     } catch (const std::bad_alloc &) {
         // The text built so far is given back as the exception leaves: the message has room, and
         // the project and the file on disk stay as they were.
-        error = kv::FileErrorReason(ENOMEM);
+        error = kv::FileFailureText(fileName, kv::FileErrorReason(ENOMEM));
     }
     if (!ok && !refused)
-        kv::CurrentUi().MessageBox(
-            "ERROR", "Can not save project file: \r\n\n" + fileName.string() + "\r\n\n" + error,
-            kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        kv::CurrentUi().MessageBox("ERROR", "Can not save project file: \r\n\n" + error,
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
     ProjectSaveInProgress = false;
     return ok;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/base/AtomicFile.h"
 #include "core/base/Calendar.h"
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
@@ -103,8 +104,10 @@ std::optional<std::string> CoordinateFault(const char *which, const std::string 
 std::string ImportDwdClimate(const std::filesystem::path &source,
                              const std::filesystem::path &climateFolder, const InputAsker &ask) {
     std::vector<std::string> in;
-    if (!ReadDataFileLines(source, in) || in.empty()) {
-        Error("No valid DWD-Climate data file!");
+    TextFileRefusal why = TextFileRefusal::None;
+    if (!ReadDataFileLines(source, in, &why)) {
+        Error("No valid DWD-Climate data file!\r\n\n" +
+              FileFailureText(source, ReadRefusalReason(source, why, DataFileMaxBytes)));
         return "";
     }
     // Blank lines after the last hour hold no data.
@@ -116,7 +119,7 @@ std::string ImportDwdClimate(const std::filesystem::path &source,
     };
     const std::string mark = Field(line(1), 1, 3);
     if (mark != "TRY" && mark != "Koo") {
-        Error("No valid DWD-Climate data file!");
+        Error("No valid DWD-Climate data file!\r\n\n" + source.string());
         return "";
     }
     const bool koo = mark == "Koo";

@@ -94,7 +94,10 @@ bool ReadWindowLibrary(const std::filesystem::path &file, std::vector<std::strin
     if (kv::ReadTextLines(file, lines))
         return true;
     lines.clear();
-    kv::CurrentUi().MessageBox("ERROR: Window Library", WindowLibraryMissingText,
+    kv::CurrentUi().MessageBox("ERROR: Window Library",
+                               "Window Library File <" + file.filename().string() +
+                                   "> in default path <" + file.parent_path().string() +
+                                   "> not found \r\n\n",
                                kv::MsgIcon::Error, kv::MsgButtons::Ok);
     return false;
 }

@@ -10,12 +10,8 @@
 
 // Start folder / Lib / Win_Lib / WinLib.dat.
 std::filesystem::path WindowLibraryFile(const std::filesystem::path &startFolder);
-// The box text when the file cannot be read (title "ERROR: Window Library").
-inline constexpr const char *WindowLibraryMissingText =
-    "Window Library File <WinLib.dat> in default path <..\\Kalvendor3Lib\\Win_Lib> not found "
-    "\r\n\n";
-
-// False (and the box) when the file cannot be read.
+// False (and the box "ERROR: Window Library", which names the file and the folder actually tried)
+// when the file cannot be read; no lines then.
 bool ReadWindowLibrary(const std::filesystem::path &file, std::vector<std::string> &lines);
 
 // The text at [begin, end) of a line (what exists of it), trimmed of blanks and control

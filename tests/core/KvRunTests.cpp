@@ -1,0 +1,159 @@
+// The command-line runner that benchmarks, validation and checks run projects with, run as the
+// built program: its options stand anywhere or are refused with the usage, and a run the check
+// refuses prints the check's findings.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/base/Text.h"
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef KV_RUN_PROGRAM
+
+struct Ran {
+    int status = -1; // the exit status, -1 when it did not exit
+    std::string out, err;
+};
+
+std::string FileText(const fs::path &file) {
+    std::string text;
+    kv::ReadDecodedText(file, text);
+    return text;
+}
+
+// kv_run with `args`, its output and errors caught in files of `folder`.
+Ran RunKv(const std::vector<std::string> &args, const fs::path &folder) {
+    const fs::path out = folder / "out.txt", err = folder / "err.txt";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> all{KV_RUN_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Ran ran;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, KV_RUN_PROGRAM, &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        ADD_FAILURE() << "kv_run not started: " << spawned;
+        return ran;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
+        ran.status = WEXITSTATUS(status);
+    ran.out = FileText(out);
+    ran.err = FileText(err);
+    return ran;
+}
+
+// The output without the message list's lines, which carry the run's times.
+std::string Figures(const std::string &out) {
+    std::string figures;
+    std::vector<std::string_view> lines;
+    kv::SplitLineViews(out, lines);
+    for (std::string_view line : lines)
+        if (line.rfind("  | ", 0) != 0)
+            figures.append(line).append("\n");
+    return figures;
+}
+
+struct KvRun : ::testing::Test {
+    fs::path folder;
+    const std::string start = KV_SOURCE_DIR;
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("kv_run_" + std::string(::testing::UnitTest::GetInstance()
+                                              ->current_test_info()
+                                              ->name()) +
+                  "_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+TEST_F(KvRun, TakesItsOptionsAnywhereAndRefusesWhatItDoesNotKnowWithItsUsage) {
+    const std::string project = KV_SOURCE_DIR "/Templates/template1.kvd";
+    const Ran first = RunKv({"--exact", project, start}, folder);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("  exact zone "), std::string::npos) << first.out;
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{project, "--exact", start},
+          std::vector<std::string>{project, start, "--exact"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const Ran ran = RunKv(args, folder);
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(Figures(ran.out), Figures(first.out));
+    }
+
+    struct Refusal {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Refusal refusals[] = {
+        {{project, start, "--exakt"}, "kv_run: unknown option --exakt\n"},
+        {{"-x", project}, "kv_run: unknown option -x\n"},
+        {{project, start, "more"}, "kv_run: one argument too many: more\n"},
+        {{"--exact"}, "kv_run: no project file\n"},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(::testing::PrintToString(r.args));
+        const Ran ran = RunKv(r.args, folder);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(ran.err, r.says + "usage: kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]\n");
+        EXPECT_EQ(ran.out, "");
+    }
+}
+
+TEST_F(KvRun, ARunTheCheckRefusesPrintsTheChecksFindingsAndFails) {
+    // An external data file a line short, which the zone's heating set temperature comes from.
+    std::vector<std::string> ext{"# hours", "Hour\tT", "[h]\t[C]"};
+    for (int h = 1; h < 8760; ++h)
+        ext.push_back(std::to_string(h) + "\t20");
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(folder / "short.ext", ext));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(KV_TEST_DATA "/variant/everykind.kvd", lines));
+    for (std::string &line : lines) {
+        const std::string key = kv::Trim(line.substr(0, line.find('=')));
+        if (key == "EXT_FILE")
+            line = line.substr(0, line.find('=') + 1) + " " + (folder / "short.ext").string();
+        else if (key == "CHK_EXT_H")
+            line = line.substr(0, line.find('=') + 1) + " 1";
+    }
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(folder / "short.kvd", lines));
+
+    const Ran ran = RunKv({(folder / "short.kvd").string(), start}, folder);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find("Error(s) exists!"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.out.find("  |  ERROR !\tExternal data file: More or less than 8760 data-lines in "
+                           "external data file: <short.ext>"),
+              std::string::npos)
+        << ran.out;
+    EXPECT_EQ(ran.out.find("  Zone "), std::string::npos) << "figures of a run that never ran";
+}
+
+#else
+TEST(KvRun, NeedsTheBenchmarksBuilt) { GTEST_SKIP() << "kv_run is built with the benchmarks"; }
+#endif
+
+} // namespace
