@@ -7,7 +7,6 @@
 #include <map>
 
 #include "../../tools/ScaleProject.h"
-#include "core/base/WorkPace.h"
 #include "core/platform/RunState.h"
 #include "core/tree/Loading.h"
 
