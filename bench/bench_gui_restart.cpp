@@ -63,8 +63,8 @@
 
 #include "../tools/ScaleProject.h"
 
-#include "core/base/WorkPace.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/SettingsStore.h"
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantRecord.h"

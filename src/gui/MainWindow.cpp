@@ -25,7 +25,6 @@
 
 #include "core/base/AtomicFile.h"
 #include "core/base/Text.h"
-#include "core/base/WorkPace.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/RunState.h"
@@ -540,7 +539,7 @@ bool TMainForm::SaveProjectAs(const QString &path) {
 // ---- START, STOP and the status panel ----
 
 void TMainForm::StartSimClick() {
-    if (FElementeTree && !FElementeTree->Running())
+    if (FElementeTree && !kv::RunBusy())
         FElementeTree->Btn_RunClick();
 }
 

@@ -27,6 +27,7 @@
 #include "core/tree/NodeDescr.h"
 #include "gui/EditorBase.h"
 #include "gui/MessagePanel.h"
+#include "gui/QtUiPort.h"
 
 namespace {
 
@@ -127,10 +128,8 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
     };
     commands_.OnSelectRequest = [this](kv::TreeNode *node) { SelectNode(node); };
     commands_.OnRunStateChanged = [this](bool running) {
-        running_ = running;
         Btn_Run->setText(running ? "STOP" : "RUN");
         kv::MainShared &s = kv::Shared();
-        s.btn_StartSimIsStop = running;
         if (running) {
             s.lb_SimMessage = kv::TextMainRunning;
             s.lb_SimMessageRed = true;
@@ -140,7 +139,11 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
         }
         if (OnRunStateChanged)
             OnRunStateChanged(running);
-        QApplication::processEvents();
+        // STOP shows before the run's first piece of work, within the run's ownership. Its end
+        // shows when START has returned to the event loop: a close the user asked for meanwhile
+        // then finds the program idle, never this window inside START.
+        if (kv::RunBusy())
+            QtUiPort::LetEventsThrough();
     };
     SetProjectCaption("Project.kvd");
     RenderMessages();
@@ -237,7 +240,7 @@ QHBoxLayout *TFElementeTree::BuildNodeButtons() {
     connect(btn_Insert, &QPushButton::clicked, this, [this] { RunCommand(&C::NodeInsertClick); });
     connect(btn_Delete, &QPushButton::clicked, this, [this] { RunCommand(&C::NodeDeleteClick); });
     connect(Btn_Run, &QPushButton::clicked, this, [this] {
-        if (running_)
+        if (kv::RunBusy())
             Btn_StopClick();
         else
             Btn_RunClick();
@@ -377,7 +380,7 @@ void TFElementeTree::ShowPopup(const QPoint &pos) {
 }
 
 void TFElementeTree::Btn_RunClick() {
-    if (running_)
+    if (kv::RunBusy())
         return;
     commands_.SelectNode(NodeOf(TV->currentItem()));
     commands_.BtnRunClick();

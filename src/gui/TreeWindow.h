@@ -51,7 +51,6 @@ public:
     // RUN and STOP (the main window's START and STOP press them).
     void Btn_RunClick();
     void Btn_StopClick();
-    bool Running() const { return running_; }
     // Redraws the message panel from the core's list.
     void RenderMessages();
 
@@ -117,5 +116,4 @@ private:
     std::unordered_map<const QTreeWidgetItem *, kv::TreeNode *> nodes_;
     int messageSubscription_ = 0;
     bool syncing_ = false;
-    bool running_ = false;
 };

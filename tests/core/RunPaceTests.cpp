@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "../../tools/ScaleProject.h"
-#include "core/base/WorkPace.h"
 #include "core/opaque/OpaqueRecord.h"
 #include "core/platform/RunState.h"
 #include "core/tree/Loading.h"

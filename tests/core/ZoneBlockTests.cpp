@@ -66,12 +66,7 @@ bool LoadLines(kv::ProjectTree &tree, const std::vector<std::string> &lines) {
     return ok;
 }
 
-// The zone block of the zone node at depth 0 (what Copy puts on the node clipboard).
-std::vector<std::string> ZoneBlock(kv::TreeNode *zoneNode) {
-    std::vector<std::string> lines;
-    NodeElement(zoneNode)->WriteToList(zoneNode, lines, 0);
-    return lines;
-}
+using zonetest::ZoneBlock;
 
 std::string ValueOf(const std::vector<std::string> &lines, const std::string &key) {
     for (const std::string &l : lines) {

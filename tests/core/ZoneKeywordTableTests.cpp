@@ -11,11 +11,7 @@ using zonetest::Project;
 
 namespace {
 
-std::vector<std::string> ZoneBlock(kv::TreeNode *zoneNode) {
-    std::vector<std::string> lines;
-    NodeElement(zoneNode)->WriteToList(zoneNode, lines, 0);
-    return lines;
-}
+using zonetest::ZoneBlock;
 
 // The value of one keyed member of a zone, as the engine writes it.
 std::string Value(TData_Zone &zone, const std::string &key) {

@@ -49,4 +49,11 @@ struct Project {
     std::vector<std::string> loadBoxes;
 };
 
+// The zone block of a zone node at depth 0 (what Copy puts on the node clipboard).
+inline std::vector<std::string> ZoneBlock(kv::TreeNode *zoneNode) {
+    std::vector<std::string> lines;
+    NodeElement(zoneNode)->WriteToList(zoneNode, lines, 0);
+    return lines;
+}
+
 } // namespace zonetest

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "EveryWindowWalk.h"
-#include "core/base/WorkPace.h"
 #include "core/libraries/WallLibrary.h"
 #include "core/platform/RunState.h"
 #include "core/zone/ZoneElement.h"

@@ -685,5 +685,7 @@ TEST_F(MainFixture, TheGaugeIsDrawnAtABoundedRateThroughARun) {
     EXPECT_TRUE(gauge.Boxes.empty());
     // Seven parts, each drawn at its first and last unit, and between them every 50 ms at most.
     EXPECT_LE(counter.paints, 2 * 7 + ms / 50 + 2) << ms << " ms";
+    // Hidden once START has returned to the event loop, which lays the tool bar out again.
+    QCoreApplication::processEvents();
     EXPECT_FALSE(form->gauge_Progress->isVisible());
 }

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -227,6 +228,43 @@ TEST_F(TreeWindow, DoubleClickOnALockedNodeIsRefused) {
     ui.Clear();
     emit Tree()->TV->itemDoubleClicked(Item(Variant()), 0);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::TextNodeLocked});
+}
+
+// Nothing the user asked for runs inside START once the run no longer owns the program: the
+// program's close, asked for as the run ends, comes after START has returned (and then finds the
+// program idle and closes), never while START is still on the stack, where it would delete the
+// tree window under its own RUN button.
+TEST_F(TreeWindow, AProgramCloseAskedForAsAStartEndsComesAfterTheStartHasReturned) {
+    struct CloseWatch : QObject {
+        bool starting = false, closedInsideStart = false, closed = false;
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::Close) {
+                closed = true;
+                closedInsideStart = closedInsideStart || starting;
+            }
+            return false;
+        }
+    } watch;
+    form->installEventFilter(&watch);
+    QPointer<TFElementeTree> tree = Tree();
+    const auto shown = tree->OnRunStateChanged;
+    tree->OnRunStateChanged = [this, shown](bool running) {
+        if (shown)
+            shown(running);
+        if (!running)
+            QMetaObject::invokeMethod(form.get(), &QWidget::close, Qt::QueuedConnection);
+    };
+    tree->SelectNode(Variant());
+    watch.starting = true;
+    tree->Btn_RunClick();
+    watch.starting = false;
+    EXPECT_FALSE(watch.closedInsideStart);
+    ASSERT_FALSE(tree.isNull());
+    EXPECT_EQ(tree->Btn_Run->text(), "RUN");
+    QApplication::processEvents();
+    EXPECT_TRUE(watch.closed);
+    EXPECT_TRUE(tree.isNull());
+    form->removeEventFilter(&watch);
 }
 
 TEST_F(TreeWindow, ThePopupIsRefusedDuringARun) {

@@ -16,10 +16,10 @@
 #include <unistd.h>
 #endif
 
-#include "core/base/WorkPace.h"
 #include "core/engine/JoinedZones.h"
 #include "core/engine/Psychro.h"
 #include "core/engine/Solar.h"
+#include "core/platform/RunState.h"
 
 namespace kv {
 

@@ -50,26 +50,35 @@ std::string MemoryFigure(std::uint64_t bytes, bool up) {
 } // namespace
 
 std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &room) {
-    std::string text = std::string(TextNotEnoughMemory) +
-                       "\r\n\n The results of this simulation need about " +
-                       MemoryFigure(std::max<std::uint64_t>(needed, 1), true) + " of memory";
+    std::string text = std::string(TextNotEnoughMemory) + "\r\n\n";
+    if (needed == 0)
+        text += " The memory ran out before this simulation had counted what its results need";
+    else
+        text += " The results of this simulation need about " + MemoryFigure(needed, true) +
+                " of memory";
     if (room) {
         const std::string figure = MemoryFigure(room->Bytes, false);
+        // Room less than the need is left for them; other room, as much as the need or of a run
+        // that counted nothing, is only what the limit leaves.
+        const bool lessThanNeed = room->Bytes < needed;
         switch (room->Limit) {
         case MemoryLimit::Machine:
-            text += "; of the memory free, " + figure + " are left for them.";
+            text +=
+                "; of the memory free, " + figure + " are left" + (lessThanNeed ? " for them" : "");
             break;
         case MemoryLimit::ControlGroup:
-            text += "; the memory limit of the program's control group leaves them " + figure + ".";
+            text += std::string("; the memory limit of the program's control group leaves ") +
+                    (lessThanNeed ? "them " : "") + figure;
             break;
         case MemoryLimit::AddressSpace:
-            text += "; the address-space limit (ulimit -v) leaves them " + figure + ".";
+            text += std::string("; the address-space limit (ulimit -v) leaves ") +
+                    (lessThanNeed ? "them " : "") + figure;
             break;
         }
-    } else {
-        text += ".";
+        if (!lessThanNeed && needed != 0)
+            text += ", too little for them beside what the simulation held already";
     }
-    return text + "\r\n\n Choose a longer time step, a shorter period or fewer zones.";
+    return text + ".\r\n\n Choose a longer time step, a shorter period or fewer zones.";
 }
 
 std::string EndSimulationText(int seconds) {

@@ -47,9 +47,11 @@ inline constexpr Real PowerDeviationWarningPct = 25;
 std::string ConvergenceProblemText(int iterationCode, std::string_view zone, std::string_view kind);
 // The warning after a run whose mean power deviation is above the limit.
 std::string PowerDeviationWarningText(Real meanDeviationPct);
-// The box of a run that would not fit the memory free: what it needs (bytes), the room it was
-// measured against (what the limit that binds leaves it, the margin the run keeps taken off),
-// named with its limit (nothing of it where it is not known), and what to change.
+// The box of a run that would not fit the memory free, or that ran out of it: what it needs
+// (bytes; 0 where the run ran out before it had counted them), the room it was measured against
+// (what the limit that binds leaves it, the margin the run keeps taken off), named with its limit
+// (nothing of it where it is not known), and what to change. Room as large as the need is said to
+// be too little beside what the run held already: the system refused the run in it.
 inline constexpr std::string_view TextNotEnoughMemory = "NOT ENOUGH MEMORY !!!";
 std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &room);
 // The variant window's line at the end of a pass.

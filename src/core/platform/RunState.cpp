@@ -7,36 +7,114 @@
 namespace kv {
 
 namespace {
-RunState state = RunState::Idle;
-int holders = 0;
+
+// Everything the program knows of the run at work, in one place.
+struct Work {
+    RunState state = RunState::Idle;
+    int holders = 0;
+    bool passActive = false;
+    // The pace: the pacer the marks go to, the phase of the last mark, and the share of a phase
+    // the marks of the phase count as.
+    WorkPacer *pacer = nullptr;
+    WorkPhase phase = WorkPhase::None;
+    WorkPhase sharedPhase = WorkPhase::None;
+    int sharePart = 0, shareParts = 1;
+};
+
+Work work;
+
 } // namespace
 
-RunState CurrentRunState() { return state; }
+RunState CurrentRunState() { return work.state; }
 
-bool RunBusy() { return state != RunState::Idle; }
+bool RunBusy() { return work.state != RunState::Idle; }
 
 void RequestRunStop() {
-    if (state == RunState::Running)
-        state = RunState::StopRequested;
+    if (work.state == RunState::Running)
+        work.state = RunState::StopRequested;
 }
 
-bool RunStopRequested() { return state == RunState::StopRequested; }
+bool RunStopRequested() { return work.state == RunState::StopRequested; }
 
 RunOwnership::RunOwnership() {
-    if (holders++ == 0)
-        state = RunState::Running;
+    if (work.holders++ == 0)
+        work.state = RunState::Running;
 }
 
 RunOwnership::~RunOwnership() {
-    if (--holders == 0)
-        state = RunState::Idle;
+    if (--work.holders == 0)
+        work.state = RunState::Idle;
 }
+
+bool PassActive() { return work.passActive; }
+
+PassAtWork::PassAtWork() : previous_(work.passActive) { work.passActive = true; }
+
+PassAtWork::~PassAtWork() { work.passActive = previous_; }
 
 bool RefusedDuringRun(std::string_view text) {
     if (!RunBusy())
         return false;
     CurrentUi().MessageBox(TitleError, std::string(text), MsgIcon::Error, MsgButtons::Ok);
     return true;
+}
+
+PacedWork::PacedWork(WorkPacer &pacer) : previous_(work.pacer), previousPhase_(work.phase) {
+    work.pacer = &pacer;
+}
+
+PacedWork::~PacedWork() {
+    work.pacer = previous_;
+    work.phase = previousPhase_;
+}
+
+WorkShare::WorkShare(WorkPhase phase, int part, int parts)
+    : previousPhase_(work.sharedPhase), previousPart_(work.sharePart),
+      previousParts_(work.shareParts) {
+    work.sharedPhase = phase;
+    work.shareParts = parts > 0 ? parts : 1;
+    work.sharePart = part < 0 ? 0 : part < work.shareParts ? part : work.shareParts - 1;
+}
+
+WorkShare::~WorkShare() {
+    work.sharedPhase = previousPhase_;
+    work.sharePart = previousPart_;
+    work.shareParts = previousParts_;
+}
+
+bool WorkUnitDone(WorkPhase phase, int done, int total) {
+    if (!work.pacer)
+        return false;
+    work.phase = phase;
+    if (phase == work.sharedPhase && total > 0) {
+        done += work.sharePart * total;
+        total *= work.shareParts;
+    }
+    return work.pacer->UnitDone(phase, done, total);
+}
+
+WorkPhase CurrentWorkPhase() { return work.phase; }
+
+const char *WorkPhaseName(WorkPhase phase) {
+    switch (phase) {
+    case WorkPhase::Preparing:
+        return "Preparing zones";
+    case WorkPhase::Reserving:
+        return "Reserving results";
+    case WorkPhase::Irradiance:
+        return "Irradiance";
+    case WorkPhase::WarmUp:
+        return "Warm-up";
+    case WorkPhase::Hours:
+        return "Simulation";
+    case WorkPhase::Storing:
+        return "Storing results";
+    case WorkPhase::Updating:
+        return "Updating forms";
+    case WorkPhase::None:
+        break;
+    }
+    return "";
 }
 
 } // namespace kv

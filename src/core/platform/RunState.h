@@ -1,9 +1,11 @@
 #pragma once
-// One owner of whether a run or update pass is going on. A run lets the user's events through
-// while it works, so every action that changes, replaces or frees what a pass reads asks this
-// state, through the gate below, whether it may act now. STOP only asks the pass to end: the
+// The one state of the program's work on a run: who owns the program, whether a pass is at work,
+// whether STOP was pressed, and how far the work came (its pace). A run lets the user's events
+// through while it works, so every action that changes, replaces or frees what a pass reads asks
+// this state, through the gate below, whether it may act now. STOP only asks the pass to end: the
 // program stays busy until the pass has returned (its hours, the storing of its results and the
-// refresh of the windows included), and only then may the project change again.
+// refresh of the windows included), and only then may the project change again. Outside a run's
+// ownership no user input is let through: the windows repaint, the clicks wait.
 #include <string_view>
 
 namespace kv {
@@ -34,8 +36,80 @@ public:
     RunOwnership &operator=(const RunOwnership &) = delete;
 };
 
+// True while a pass (a run or an update pass) is at work, from its zones' preparation to the
+// return of what its model borrowed of the records: a pass asked for meanwhile waits for it.
+bool PassActive();
+
+// Marks a pass at work while it lives, within the ownership of the program.
+class PassAtWork {
+public:
+    PassAtWork();
+    ~PassAtWork();
+    PassAtWork(const PassAtWork &) = delete;
+    PassAtWork &operator=(const PassAtWork &) = delete;
+
+private:
+    RunOwnership owned_;
+    bool previous_;
+};
+
 // The gate of every change to the project: while a pass is going on it shows the error box with
 // `text` and answers true (the caller then does nothing); otherwise false.
 bool RefusedDuringRun(std::string_view text = TextOptionDuringRun);
+
+// ---- The pace of the work ----
+// Long work on the user-interface thread (a run of many zones) marks the points between its pieces
+// (a zone prepared, a week of sun computed, an hour simulated) where whoever started it may show
+// how far the work came and let the user's events through. Outside such work a mark does nothing.
+
+// The parts of a run, in their order; each counts its own units from 1.
+enum class WorkPhase { None, Preparing, Reserving, Irradiance, WarmUp, Hours, Storing, Updating };
+
+// What the marks of the work do; installed for its time by a PacedWork.
+class WorkPacer {
+public:
+    virtual ~WorkPacer() = default;
+    // Unit `done` of the `total` units of the phase is done; true when the work is to stop.
+    virtual bool UnitDone(WorkPhase phase, int done, int total) = 0;
+};
+
+// Installs the pacer while it lives, within the ownership of the program; the one before comes
+// back after.
+class PacedWork {
+public:
+    explicit PacedWork(WorkPacer &pacer);
+    ~PacedWork();
+    PacedWork(const PacedWork &) = delete;
+    PacedWork &operator=(const PacedWork &) = delete;
+
+private:
+    RunOwnership owned_;
+    WorkPacer *previous_;
+    WorkPhase previousPhase_;
+};
+
+// While it lives, the marks of `phase` count as share `part` (from 0) of `parts` equal shares of
+// one sweep of the phase: a part of a run that passes over its zones twice (to count, then to
+// reserve) shows one sweep from nothing to whole, not two.
+class WorkShare {
+public:
+    WorkShare(WorkPhase phase, int part, int parts);
+    ~WorkShare();
+    WorkShare(const WorkShare &) = delete;
+    WorkShare &operator=(const WorkShare &) = delete;
+
+private:
+    WorkPhase previousPhase_;
+    int previousPart_, previousParts_;
+};
+
+// A mark: unit `done` of `total` of the phase is done. True when the work is asked to stop.
+bool WorkUnitDone(WorkPhase phase, int done, int total);
+
+// The phase of the last mark of the paced work, None outside it.
+WorkPhase CurrentWorkPhase();
+
+// What the phase is called where a run shows its progress.
+const char *WorkPhaseName(WorkPhase phase);
 
 } // namespace kv

@@ -4,17 +4,18 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <exception>
 #include <new>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include "core/base/AllocationFault.h"
 #include "core/base/Calendar.h"
 #include "core/base/FreeMemory.h"
 #include "core/base/HugePageHeap.h"
 #include "core/base/Real.h"
 #include "core/base/Text.h"
-#include "core/base/WorkPace.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -30,7 +31,6 @@ namespace {
 // result series.
 constexpr std::size_t ZoneSeriesBytesPerYear = std::size_t{HoursPerYear} * sizeof(Real) * 16;
 
-bool passActive = false;
 RunTargetResolver &Resolver() {
     static RunTargetResolver resolver;
     return resolver;
@@ -41,15 +41,6 @@ void ErrorBox(std::string_view title, std::string_view text) {
 }
 
 Real CpuSecondsNow() { return static_cast<Real>(std::clock()) / CLOCKS_PER_SEC; }
-
-// Marks the loop of a pass active for its whole length, also when a hook throws.
-class PassGuard {
-public:
-    PassGuard() { passActive = true; }
-    ~PassGuard() { passActive = false; }
-    PassGuard(const PassGuard &) = delete;
-    PassGuard &operator=(const PassGuard &) = delete;
-};
 
 // A run shows how far each of its parts came and lets the user's events through between its
 // pieces, so the program answers and STOP is seen in every part, not in the hour loop alone. An
@@ -69,10 +60,9 @@ public:
         CurrentUi().processEvents();
         // STOP only asks: the pass goes on to its end (its records must stay whole), and until
         // then the program stays busy and refuses what it refuses in a run.
-        stopAsked_ = stopAsked_ || RunStopRequested();
-        return stopAsked_;
+        return StopAsked();
     }
-    bool StopAsked() const { return stopAsked_; }
+    bool StopAsked() const { return RunStopRequested(); }
     // The progress goes with the run's work, however the run ended.
     void End() {
         if (shown_)
@@ -82,7 +72,30 @@ public:
 
 private:
     bool shown_ = false;
-    bool stopAsked_ = false;
+};
+
+// A pass that a failed allocation ends gives back what its model reserved as it unwinds: the
+// series of a year that the run would have filled, or filled in part.
+class ModelGivenBackOnFailure {
+public:
+    ModelGivenBackOnFailure(VariantRun &model, const KindSteps &kinds)
+        : model_(model), kinds_(kinds), failures_(std::uncaught_exceptions()) {}
+    ~ModelGivenBackOnFailure() {
+        if (std::uncaught_exceptions() <= failures_)
+            return;
+        try {
+            ClearRunResults(model_, kinds_);
+        } catch (const std::bad_alloc &) {
+            // What could not be cleared goes when the model is built anew.
+        }
+    }
+    ModelGivenBackOnFailure(const ModelGivenBackOnFailure &) = delete;
+    ModelGivenBackOnFailure &operator=(const ModelGivenBackOnFailure &) = delete;
+
+private:
+    VariantRun &model_;
+    const KindSteps &kinds_;
+    int failures_;
 };
 
 } // namespace
@@ -125,7 +138,11 @@ void RunDeferredPasses() {
     static bool running = false;
     if (running)
         return;
-    running = true;
+    // Also when a pass throws: the passes asked for later still run after theirs.
+    struct Running {
+        Running() { running = true; }
+        ~Running() { running = false; }
+    } runningNow;
     for (int round = 0; round < 3 && !DeferredPasses().empty(); ++round) {
         std::vector<TreeNode *> nodes;
         nodes.swap(DeferredPasses());
@@ -140,7 +157,6 @@ void RunDeferredPasses() {
         }
     }
     DeferredPasses().clear();
-    running = false;
 }
 
 // What a run may take of the memory free: a tenth of it, at most 256 MB, is left for what the
@@ -156,15 +172,21 @@ bool RunFitsMemory(std::size_t runBytes, const std::optional<FreeMemory> &room) 
     return !room || runBytes <= room->Bytes;
 }
 
-} // namespace
+// The memory refusal of a run: its paragraphs in the message list, and its box.
+void ShowMemoryRefusal(std::size_t runBytes, const std::optional<FreeMemory> &room) {
+    const std::string text = NotEnoughMemoryText(runBytes, room);
+    ClearMessages();
+    for (const std::string &paragraph : SplitParagraphs(text))
+        AddMessage(MessageKindError, paragraph);
+    ErrorBox(TitleSimulationError, text);
+}
 
-bool PassActive() { return passActive; }
+} // namespace
 
 void SetRunTargetResolver(RunTargetResolver resolver) { Resolver() = std::move(resolver); }
 
-RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
+void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &report) {
     const RunOwnership busy;
-    RunReport report;
     RunRecord &rec = target.Record();
     const KindSteps &kinds = DefaultKindSteps();
     RunPacer pacer;
@@ -180,7 +202,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         if (!load.Ok()) {
             ErrorBox(TitleError, load.Message);
             report.Outcome = RunOutcome::ClimateLoadFailed;
-            return report;
+            return;
         }
     }
 
@@ -202,6 +224,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     std::optional<WorkShare> share(std::in_place, WorkPhase::Preparing, 0, 2);
     for (int z = 0; z < zones; ++z) {
         target.CollectZoneElements(z);
+        PassAllocationPlace(AllocationPlace::RunPreparation);
         if (runFlag && !stopped)
             target.PrepareHourlyInputs(z);
         HugePageRoom::AdviseGrowth();
@@ -216,6 +239,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     }
     share.emplace(WorkPhase::Preparing, 1, 2);
     VariantRun &model = target.BuildModel();
+    const ModelGivenBackOnFailure givenBack(model, kinds);
     share.reset();
     ClearRunResults(model, kinds);
     stopped = runFlag && (stopped || pacer.StopAsked());
@@ -238,13 +262,13 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
                                                        MsgIcon::Warning, MsgButtons::YesNo);
             if (a != MsgAnswer::Yes) {
                 report.Outcome = RunOutcome::FormsNotAccepted;
-                return report;
+                return;
             }
         }
         if (rec.ErrorCount != 0) {
             ErrorBox(TitleError, TextErrorsExist);
             report.Outcome = RunOutcome::ErrorsExist;
-            return report;
+            return;
         }
 
         // E. Set-up.
@@ -277,9 +301,13 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             share.emplace(WorkPhase::Reserving, 1, 2);
             if (fits)
                 prepared = PrepareRun(model, kinds, &failedZone, &failedKind);
+            if (fits)
+                PassAllocationPlace(AllocationPlace::RunReservation);
             share.reset();
-            if (fits && prepared == StepStatus::Ok && !pacer.StopAsked())
+            if (fits && prepared == StepStatus::Ok && !pacer.StopAsked()) {
                 AllocateRunIrradiance(model, kinds, SolarRecalcAll != 0);
+                PassAllocationPlace(AllocationPlace::RunIrradiance);
+            }
             // The thread that makes the reserved pages ready starts here, where a thread the
             // system cannot start is a run it cannot hold.
             if (fits && prepared == StepStatus::Ok) {
@@ -287,23 +315,21 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
                 reserving.Release();
             }
         } catch (const std::bad_alloc &) {
-            // The figure said there was room (or there was none to read): it says nothing here.
-            fits = false;
-            room.reset();
+            // The figure said there was room (or there was none to read): the run ends where
+            // every failed allocation ends it, in the refusal of the run entry.
+            reserving.Discard();
+            throw;
         } catch (const std::system_error &) {
-            fits = false;
-            room.reset();
+            // A thread the system cannot start is a run it cannot hold.
+            reserving.Discard();
+            throw std::bad_alloc();
         }
         if (!fits) {
             reserving.Discard();
             ClearRunResults(model, kinds);
-            const std::string text = NotEnoughMemoryText(report.RunBytes, room);
-            ClearMessages();
-            for (const std::string &paragraph : SplitParagraphs(text))
-                AddMessage(MessageKindError, paragraph);
-            ErrorBox(TitleSimulationError, text);
+            ShowMemoryRefusal(report.RunBytes, room);
             report.Outcome = RunOutcome::NotEnoughMemory;
-            return report;
+            return;
         }
         if (prepared != StepStatus::Ok) {
             report.Outcome = RunOutcome::Failed;
@@ -383,6 +409,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     {
         const WorkShare storing(WorkPhase::Storing, 1, 2);
         target.StoreResults(report.Driver);
+        PassAllocationPlace(AllocationPlace::RunStoring);
     }
     target.EndProgress(
         static_cast<int>(std::lround(static_cast<double>(report.Times.WallSeconds))));
@@ -391,6 +418,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     // STOP pressed meanwhile has nothing left to stop.
     for (int z = 0; z < zones; ++z) {
         target.RefreshResultEditors(z);
+        PassAllocationPlace(AllocationPlace::RunRefresh);
         if (z == 0)
             rec.ErrorCount = rec.WarningCount = rec.NoteCount = 0;
         target.CheckPlausibility(z);
@@ -437,21 +465,94 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
                 PowerDeviationWarningText(report.Driver.Stats.MeanDeviationPowerPct),
                 MsgIcon::Warning, MsgButtons::Ok);
     }
-    return report;
 }
 
 RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
     return Pass(target, runFlag, true);
 }
 
+void RefuseStartForMemory() {
+    ShowMemoryRefusal(0, RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap())));
+}
+
 namespace {
+
+// What this pass wrote since `mark`, for the variant to show again when it or one of its nodes is
+// selected later.
+void KeepPassMessages(RunTarget &target, const MessageList *list, const MessageList::Mark &mark) {
+    if (list && list == TreeMessageList())
+        target.Record().PassMessages = list->SnapshotSince(mark);
+}
+
+// A pass past its refusals: its loop, then the record, the status and the variant window, then
+// the passes deferred meanwhile.
+void PassWork(RunTarget &target, bool runFlag, RunReport &report) {
+    target.TransferSimSettings();
+    const int zones = target.CollectZones();
+    MessageList *list = TreeMessageList();
+    const MessageList::Mark mark = list ? list->Here() : MessageList::Mark{};
+    {
+        const PassAtWork atWork;
+        RunSimulationLoop(target, runFlag, zones, report);
+        target.EndPass();
+    }
+    KeepPassMessages(target, list, mark);
+    target.UpdateStatusPanel();
+    if (target.VariantWindowOpen()) {
+        target.FillElementTable();
+        target.WriteSummaryReport();
+    }
+    RunDeferredPasses();
+}
+
+// A run that a failed allocation ended, wherever it was (preparing, reserving, in its hours,
+// storing, refreshing the windows): what its model reserved went back as it unwound and the
+// records get back what the model borrowed. An update pass then prepares every zone afresh, as
+// after a refused run: it ends the results the run left (an earlier run's, or its own in part) and
+// gives their memory back. The refusal says what the run needs (counted on the model of that pass
+// where the run had not counted it yet) and what the limit that binds leaves now.
+void EndInMemoryRefusal(RunTarget &target, RunReport &report, const MessageList::Mark &mark) {
+    target.EndPass();
+    RunRecord &rec = target.Record();
+    rec.ResultsValid = 0;
+    rec.ResultsStopped = 0;
+    rec.ResultHours = 0;
+    // The irradiance the records hold may be that of a part of the year: computed anew next time.
+    SolarRecalcAll = 1;
+    std::size_t runBytes = report.RunBytes;
+    report = RunReport{};
+    report.Outcome = RunOutcome::NotEnoughMemory;
+    try {
+        RunReport update;
+        PassWork(target, false, update);
+        if (runBytes == 0) {
+            const PassAtWork atWork;
+            const KindSteps &kinds = DefaultKindSteps();
+            VariantRun &model = target.BuildModel();
+            runBytes = RunBytesNeeded(model, kinds);
+            ClearRunResults(model, kinds);
+            target.EndPass();
+        }
+    } catch (const std::bad_alloc &) {
+        // Too little for that too: the results stay ended, what they hold goes with the next pass.
+        target.EndPass();
+    }
+    report.RunBytes = runBytes;
+    ShowMemoryRefusal(runBytes, RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap())));
+    KeepPassMessages(target, TreeMessageList(), mark);
+    try {
+        target.UpdateStatusPanel();
+    } catch (const std::bad_alloc &) {
+        // The record is the variant's again when its next pass ends.
+    }
+}
 
 RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep) {
     // Busy from the first refusal box to the last window refreshed: a STOP pressed meanwhile
     // does not make the project free to change under what is still to come.
     const RunOwnership busy;
     RunReport report;
-    if (passActive) {
+    if (PassActive()) {
         // A recalculation asked for while a pass runs is the caller's to defer.
         report.Outcome = RunOutcome::PassActive;
         return report;
@@ -470,25 +571,19 @@ RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep) {
     }
     if (!runFlag && mayKeep && target.KeepsResults())
         return report;
-    target.TransferSimSettings();
-    const int zones = target.CollectZones();
-    MessageList *list = TreeMessageList();
+    // An update pass that runs out of memory is its caller's to answer (a project read in is then
+    // not opened); a run ends in the refusal, whatever part of it the memory failed.
+    if (!runFlag) {
+        PassWork(target, false, report);
+        return report;
+    }
+    const MessageList *list = TreeMessageList();
     const MessageList::Mark mark = list ? list->Here() : MessageList::Mark{};
-    {
-        PassGuard guard;
-        report = RunSimulationLoop(target, runFlag, zones);
-        target.EndPass();
+    try {
+        PassWork(target, true, report);
+    } catch (const std::bad_alloc &) {
+        EndInMemoryRefusal(target, report, mark);
     }
-    // What this pass wrote, for the variant to show again when it or one of its nodes is
-    // selected later.
-    if (list && list == TreeMessageList())
-        target.Record().PassMessages = list->SnapshotSince(mark);
-    target.UpdateStatusPanel();
-    if (target.VariantWindowOpen()) {
-        target.FillElementTable();
-        target.WriteSummaryReport();
-    }
-    RunDeferredPasses();
     return report;
 }
 
@@ -505,7 +600,15 @@ void RunVariantSimulation(kv::TreeNode *node, bool runFlag) {
             deferred.push_back(node);
         return;
     }
-    std::unique_ptr<kv::RunTarget> target = kv::Resolver() ? kv::Resolver()(node) : nullptr;
+    std::unique_ptr<kv::RunTarget> target;
+    try {
+        target = kv::Resolver() ? kv::Resolver()(node) : nullptr;
+    } catch (const std::bad_alloc &) {
+        if (!runFlag)
+            throw;
+        kv::RefuseStartForMemory();
+        return;
+    }
     if (!target)
         kv::FatalAssert("pVarData", "Run.cpp", __LINE__);
     kv::RunVariantSimulation(*target, runFlag);

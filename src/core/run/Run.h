@@ -16,6 +16,7 @@
 #include "core/engine/Driver.h"
 #include "core/engine/Report.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 
 namespace kv {
 
@@ -128,17 +129,21 @@ struct RunReport {
     std::size_t RunBytes = 0; // what the run allocates for its period (series, irradiance)
 };
 
-// The order of work of one pass (run or update) over the `zones` zones the entry collected.
-// It holds the program busy while it works; STOP (RequestRunStop) ends it after its piece of work.
-RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones);
+// The order of work of one pass (run or update) over the `zones` zones the entry collected, into
+// `report` as it goes: a pass ended by a failed allocation still says what it had counted. It
+// holds the program busy while it works; STOP (RequestRunStop) ends it after its piece of work.
+void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &report);
 
 // The run entry on a target. Never starts a pass inside a pass; an update pass asked for during
 // one follows it and ends the results. Otherwise an update pass the target keeps results from is
-// left out.
+// left out. A run never ends the program: a failed allocation anywhere from its entry to the
+// refresh of its windows ends it in the memory refusal, with its results ended and their memory
+// given back.
 RunReport RunVariantSimulation(RunTarget &target, bool runFlag);
 
-// True while a run or update pass is active.
-bool PassActive();
+// The memory refusal of a START that ran out of memory before its pass began, with what the limit
+// that binds leaves: nothing of the variant was touched.
+void RefuseStartForMemory();
 
 // How the run entry finds the variant of a tree node: a target for the variant that contains the
 // node (alive for the one pass), or none. InstallRunEntry (RunVariant.h) installs the one over

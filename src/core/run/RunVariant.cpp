@@ -4,8 +4,8 @@
 
 #include "core/adjacent/AdjWindowEngine.h"
 #include "core/adjacent/AdjacentElement.h"
+#include "core/base/AllocationFault.h"
 #include "core/base/Schedule.h"
-#include "core/base/WorkPace.h"
 #include "core/check/VariantCheck.h"
 #include "core/check/ZoneTotalsRecords.h"
 #include "core/ground/GroundElement.h"
@@ -15,6 +15,7 @@
 #include "core/opaque/OpaqueEngine.h"
 #include "core/opaque/OpaqueHooks.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/TreeNode.h"
 #include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
@@ -251,6 +252,7 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
     TData_Zone &zone = *slot.Zone;
     PrepareZoneHours(zone.ZoneData, &variant);
+    PassAllocationPlace(AllocationPlace::RunHourlyInputs);
     if (!zone.OpakRecords.empty()) {
         OpakPrepContext opaque = OpakContextOf(variant, slot.Node);
         opaque.ZeroSeriesEmpty = true;

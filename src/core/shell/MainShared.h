@@ -17,7 +17,6 @@ struct MainShared {
     bool lb_SimMessageRed = false;
     // The main window's START button; enabled like the tree window's RUN.
     bool btn_StartSimEnabled = true;
-    bool btn_StartSimIsStop = false;
     // The last time-cursor position of a result or climate slider.
     std::string lb_Loop = "0";
 

@@ -1,6 +1,7 @@
 #include "core/shell/TreeCommands.h"
 
 #include <algorithm>
+#include <new>
 
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
+#include "core/run/Run.h"
 #include "core/shell/LoadWarnings.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
@@ -521,15 +523,23 @@ bool TreeCommands::BtnRunClick() {
         ShowMessage(TextNoValidRunNode);
         return false;
     }
-    TreeNode *variant = VariantNodeOf(selected_);
+    // The node chosen now: a click meanwhile selects another, the run stays this one's.
+    TreeNode *node = selected_;
+    TreeNode *variant = VariantNodeOf(node);
     {
         // Busy from the moment the variant is chosen: showing the run's buttons lets the events
         // through, and nothing may take the variant away before its pass has returned.
         const RunOwnership busy;
-        if (OnRunStateChanged)
-            OnRunStateChanged(true);
-        ShellRefreshSubtree(selected_);
-        CallRunEntry(variant, true);
+        // A START never ends the program: the run entry ends a failed allocation of its pass in
+        // the memory refusal, and the refresh before it likewise.
+        try {
+            if (OnRunStateChanged)
+                OnRunStateChanged(true);
+            ShellRefreshSubtree(node);
+            CallRunEntry(variant, true);
+        } catch (const std::bad_alloc &) {
+            RefuseStartForMemory();
+        }
     }
     if (OnRunStateChanged)
         OnRunStateChanged(false);

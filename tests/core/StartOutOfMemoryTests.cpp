@@ -1,0 +1,188 @@
+// A START never ends the program: the memory failing in any part of it, from the zones'
+// preparation to the refresh of the windows, ends in the memory refusal, the program goes on and
+// the next START runs as if nothing had failed. Template 1 made three rooms, started as the tree's
+// START does.
+#include "ProjectTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "../../tools/ScaleProject.h"
+#include "core/base/AllocationFault.h"
+#include "core/platform/RunState.h"
+#include "core/shell/ShellProject.h"
+#include "core/shell/TreeCommands.h"
+#include "core/tree/Loading.h"
+
+using namespace projtest;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+namespace {
+
+using kv::AllocationPlace;
+
+struct StartOutOfMemory : RunEnv {
+    std::optional<kv::TreeCommands> cmd;
+    kv::TreeNode *variantNode = nullptr;
+
+    void SetUp() override {
+        RunEnv::SetUp();
+        kv::SetRunEntryHook(
+            [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
+        const fs::path project = scratch / "three.kvd";
+        ASSERT_EQ(kv::scale::Make("--zones", 3,
+                                  fs::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd", project),
+                  0);
+        cmd.emplace();
+        ASSERT_TRUE(OpenProjectFile(cmd->Tree(), project, &cmd->ProjectLoading));
+        RefreshElementStates();
+        variantNode = cmd->Tree().GetFirstNode()->Item(0);
+        ASSERT_NE(FindVariantData(variantNode), nullptr);
+    }
+    void TearDown() override {
+        kv::DisarmAllocationFailure();
+        cmd.reset();
+        kv::SetRunEntryHook({});
+        RunEnv::TearDown();
+    }
+    // START on the variant, as the tree window's RUN does.
+    bool Start() {
+        cmd->SelectNode(variantNode);
+        return cmd->BtnRunClick();
+    }
+    TVariantData &Variant() { return *FindVariantData(variantNode); }
+};
+
+// The memory fails once at each place: in the preparation of the second zone, in its hourly
+// inputs, in the reservation of the results, in the irradiance of the year, in the storing of the
+// results and in the refresh of the second zone's windows. Each START ends in the one refusal box,
+// which says what the run needs and names the limit that binds; the results are ended and their
+// memory given back, the program is idle, and the next START gives the figures of a START that
+// never failed.
+TEST_F(StartOutOfMemory, AFailedAllocationInAnyPartOfAStartEndsInTheRefusalAndTheNextStartRuns) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Variant().VarData.ResultsValid, 1) << ::testing::PrintToString(ui.Texts());
+    const std::vector<Real> reference = ZoneLoads(cmd->Tree());
+    ASSERT_EQ(reference.size(), 3u * 8760u);
+    const struct Case {
+        AllocationPlace place;
+        int nth;
+        const char *name;
+    } cases[] = {
+        {AllocationPlace::RunPreparation, 2, "preparation"},
+        {AllocationPlace::RunHourlyInputs, 2, "hourly inputs"},
+        {AllocationPlace::RunReservation, 1, "reservation"},
+        {AllocationPlace::RunIrradiance, 1, "irradiance"},
+        {AllocationPlace::RunStoring, 1, "storing"},
+        {AllocationPlace::RunRefresh, 2, "refresh of the windows"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Clear();
+        kv::ArmAllocationFailure(c.place, c.nth);
+        EXPECT_TRUE(Start());
+        kv::DisarmAllocationFailure();
+        ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        const std::string &text = ui.Boxes[0].Text;
+        EXPECT_EQ(ui.Boxes[0].Title, " SIMULATION - ERROR !!!");
+        EXPECT_EQ(
+            text.rfind("NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation need about ", 0),
+            0u)
+            << text;
+        // The machine's free memory, or a limit below it, is named with what it leaves.
+        const bool limitNamed =
+            text.find("; of the memory free, ") != std::string::npos ||
+            text.find("; the memory limit of the program's control group "
+                      "leaves ") != std::string::npos ||
+            text.find("; the address-space limit (ulimit -v) leaves ") != std::string::npos;
+        EXPECT_TRUE(limitNamed) << text;
+        EXPECT_EQ(cmd->Messages().Texts(), kv::SplitParagraphs(text));
+        EXPECT_FALSE(kv::RunBusy());
+        EXPECT_FALSE(kv::PassActive());
+        EXPECT_EQ(kv::CurrentWorkPhase(), kv::WorkPhase::None);
+        EXPECT_EQ(Variant().VarData.ResultsValid, 0);
+        EXPECT_EQ(Variant().VarData.ResultHours, 0);
+        // No zone keeps a result series, whole or in part.
+        EXPECT_TRUE(ZoneLoads(cmd->Tree()).empty());
+
+        ui.Clear();
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(ui.Boxes.empty()) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(Variant().VarData.ResultsValid, 1);
+        EXPECT_EQ(ZoneLoads(cmd->Tree()), reference);
+    }
+}
+
+// What the process has mapped now.
+rlim_t MappedBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0)
+            return static_cast<rlim_t>(std::stoull(line.substr(7))) << 10;
+    return 0;
+}
+
+// The memory refused for real: a START, then the address-space limit lowered to what the program
+// has mapped (as a limit set on the running program is), then START again. The second START's
+// first allocation that needs more room (the outdoor temperatures of the first zone's hourly
+// inputs) fails; the START ends in the refusal, which names the address-space limit and what it
+// leaves, and with the limit lifted the next START gives the first one's figures. In a process of
+// its own, whose heap holds nothing of the tests before it; the address sanitizer ends a process
+// whose memory is refused, and maps more than any such limit leaves.
+TEST_F(StartOutOfMemory, AnAddressSpaceLimitBelowWhatTheProgramHoldsEndsTheNextStartInTheRefusal) {
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer ends a process whose memory is refused";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto startUnderTheLimit = [this] {
+        int failed = 0;
+        const auto fail = [&failed](int bit, const std::string &why) {
+            failed |= bit;
+            std::fprintf(stderr, "%s\n", why.c_str());
+        };
+        if (!Start() || Variant().VarData.ResultsValid != 1)
+            std::_Exit(64);
+        const std::vector<Real> reference = ZoneLoads(cmd->Tree());
+        rlimit saved{};
+        getrlimit(RLIMIT_AS, &saved);
+        rlimit low = saved;
+        low.rlim_cur = MappedBytes();
+        setrlimit(RLIMIT_AS, &low);
+        ui.Clear();
+        try {
+            Start();
+        } catch (...) {
+            std::_Exit(128); // out of START: the program would have ended
+        }
+        setrlimit(RLIMIT_AS, &saved);
+        const std::string text = ui.Boxes.size() == 1 ? ui.Boxes[0].Text : std::string();
+        if (text.rfind("NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation need about ",
+                       0) != 0)
+            fail(1, "no refusal: " + ::testing::PrintToString(ui.Texts()));
+        if (text.find("; the address-space limit (ulimit -v) leaves them ") == std::string::npos)
+            fail(2, "the limit is not named: " + text);
+        if (Variant().VarData.ResultsValid != 0 || kv::RunBusy())
+            fail(4, "the results were kept or the program stayed busy");
+        ui.Clear();
+        if (!Start() || !ui.Boxes.empty() || Variant().VarData.ResultsValid != 1 ||
+            ZoneLoads(cmd->Tree()) != reference)
+            fail(8, "the next START did not run as the first: " +
+                        ::testing::PrintToString(ui.Texts()));
+        std::_Exit(failed);
+    };
+    EXPECT_EXIT(startUnderTheLimit(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
