@@ -5,6 +5,7 @@
 // returned, and a START afterwards gives what a clean run gives.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -24,6 +25,9 @@
 #include "core/platform/RunState.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/QtUiPort.h"
+#include "gui/ScheduleDialog.h"
+#include "gui/libraries/EquationForm.h"
+#include "gui/schedule/ScheduleGrid.h"
 
 namespace {
 
@@ -433,6 +437,77 @@ TEST_F(ActionsDuringARun, EveryEditorClosedByItsXKeepsWhatWasTypedDuringARunAndA
         }
     }
     EXPECT_EQ(met.size(), typing.size());
+}
+
+// What a window lent out (the schedule-line dialog, the calculator) goes back only with a close
+// that was accepted: closed by its X during a run, or idle with Cancel, the window keeps both
+// serving it; with No both go with the window.
+TEST_F(ActionsDuringARun, AWindowKeepsItsScheduleDialogAndCalculatorUntilItsCloseIsAccepted) {
+    const auto lend = [this](TEditorBase *editor) {
+        if (auto *zone = dynamic_cast<TForm_Zone *>(editor)) {
+            C<QCheckBox>(zone, "chk_CL")->setChecked(true);
+            C<QCheckBox>(zone, "chk_TTC")->setChecked(false);
+            TScheduleGrid *grid = zone->Grid(ZoneScheduleKind::Cooling);
+            if (grid->LineCount() == 0)
+                grid->Item("AddLine")->trigger();
+            grid->SetSelected(0);
+            grid->DialogAction()->trigger();
+            zone->findChild<QAction *>("ItemEQ_AN")->trigger();
+        } else if (auto *window = dynamic_cast<TFormVarBTtrans *>(editor)) {
+            window->findChild<QAction *>("TTMenuNewRight")->trigger();
+            window->SelectedScheduleLine = 0;
+            window->findChild<QAction *>("Schedule1")->trigger();
+            window->findChild<QAction *>("ItemEQ")->trigger();
+        }
+        Flush();
+    };
+    const auto servedBy = [](TEditorBase *editor) {
+        const Tform_schedule *schedule = Tform_schedule::Instance();
+        const Tform_equation *calculator = Tform_equation::Instance();
+        return std::pair(schedule && schedule->isVisible() &&
+                             schedule->CallingForm() ==
+                                 dynamic_cast<ScheduleDialogTarget *>(editor),
+                         calculator && calculator->isVisible() && calculator->Owner() == editor);
+    };
+    ASSERT_TRUE(form->OpenProjectFile(WeekProject("lent.kvd")));
+    for (kv::TreeNode *node : {First<TData_Zone>(), First<TBTWindow>()}) {
+        QPointer<TEditorBase> editor = OpenEditor(node);
+        ASSERT_FALSE(editor.isNull());
+        const std::string kind = editor->objectName().toStdString();
+        lend(editor);
+        ASSERT_TRUE(editor->IsModified()) << kind;
+        ASSERT_EQ(servedBy(editor), std::pair(true, true)) << kind;
+        {
+            LetThroughPort port;
+            port.form = form.get();
+            port.fireIn = WorkPhase::Hours;
+            port.batch.push_back([&] {
+                port.Clear();
+                editor->SubWindow()->close();
+                EXPECT_EQ(port.Texts(), std::vector<std::string>{kv::TextOptionDuringRun}) << kind;
+                EXPECT_EQ(servedBy(editor), std::pair(true, true)) << kind << " during the run";
+            });
+            port.DefaultAnswer = kv::MsgAnswer::Yes;
+            Start();
+            ASSERT_TRUE(port.fired) << kind;
+        }
+        for (const kv::MsgAnswer answer : {kv::MsgAnswer::Cancel, kv::MsgAnswer::No}) {
+            ASSERT_FALSE(editor.isNull()) << kind;
+            ui.Clear();
+            ui.Script({answer});
+            editor->SubWindow()->close();
+            Flush();
+            EXPECT_EQ(ui.Boxes.size(), 1u) << kind;
+            const bool closed = answer == kv::MsgAnswer::No;
+            EXPECT_EQ(editor.isNull(), closed) << kind;
+            EXPECT_EQ(Tform_schedule::Instance() && Tform_schedule::Instance()->isVisible(),
+                      !closed)
+                << kind;
+            EXPECT_EQ(Tform_equation::Instance() && Tform_equation::Instance()->isVisible(),
+                      !closed)
+                << kind;
+        }
+    }
 }
 
 // The open windows of a zone show a run's results one at a time, each letting the user's events
