@@ -443,7 +443,7 @@ TEST_F(ActionsDuringARun, EveryEditorClosedByItsXKeepsWhatWasTypedDuringARunAndA
 // that was accepted: closed by its X during a run, or idle with Cancel, the window keeps both
 // serving it; with No both go with the window.
 TEST_F(ActionsDuringARun, AWindowKeepsItsScheduleDialogAndCalculatorUntilItsCloseIsAccepted) {
-    const auto lend = [this](TEditorBase *editor) {
+    const auto lend = [](TEditorBase *editor) {
         if (auto *zone = dynamic_cast<TForm_Zone *>(editor)) {
             C<QCheckBox>(zone, "chk_CL")->setChecked(true);
             C<QCheckBox>(zone, "chk_TTC")->setChecked(false);
