@@ -112,7 +112,8 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     PageControl1->addTab(BuildResultsPage(), " Results ");
     PageControl1->addTab(BuildSummaryPage(), " Simulation Summary ");
     CloseQuestionNameField = editName;
-    // The window draws a run's progress and results while the run lets the user's events through.
+    // The window draws a run's progress and results while the run lets the user's events through,
+    // its START waits on the run, and its close recalculates the variant the run reads.
     ShowsRunningPass = true;
     const char *pageNames[] = {"ts_General", "ts_Climate", "ts_externalData", "ts_Results",
                                "ts_Report"};
