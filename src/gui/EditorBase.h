@@ -58,8 +58,9 @@ public:
     // The close question's two lines.
     QString CloseQuestionLine1 = "Form-data has been changed.";
     QString CloseQuestionLine2 = "Accept modified data ?\r\n\n";
-    // The close question's title: the name field's text as it stands (at most 64 characters)
-    // when there is one, else the fixed title, else "WARNING".
+    // The close question's title: the name field's text as it stands (at most
+    // CloseQuestionTitleLength characters) when there is one, else the fixed title, else
+    // "WARNING".
     QLineEdit *CloseQuestionNameField = nullptr;
     int CloseQuestionTitleLength = 64;
     QString CloseQuestionTitle;
