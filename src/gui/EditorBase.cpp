@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -137,8 +138,16 @@ void TEditorBase::BringToFront() {
 }
 
 void TEditorBase::Close() {
-    closeWithoutQuestion_ = true;
+    // The element is locked or removed: the window lets it go at once, also when a close already
+    // under way (its question on screen) makes this one do nothing.
     Detach();
+    CloseWithoutQuestion();
+}
+
+void TEditorBase::CloseWithoutQuestion() {
+    // For this close only: a close refused (a window showing a running pass) leaves the next one
+    // asking again.
+    const QScopedValueRollback<bool> noQuestion(closeWithoutQuestion_, true);
     if (QMdiSubWindow *sub = SubWindow())
         sub->close();
     else
@@ -221,37 +230,41 @@ void TEditorBase::KeepOkInView() {
     btnUebernehmen->setEnabled(modified_);
 }
 
-void TEditorBase::CancelClick() {
-    closeWithoutQuestion_ = true;
-    if (QMdiSubWindow *sub = SubWindow())
-        sub->close();
-    else
-        close();
-}
+void TEditorBase::CancelClick() { CloseWithoutQuestion(); }
 
 void TEditorBase::closeEvent(QCloseEvent *event) {
-    // During a run nothing can be taken over; closing would drop what was typed, so the window
-    // stays open with the run's box.
-    if (modified_ && !closeWithoutQuestion_ && kv::RefusedDuringRun()) {
+    if (!MayClose()) {
         event->ignore();
         return;
     }
-    if (modified_ && !closeWithoutQuestion_) {
-        QString title = CloseQuestionTitle;
-        if (CloseQuestionNameField)
-            title = CloseQuestionNameField->text().left(64);
-        BringToFront();
-        const kv::MsgAnswer answer = kv::CurrentUi().MessageBox(
-            title.isEmpty() ? std::string(kv::TitleWarning) : title.toStdString(),
-            (CloseQuestionLine1 + "\r\n\n" + CloseQuestionLine2).toStdString(), CloseQuestionIcon,
-            kv::MsgButtons::YesNoCancel);
-        if (answer == kv::MsgAnswer::Cancel || (answer == kv::MsgAnswer::Yes && !AcceptData())) {
-            event->ignore();
-            return;
-        }
-    }
+    ReleaseOnClose();
     Detach();
     event->accept();
+}
+
+bool TEditorBase::MayClose() {
+    if (ShowsRunningPass && kv::RefusedDuringRun())
+        return false;
+    if (closeWithoutQuestion_ || !modified_)
+        return true;
+    // During a pass nothing can be taken over; closing would drop what was typed, so the window
+    // stays open with the run's box and its changes, for OK once the pass has returned.
+    if (kv::RefusedDuringRun())
+        return false;
+    QString title = CloseQuestionTitle;
+    if (CloseQuestionNameField)
+        title = CloseQuestionNameField->text().left(CloseQuestionTitleLength);
+    BringToFront();
+    const kv::MsgAnswer answer = kv::CurrentUi().MessageBox(
+        title.isEmpty() ? std::string(kv::TitleWarning) : title.toStdString(),
+        (CloseQuestionLine1 + "\r\n\n" + CloseQuestionLine2).toStdString(), CloseQuestionIcon,
+        kv::MsgButtons::YesNoCancel);
+    if (answer == kv::MsgAnswer::Cancel)
+        return false;
+    if (answer != kv::MsgAnswer::Yes)
+        return true;
+    const QScopedValueRollback<bool> closing(takingOverToClose_, true);
+    return AcceptData();
 }
 
 void TEditorBase::Detach() {

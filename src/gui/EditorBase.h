@@ -15,10 +15,9 @@ class TTreeElement;
 class TFElementeTree;
 
 // What every editor window shares: the OK button `btnUebernehmen` shown exactly while changes
-// are pending (and the title's change mark with it), OK refused during a run, the close question
-// (take over, discard, keep open; during a run a changed window stays open), and the link to its
-// element, which
-// it drops when it closes. Each editor only fills and reads its controls.
+// are pending (and the title's change mark with it), OK refused during a run, whether the window
+// may close (for every kind alike: see closeEvent), and the link to its element, which it drops
+// when it closes. Each editor only fills and reads its controls.
 class TEditorBase : public QWidget, public kv::IEditorWindow {
     Q_OBJECT
 public:
@@ -59,11 +58,17 @@ public:
     // The close question's two lines.
     QString CloseQuestionLine1 = "Form-data has been changed.";
     QString CloseQuestionLine2 = "Accept modified data ?\r\n\n";
-    // The close question's title: the name field's text as it stands (at most 64 characters)
-    // when there is one, else the fixed title, else "WARNING".
+    // The close question's title: the name field's text as it stands (at most
+    // CloseQuestionTitleLength characters) when there is one, else the fixed title, else
+    // "WARNING".
     QLineEdit *CloseQuestionNameField = nullptr;
+    int CloseQuestionTitleLength = 64;
     QString CloseQuestionTitle;
     kv::MsgIcon CloseQuestionIcon = kv::MsgIcon::Question;
+    // A window that shows a running pass (its progress, and its results drawn while the pass lets
+    // the user's events through) stays open until the pass has returned, however it is closed:
+    // the pass would otherwise draw into a window already freed.
+    bool ShowsRunningPass = false;
 
 protected:
     // Validates the window's input and takes it over into the element. The default asks the
@@ -78,10 +83,17 @@ protected:
     void SetContent(QWidget *content);
     // Cancel: closes without taking anything over.
     virtual void CancelClick();
+    // The take-over under way is the close question's Yes.
+    bool TakingOverToClose() const { return takingOverToClose_; }
+    // Called once a close has been accepted, while the window still holds its element (none when
+    // the element went first): the window gives back what it lent out (a dialog serving it, the
+    // calculator, a count of open windows). Whether the window closes is not its to decide.
+    virtual void ReleaseOnClose() {}
     // OK stays in view and shows pending changes by being enabled.
     void KeepOkInView();
 
-    void closeEvent(QCloseEvent *event) override;
+    // Whether the window may close, the same for every kind.
+    void closeEvent(QCloseEvent *event) final;
     void showEvent(QShowEvent *event) override;
     // From the first show on, the editor's frame becoming the active window calls Activated.
     void SelectNodeWhenActivated() { selectWhenActivated_ = true; }
@@ -97,9 +109,10 @@ protected:
     // A window whose smallest size is given for its client area rather than its frame.
     void SetMinimumClientSize(QSize client);
 
-    bool closeWithoutQuestion_ = false;
-
 private:
+    bool MayClose();
+    // Closes the window's frame asking nothing about changes.
+    void CloseWithoutQuestion();
     void Detach();
     void HoldMinimumSize();
 
@@ -109,6 +122,8 @@ private:
     kv::TreeNode *node_;
     QString className_;
     bool modified_ = false;
+    bool closeWithoutQuestion_ = false;
+    bool takingOverToClose_ = false;
     bool okInView_ = false;
     bool selectWhenActivated_ = false, activationHooked_ = false;
     QLabel *grip_ = nullptr;

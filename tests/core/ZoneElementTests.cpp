@@ -68,7 +68,6 @@ public:
     TData_Zone &WorkingCopy() override { return working; }
     kv::TreeNode *ZoneTreeNode() const override { return node_; }
     void SetSuppressChanges(bool s) override { suppress = s; }
-    void SetCloseWithoutQuestion(bool s) override { closeWithoutQuestion = s; }
     bool OkVisible() const override { return ok; }
     void SetOkVisible(bool v) override { ok = v; }
     void SetCaption(const std::string &c) override { caption = c; }
@@ -103,7 +102,7 @@ public:
     std::map<ZoneScheduleKind, std::vector<std::vector<std::string>>> grids;
     kv::STRVECTOR_T remarks;
     std::string caption;
-    bool suppress = false, closeWithoutQuestion = false, ok = true, closed = false;
+    bool suppress = false, ok = true, closed = false;
     int updates = 0;
 
 private:
@@ -252,7 +251,6 @@ TEST(ZoneWindow, AtMostFourZoneWindowsOpen) {
     zone->Editor = &window;
     zone->CloseForm();
     EXPECT_TRUE(window.closed);
-    EXPECT_TRUE(window.closeWithoutQuestion);
     zone->Editor = nullptr;
 }
 

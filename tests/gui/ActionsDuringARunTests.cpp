@@ -5,12 +5,17 @@
 // returned, and a START afterwards gives what a clean run gives.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,9 @@
 #include "core/platform/RunState.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/QtUiPort.h"
+#include "gui/ScheduleDialog.h"
+#include "gui/libraries/EquationForm.h"
+#include "gui/schedule/ScheduleGrid.h"
 
 namespace {
 
@@ -50,10 +58,10 @@ struct LetThroughPort : kv::ScriptedUiPort {
 };
 
 struct ActionsDuringARun : windowwalk::EveryWindow {
-    // Template 6 (walls, windows, a partition and ground elements in two zones) over January's
-    // first week.
-    QString WeekProject(const QString &name) {
-        QFile in(Template(6));
+    // A project (template 6 unless given: walls, windows, a partition and ground elements in two
+    // zones) over January's first week.
+    QString WeekProject(const QString &name, const QString &source = Template(6)) {
+        QFile in(source);
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
         QByteArray text = in.readAll();
         text.replace("STOPD     = 30", "STOPD     = 6").replace("STOPM     = 11", "STOPM     = 0");
@@ -256,6 +264,247 @@ TEST_F(ActionsDuringARun, EveryChangeIsRefusedUntilTheRunHasReturnedWithOrWithou
             port.DefaultAnswer = kv::MsgAnswer::Yes;
             Start();
             EXPECT_EQ(FirstDifference(Outcome(), clean), "") << where;
+        }
+    }
+}
+
+// Every kind of editor the tree opens, with a change typed into a field of its first page, closed
+// by its window's X: during a run (in its hours, and in the storing after STOP) it stays open with
+// the run's box and keeps the change, which OK takes over once the run has returned; idle it asks,
+// and Cancel keeps it open, No drops the change and Yes takes it over. Unchanged, every window but
+// the variant's, which shows the run, closes during a run without a word.
+TEST_F(ActionsDuringARun, EveryEditorClosedByItsXKeepsWhatWasTypedDuringARunAndAsksWhenIdle) {
+    struct Typing {
+        const char *field;
+        QString duringRun, idle;
+    };
+    // The kinds, each with a field of its first page and two values to type into it; the humidity
+    // window, which shows its calculation switched off, offers nothing to change.
+    const std::map<std::string, Typing> typing = {
+        {"TForm_Humid", {nullptr, {}, {}}},
+        {"TFormProject", {"editName", "Project typed in a run", "Project typed idle"}},
+        {"TFormVariant", {"editName", "Variant typed in a run", "Variant typed idle"}},
+        {"TForm_Zone", {"edit_Name", "Zone typed in a run", "Zone typed idle"}},
+        {"TFormVarBTtrans", {"editName", "Window typed in a run", "Window typed idle"}},
+        {"TFormVarBTopak", {"editBTName", "Wall typed in a run", "Wall typed idle"}},
+        {"TForm_ErdBT", {"edit_Name", "Ground typed in a run", "Ground typed idle"}},
+        {"TForm_InnenBT", {"editBTName", "Inner typed in a run", "Inner typed idle"}},
+        {"TFormBTAdj", {"editComm", "Partition typed in a run", "Partition typed idle"}},
+        {"TFormWinAdj", {"editName", "Door typed in a run", "Door typed idle"}},
+        {"TForm_IGain", {"edit_IgainCon", "3.21", "4.32"}},
+        {"TForm_WB", {"edit_WB", "0.07", "0.09"}},
+        {"TForm_Luftw", {"edit_n", "0.37", "0.43"}},
+    };
+    struct Moment {
+        WorkPhase part;
+        bool stop, typed;
+    };
+    const Moment moments[] = {{WorkPhase::Hours, false, true},
+                              {WorkPhase::Storing, true, true},
+                              {WorkPhase::Hours, false, false}};
+    struct Opened {
+        kv::TreeNode *node;
+        QPointer<TEditorBase> editor;
+        std::string kind;
+        bool typed;
+    };
+    // As the user types: the field's text replaced by key presses.
+    const auto type = [](QLineEdit *field, const QString &text) {
+        field->selectAll();
+        field->insert(text);
+    };
+    // The text of the kind's field in the element's editor, opened anew.
+    const auto shownAnew = [&](Opened &o) {
+        if (o.editor)
+            o.editor->Close();
+        Flush();
+        o.editor = OpenEditor(o.node);
+        return o.editor ? C<QLineEdit>(o.editor, typing.at(o.kind).field)->text() : QString();
+    };
+    std::set<std::string> met;
+    // The zone loads come from the project whose loads hold constant values, typed over here.
+    for (const QString &source : {QString(KV_TEST_DATA) + "/variant/everykind.kvd", Template(1)}) {
+        // This project's editors of the kinds no earlier project had: their places in the tree.
+        std::vector<std::size_t> places;
+        for (const Moment &m : moments) {
+            const std::string where = QFileInfo(source).fileName().toStdString() + ", " +
+                                      kv::WorkPhaseName(m.part) + (m.stop ? " after STOP" : "") +
+                                      (m.typed ? ", typed" : ", unchanged");
+            LetThroughPort port;
+            port.form = form.get();
+            ASSERT_TRUE(form->OpenProjectFile(WeekProject("close.kvd", source))) << where;
+            const std::vector<kv::TreeNode *> nodes = Tree()->Tree().AllNodes();
+            if (&m == moments)
+                for (std::size_t i = 0; i < nodes.size(); ++i) {
+                    const TTreeElement *element = NodeElement(nodes[i]);
+                    if (!element || !element->HasEditor)
+                        continue;
+                    if (TEditorBase *editor = OpenEditor(nodes[i])) {
+                        if (met.insert(editor->objectName().toStdString()).second)
+                            places.push_back(i);
+                        editor->Close();
+                        Flush();
+                    }
+                }
+            std::vector<Opened> open;
+            for (const std::size_t i : places) {
+                TEditorBase *editor = OpenEditor(nodes[i]);
+                ASSERT_NE(editor, nullptr) << where << ": " << nodes[i]->Text();
+                const std::string kind = editor->objectName().toStdString();
+                ASSERT_TRUE(typing.count(kind)) << kind;
+                const Typing &t = typing.at(kind);
+                open.push_back({nodes[i], editor, kind, m.typed && t.field});
+                if (!open.back().typed)
+                    continue;
+                auto *field = C<QLineEdit>(editor, t.field);
+                ASSERT_TRUE(field->isVisible()) << where << ": " << kind;
+                type(field, t.duringRun);
+                EXPECT_TRUE(editor->IsModified()) << where << ": " << kind;
+            }
+            // What each X showed, closed while the run had not returned.
+            std::map<std::string, std::vector<std::string>> said;
+            port.fireIn = m.part;
+            if (m.stop)
+                port.batch.push_back([this] { Click("btn_StopSim"); });
+            port.batch.push_back([&] {
+                EXPECT_TRUE(kv::RunBusy()) << where;
+                for (Opened &o : open) {
+                    const std::size_t before = port.Boxes.size();
+                    o.editor->SubWindow()->close();
+                    for (std::size_t b = before; b < port.Boxes.size(); ++b)
+                        said[o.kind].push_back(port.Boxes[b].Text);
+                }
+            });
+            // START goes on although the windows hold changes.
+            port.DefaultAnswer = kv::MsgAnswer::Yes;
+            Start();
+            Flush();
+            ASSERT_TRUE(port.fired) << where;
+            EXPECT_FALSE(kv::RunBusy()) << where;
+            for (Opened &o : open) {
+                const std::string at = where + ": " + o.kind;
+                const bool kept = o.typed || o.kind == "TFormVariant";
+                EXPECT_EQ(said[o.kind], kept ? std::vector<std::string>{kv::TextOptionDuringRun}
+                                             : std::vector<std::string>{})
+                    << at;
+                ASSERT_EQ(!o.editor.isNull(), kept) << at;
+                if (!o.typed)
+                    continue;
+                const Typing &t = typing.at(o.kind);
+                EXPECT_EQ(dynamic_cast<TEditorBase *>(NodeElement(o.node)->Editor), o.editor.data())
+                    << at;
+                EXPECT_EQ(C<QLineEdit>(o.editor, t.field)->text(), t.duringRun) << at;
+                EXPECT_TRUE(o.editor->IsModified()) << at;
+                port.Clear();
+                C<QPushButton>(o.editor, "btnUebernehmen")->click();
+                EXPECT_EQ(port.Texts(), std::vector<std::string>{}) << at;
+                EXPECT_FALSE(o.editor->IsModified()) << at;
+                EXPECT_EQ(shownAnew(o), t.duringRun) << at;
+            }
+            // Idle, once for each project: the question, and what each answer does.
+            for (Opened &o : open) {
+                if (m.stop || !o.typed)
+                    continue;
+                const std::string at = where + ", idle: " + o.kind;
+                const Typing &t = typing.at(o.kind);
+                for (const kv::MsgAnswer answer :
+                     {kv::MsgAnswer::Cancel, kv::MsgAnswer::No, kv::MsgAnswer::Yes}) {
+                    if (!o.editor)
+                        shownAnew(o);
+                    ASSERT_FALSE(o.editor.isNull()) << at;
+                    type(C<QLineEdit>(o.editor, t.field), t.idle);
+                    port.Clear();
+                    port.Script({answer});
+                    o.editor->SubWindow()->close();
+                    Flush();
+                    ASSERT_EQ(port.Boxes.size(), 1u) << at << " " << static_cast<int>(answer);
+                    EXPECT_EQ(port.Boxes[0].Buttons, kv::MsgButtons::YesNoCancel) << at;
+                    EXPECT_NE(port.Boxes[0].Text.find("has been changed."), std::string::npos)
+                        << at;
+                    EXPECT_EQ(o.editor.isNull(), answer != kv::MsgAnswer::Cancel) << at;
+                    if (answer == kv::MsgAnswer::Cancel)
+                        EXPECT_EQ(C<QLineEdit>(o.editor, t.field)->text(), t.idle) << at;
+                    else
+                        EXPECT_EQ(shownAnew(o), answer == kv::MsgAnswer::Yes ? t.idle : t.duringRun)
+                            << at;
+                }
+            }
+            for (Opened &o : open)
+                if (o.editor)
+                    o.editor->Close();
+            Flush();
+        }
+    }
+    EXPECT_EQ(met.size(), typing.size());
+}
+
+// What a window lent out (the schedule-line dialog, the calculator) goes back only with a close
+// that was accepted: closed by its X during a run, or idle with Cancel, the window keeps both
+// serving it; with No both go with the window.
+TEST_F(ActionsDuringARun, AWindowKeepsItsScheduleDialogAndCalculatorUntilItsCloseIsAccepted) {
+    const auto lend = [](TEditorBase *editor) {
+        if (auto *zone = dynamic_cast<TForm_Zone *>(editor)) {
+            C<QCheckBox>(zone, "chk_CL")->setChecked(true);
+            C<QCheckBox>(zone, "chk_TTC")->setChecked(false);
+            TScheduleGrid *grid = zone->Grid(ZoneScheduleKind::Cooling);
+            if (grid->LineCount() == 0)
+                grid->Item("AddLine")->trigger();
+            grid->SetSelected(0);
+            grid->DialogAction()->trigger();
+            zone->findChild<QAction *>("ItemEQ_AN")->trigger();
+        } else if (auto *window = dynamic_cast<TFormVarBTtrans *>(editor)) {
+            window->findChild<QAction *>("TTMenuNewRight")->trigger();
+            window->SelectedScheduleLine = 0;
+            window->findChild<QAction *>("Schedule1")->trigger();
+            window->findChild<QAction *>("ItemEQ")->trigger();
+        }
+        Flush();
+    };
+    const auto servedBy = [](TEditorBase *editor) {
+        const Tform_schedule *schedule = Tform_schedule::Instance();
+        const Tform_equation *calculator = Tform_equation::Instance();
+        return std::pair(schedule && schedule->isVisible() &&
+                             schedule->CallingForm() ==
+                                 dynamic_cast<ScheduleDialogTarget *>(editor),
+                         calculator && calculator->isVisible() && calculator->Owner() == editor);
+    };
+    ASSERT_TRUE(form->OpenProjectFile(WeekProject("lent.kvd")));
+    for (kv::TreeNode *node : {First<TData_Zone>(), First<TBTWindow>()}) {
+        QPointer<TEditorBase> editor = OpenEditor(node);
+        ASSERT_FALSE(editor.isNull());
+        const std::string kind = editor->objectName().toStdString();
+        lend(editor);
+        ASSERT_TRUE(editor->IsModified()) << kind;
+        ASSERT_EQ(servedBy(editor), std::pair(true, true)) << kind;
+        {
+            LetThroughPort port;
+            port.form = form.get();
+            port.fireIn = WorkPhase::Hours;
+            port.batch.push_back([&] {
+                port.Clear();
+                editor->SubWindow()->close();
+                EXPECT_EQ(port.Texts(), std::vector<std::string>{kv::TextOptionDuringRun}) << kind;
+                EXPECT_EQ(servedBy(editor), std::pair(true, true)) << kind << " during the run";
+            });
+            port.DefaultAnswer = kv::MsgAnswer::Yes;
+            Start();
+            ASSERT_TRUE(port.fired) << kind;
+        }
+        for (const kv::MsgAnswer answer : {kv::MsgAnswer::Cancel, kv::MsgAnswer::No}) {
+            ASSERT_FALSE(editor.isNull()) << kind;
+            ui.Clear();
+            ui.Script({answer});
+            editor->SubWindow()->close();
+            Flush();
+            EXPECT_EQ(ui.Boxes.size(), 1u) << kind;
+            const bool closed = answer == kv::MsgAnswer::No;
+            EXPECT_EQ(editor.isNull(), closed) << kind;
+            EXPECT_EQ(Tform_schedule::Instance() && Tform_schedule::Instance()->isVisible(),
+                      !closed)
+                << kind;
+            EXPECT_EQ(Tform_equation::Instance() && Tform_equation::Instance()->isVisible(),
+                      !closed)
+                << kind;
         }
     }
 }

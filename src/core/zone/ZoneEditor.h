@@ -20,8 +20,6 @@ public:
     virtual kv::TreeNode *ZoneTreeNode() const = 0;
     // While set, the window's change handlers do nothing (showing values shows no OK button).
     virtual void SetSuppressChanges(bool suppress) = 0;
-    // When set, closing does not ask about changes not taken over.
-    virtual void SetCloseWithoutQuestion(bool set) = 0;
     // The OK button btnUebernehmen: visible exactly while changes are not taken over.
     virtual bool OkVisible() const = 0;
     virtual void SetOkVisible(bool visible) = 0;

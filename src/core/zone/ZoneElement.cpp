@@ -286,10 +286,8 @@ void TData_Zone::RefreshDialog() {
 }
 
 void TData_Zone::CloseForm() {
-    if (IZoneEditor *window = ZoneEditorOf(Editor)) {
-        window->SetCloseWithoutQuestion(true);
+    if (IZoneEditor *window = ZoneEditorOf(Editor))
         window->Close();
-    }
 }
 
 void TData_Zone::ChildrenChanged() {

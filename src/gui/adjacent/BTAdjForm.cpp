@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -740,10 +739,9 @@ void TFormBTAdj::SetScheduleCell(int, int row, int column, const QString &text) 
     grid_TT->SetCellText(row, column, text);
 }
 
-void TFormBTAdj::closeEvent(QCloseEvent *event) {
-    TLayeredEditor::closeEvent(event);
-    if (event->isAccepted())
-        Tform_schedule::Release(this);
+void TFormBTAdj::ReleaseOnClose() {
+    TLayeredEditor::ReleaseOnClose();
+    Tform_schedule::Release(this);
 }
 
 void RegisterBTAdjForm() { kvgui::RegisterEditorForm<TFormBTAdj, TBTadj>(BTadjEditorClass); }

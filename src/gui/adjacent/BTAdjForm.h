@@ -96,7 +96,7 @@ protected:
     void Rotated() override;
     void DrawSectionView() override { RefreshSectionView(); }
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
-    void closeEvent(QCloseEvent *event) override;
+    void ReleaseOnClose() override;
     // The copy's lines name the zones after the reference U.
     ElementDataCaptions ElementDataTexts() const override;
 

@@ -7,7 +7,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -553,11 +552,7 @@ void TFormWinAdj::showEvent(QShowEvent *event) {
     }
 }
 
-void TFormWinAdj::closeEvent(QCloseEvent *event) {
-    TEditorBase::closeEvent(event);
-    if (event->isAccepted())
-        Tform_schedule::Release(this);
-}
+void TFormWinAdj::ReleaseOnClose() { Tform_schedule::Release(this); }
 
 void TFormWinAdj::ShowOpticalChart() {
     const std::array<ADJOpticalCurve, ADJOpticalRows> curves =

@@ -15,7 +15,6 @@ class QButtonGroup;
 class QChartView;
 class TData_Zone;
 class QCheckBox;
-class QCloseEvent;
 class QShowEvent;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -95,7 +94,7 @@ public:
 
 protected:
     bool ValidateAndAccept() override;
-    void closeEvent(QCloseEvent *event) override;
+    void ReleaseOnClose() override;
     // The first show watches the frame, whose later shows open the general page.
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,7 +6,6 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -237,10 +236,7 @@ void TLayeredEditor::CancelClick() {
     TEditorBase::CancelClick();
 }
 
-void TLayeredEditor::closeEvent(QCloseEvent *event) {
-    TEditorBase::closeEvent(event);
-    if (!event->isAccepted())
-        return;
+void TLayeredEditor::ReleaseOnClose() {
     // The single library windows serve one editor; they go with it.
     if (TFormDB_Mat *m = TFormDB_Mat::Instance())
         m->close();

@@ -338,7 +338,7 @@ protected:
     // editor); false when nothing was taken.
     virtual void TransferInto(kv::TreeNode *target) = 0;
     void TransferToMarked();
-    void closeEvent(QCloseEvent *event) override;
+    void ReleaseOnClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The window came to the front: its node is selected in the tree, and the open material
     // library and colour window serve this editor from now on.

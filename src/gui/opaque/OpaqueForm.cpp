@@ -3,7 +3,6 @@
 #include "gui/opaque/OpaqueForm.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -703,12 +702,6 @@ void TFormVarBTopak::RecalculateElement() {
 void TFormVarBTopak::CancelClick() {
     LayerTempPlay = false;
     TEditorBase::CancelClick();
-}
-
-void TFormVarBTopak::closeEvent(QCloseEvent *event) {
-    TEditorBase::closeEvent(event);
-    if (event->isAccepted())
-        Timer1->stop();
 }
 
 void TFormVarBTopak::resizeEvent(QResizeEvent *event) {

@@ -219,7 +219,6 @@ protected:
     bool ValidateAndAccept() override;
     void AfterAccept() override {}
     void CancelClick() override;
-    void closeEvent(QCloseEvent *event) override;
     // Activated, the window selects its element in the project tree.
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;

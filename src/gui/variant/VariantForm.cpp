@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QChartView>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -112,6 +111,10 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     PageControl1->addTab(BuildExternalPage(), " External Data ");
     PageControl1->addTab(BuildResultsPage(), " Results ");
     PageControl1->addTab(BuildSummaryPage(), " Simulation Summary ");
+    CloseQuestionNameField = editName;
+    // The window draws a run's progress and results while the run lets the user's events through,
+    // its START waits on the run, and its close recalculates the variant the run reads.
+    ShowsRunningPass = true;
     const char *pageNames[] = {"ts_General", "ts_Climate", "ts_externalData", "ts_Results",
                                "ts_Report"};
     for (int i = 0; i < 5; ++i)
@@ -443,6 +446,9 @@ bool TFormVariant::ValidateAndAccept() {
     TTreeElement *element = Element();
     if (!element || !Owner())
         return false;
+    // Taking the data over to close saves a typed table as OK does.
+    if (TakingOverToClose() && !SaveChangedExtTable())
+        return false;
     if (!element->DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
         ShowInputErrors(S(editName->text()));
@@ -565,46 +571,14 @@ void TFormVariant::sbtn_StopClick() {
     reportPage->EndLayerReplacement();
 }
 
-void TFormVariant::CancelClick() {
-    closeAccepted_ = true;
-    if (QMdiSubWindow *sub = SubWindow())
-        sub->close();
-    else
-        close();
-}
-
-void TFormVariant::closeEvent(QCloseEvent *event) {
-    if (kv::RefusedDuringRun()) {
-        event->ignore();
-        return;
-    }
-    const std::string title = S(editName->text().left(64));
-    if (!closeAccepted_ && !closeWithoutQuestion_ && IsModified()) {
-        BringToFront();
-        const kv::MsgAnswer a = kv::CurrentUi().MessageBox(
-            title, "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n",
-            kv::MsgIcon::Question, kv::MsgButtons::YesNoCancel);
-        if (a == kv::MsgAnswer::Cancel) {
-            event->ignore();
-            return;
-        }
-        if (a == kv::MsgAnswer::Yes) {
-            // Taking the data over saves a typed table as OK does.
-            closeAccepted_ = SaveChangedExtTable() && AcceptData();
-            if (!closeAccepted_) {
-                event->ignore();
-                return;
-            }
-        }
-    }
+void TFormVariant::ReleaseOnClose() {
     // A table not taken over goes with the window.
     if (TVariantData *tv = TreeVariant())
         tv->ExtFileChanged = 0;
-    if (!closeWithoutQuestion_ && Owner() && Element())
+    // A window whose element is still there (not locked or removed) leaves its variant
+    // recalculated from what it holds now.
+    if (Owner() && Element())
         RecalculateVariant();
-    // The question has been asked (or needed none): the base only lets the element go.
-    closeWithoutQuestion_ = true;
-    TEditorBase::closeEvent(event);
 }
 
 void TFormVariant::ShowAcceptButton() {

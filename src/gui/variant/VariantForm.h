@@ -261,8 +261,7 @@ public:
 
 protected:
     bool ValidateAndAccept() override;
-    void CancelClick() override;
-    void closeEvent(QCloseEvent *event) override;
+    void ReleaseOnClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Escape presses the cancel button while it shows, Enter the red OK while it shows.
     void keyPressEvent(QKeyEvent *event) override;
@@ -347,7 +346,6 @@ private:
     bool built_ = false;
     bool evaluated_ = false;
     bool filling_ = false;
-    bool closeAccepted_ = false;
     bool busy_ = false;
     int resultsView_ = 2;
     std::shared_ptr<kv::ZoneResultTable> zoneTable_;

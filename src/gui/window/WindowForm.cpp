@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -94,6 +93,8 @@ TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::
     btnUebernehmen->setToolTip("Accept data");
     btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
     btnUebernehmen->setDefault(true);
+    CloseQuestionIcon = kv::MsgIcon::Warning;
+    CloseQuestionTitleLength = 63;
 
     auto *content = new QWidget(this);
     auto *lay = new QVBoxLayout(content);
@@ -109,6 +110,7 @@ TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::
     BuildGeneralPage();
     BuildShadingPage();
     BuildResultPage();
+    CloseQuestionNameField = editName;
 
     // Bottom bar: X, OK, help, transfer, the invalid-results notice.
     auto *bottom = WinParts::Named(new QWidget(content), "panel_Bottom");
@@ -176,7 +178,6 @@ void TFormVarBTtrans::Uncount() {
 
 void TFormVarBTtrans::InitGrids() {
     busy_ = false;
-    closeWithoutQuestion_ = false;
     ++OpenWindowEditorCount;
     counted_ = true;
     PageControl->setCurrentWidget(ts_General);
@@ -544,26 +545,11 @@ void TFormVarBTtrans::showEvent(QShowEvent *event) {
         FormShow();
 }
 
-void TFormVarBTtrans::closeEvent(QCloseEvent *event) {
+void TFormVarBTtrans::ReleaseOnClose() {
     Tform_schedule::Release(this);
-    if (IsModified() && !closeWithoutQuestion_ && !kv::RunBusy()) {
-        BringToFront();
-        const std::string title = S(editName->text()).substr(0, 63);
-        const kv::MsgAnswer answer = kv::CurrentUi().MessageBox(
-            title, "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n",
-            kv::MsgIcon::Warning, kv::MsgButtons::YesNoCancel);
-        if (answer == kv::MsgAnswer::Cancel || (answer == kv::MsgAnswer::Yes && !AcceptData())) {
-            event->ignore();
-            return;
-        }
-    }
-    closeWithoutQuestion_ = true;
-    TEditorBase::closeEvent(event);
-    if (event->isAccepted()) {
-        if (Tform_equation *calculator = Tform_equation::Instance())
-            calculator->AttachToForm(this, nullptr, false);
-        Uncount();
-    }
+    if (Tform_equation *calculator = Tform_equation::Instance())
+        calculator->AttachToForm(this, nullptr, false);
+    Uncount();
 }
 
 TBTWindow *TFormVarBTtrans::TreeElement() const {

@@ -222,7 +222,7 @@ public:
 protected:
     bool ValidateAndAccept() override;
     void CancelClick() override;
-    void closeEvent(QCloseEvent *event) override;
+    void ReleaseOnClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

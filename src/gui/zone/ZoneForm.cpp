@@ -4,7 +4,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -889,11 +888,10 @@ void TForm_Zone::showEvent(QShowEvent *event) {
     }
 }
 
-void TForm_Zone::closeEvent(QCloseEvent *event) {
+void TForm_Zone::ReleaseOnClose() {
     Tform_schedule::Release(this);
     if (Tform_equation *calc = Tform_equation::Instance())
         calc->AttachToForm(this, nullptr, false);
-    TEditorBase::closeEvent(event);
 }
 
 void TForm_Zone::DrawSetPointCharts(const TData_Zone &zone) {

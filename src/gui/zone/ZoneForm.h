@@ -54,7 +54,6 @@ public:
     TData_Zone &WorkingCopy() override { return *work_; }
     kv::TreeNode *ZoneTreeNode() const override { return Node(); }
     void SetSuppressChanges(bool suppress) override { loading_ = suppress; }
-    void SetCloseWithoutQuestion(bool set) override { closeWithoutQuestion_ = set; }
     bool OkVisible() const override { return IsModified(); }
     void SetOkVisible(bool visible) override { SetModified(visible); }
     void SetCaption(const std::string &caption) override;
@@ -126,7 +125,7 @@ public:
 protected:
     bool ValidateAndAccept() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void ReleaseOnClose() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -1,7 +1,6 @@
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -332,10 +331,7 @@ bool TZoneLoadEditorBase::ValidateAndAccept() {
     return true;
 }
 
-void TZoneLoadEditorBase::closeEvent(QCloseEvent *event) {
-    Tform_schedule::Release(this);
-    TEditorBase::closeEvent(event);
-}
+void TZoneLoadEditorBase::ReleaseOnClose() { Tform_schedule::Release(this); }
 
 void TZoneLoadEditorBase::btn_HelpClick() {
     ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf",

@@ -177,7 +177,7 @@ protected:
     QLabel *SetPagesOverBottomBar(QTabWidget *pages);
 
     bool ValidateAndAccept() override;
-    void closeEvent(QCloseEvent *event) override;
+    void ReleaseOnClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QPushButton *btn_Help = nullptr;
