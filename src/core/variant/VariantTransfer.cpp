@@ -72,15 +72,14 @@ bool WalkExtColumn(std::string_view rest, const kv::ExtDataPlace &place, int col
     return rest.empty();
 }
 
-// `text` is the file's text, read once for all that a transfer takes from it.
-void ReadExtColumn(const std::string &path, const std::string &text, int column,
+// `text` is the file's text, read once for all that a transfer takes from it; its first hour is
+// on line `firstDataLine` (from 0), as its judgement found it.
+void ReadExtColumn(const std::string &path, const std::string &text, int firstDataLine, int column,
                    SharedHours<Real> &hourly, const kv::ClimateValueRange &range,
                    std::string &finding) {
     if (column < 0 || path.empty())
         return;
-    const kv::ExtDataPlace place(
-        path,
-        kv::JudgeExtFile(text, std::filesystem::path(path).filename().string()).FirstDataLine);
+    const kv::ExtDataPlace place(path, firstDataLine);
     static std::vector<ExtColumnCache> kept; // the most recent first
     if (hourly.size() == static_cast<std::size_t>(HoursPerYear)) {
         for (const ExtColumnCache &c : kept)
@@ -115,14 +114,6 @@ void ReadExtColumn(const std::string &path, const std::string &text, int column,
     hourly = SharedHours<Real>(values);
     kept.insert(kept.begin(), ExtColumnCache{text, path, column, std::string(range.Quantity),
                                              values, std::move(own)});
-}
-
-// What the variant's Load says of the file (ExtFileFault), on one line of the check, judged once
-// for each text of the file: a run transfers the settings twice and every variant of a project
-// shares one file.
-std::string ExtTableFinding(const std::string &path, const std::string &text) {
-    return kv::Trim(
-        kv::OneLine(kv::JudgeExtFile(text, std::filesystem::path(path).filename().string()).Fault));
 }
 
 } // namespace
@@ -182,12 +173,15 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     r.ExtHeaderLines = v.ExtHeaderLines;
     r.ExtColumnTitles = v.ExtColumnTitles;
     // The file as it is now, not as it was when the project was read: its comment lines and
-    // its columns may have changed since.
+    // its columns may have changed since. What the variant's Load says of it (ExtFileFault) is
+    // the check's line; the judgement is kept for each text of the file, as a run transfers the
+    // settings twice and every variant of a project shares one file.
+    int firstDataLine = 0;
     if (read) {
-        r.ExtTableFinding = ExtTableFinding(v.EXT_FILE, text);
         const kv::ExtFileLayout &layout =
             kv::JudgeExtFile(text, std::filesystem::path(v.EXT_FILE).filename().string());
-        r.ExtHeaderLines = layout.FirstDataLine;
+        r.ExtTableFinding = kv::Trim(kv::OneLine(layout.Fault));
+        firstDataLine = r.ExtHeaderLines = layout.FirstDataLine;
         r.ExtColumnCount = static_cast<int>(layout.Titles.size());
         r.ExtColumnTitles = {};
         for (std::size_t j = 0; j < layout.Titles.size() && j < r.ExtColumnTitles.size(); ++j)
@@ -203,10 +197,10 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     // A file the Load refuses gives no column an hour: the check names it and refuses the run.
     if (read && r.ExtTableFinding.empty()) {
         if (r.SkyTempSource == 2)
-            ReadExtColumn(v.EXT_FILE, text, r.TskyColumn, r.SkyTempHourly,
+            ReadExtColumn(v.EXT_FILE, text, firstDataLine, r.TskyColumn, r.SkyTempHourly,
                           kv::ExtRange::SkyTemperature, r.ExtRangeFinding);
         if (r.EnvTempSource == 1)
-            ReadExtColumn(v.EXT_FILE, text, r.TambColumn, r.EnvTempHourly,
+            ReadExtColumn(v.EXT_FILE, text, firstDataLine, r.TambColumn, r.EnvTempHourly,
                           kv::ExtRange::EnvironmentTemperature, r.ExtRangeFinding);
     }
 }
