@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const kv::ExtHours hours = kv::ReadExtHours(file);
     if (hours.Fault.empty() != (hours.Lines.size() == hourly.size()))
         fuzz::Broken("a file taken without a line for each hour");
-    if (hours.FirstDataLine != h.FirstDataLine || hours.ExtColumnCount != count)
+    if (hours.FirstDataLine != h.FirstDataLine)
         fuzz::Broken("the hours read where the judgement does not find them");
 
     std::vector<int> columns = {-1, INT_MAX, INT_MIN, 500000000, count};

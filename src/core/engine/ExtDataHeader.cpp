@@ -357,7 +357,6 @@ ExtHours ReadExtHours(const std::filesystem::path &file) {
     const ExtFileLayout &layout = JudgeExtFile(text, file.filename().string());
     out.Fault = layout.Fault;
     out.FirstDataLine = layout.FirstDataLine;
-    out.ExtColumnCount = static_cast<int>(layout.Titles.size());
     if (!out.Fault.empty())
         return out;
     std::string_view rest = text;

@@ -145,10 +145,9 @@ std::string MsgExtWideFile(std::string_view fileName, int columns);
 // file's own data lines, one for each hour of the year, or none when the file is not read or
 // ExtFileFault refuses it. Reading again a text judged last does not judge it again.
 struct ExtHours {
-    bool Read = false;      // the file's text was read
-    std::string Fault;      // why no hour is taken: the file is not read, or ExtFileFault
-    int FirstDataLine = 0;  // the index of the line of the first hour in the file, as read now
-    int ExtColumnCount = 0; // the columns shown and used (at most ExtMaxColumns), as read now
+    bool Read = false;     // the file's text was read
+    std::string Fault;     // why no hour is taken: the file is not read, or ExtFileFault
+    int FirstDataLine = 0; // the index of the line of the first hour in the file, as read now
     std::vector<std::string> Lines; // HoursPerYear lines, the first hour's first; else none
 };
 ExtHours ReadExtHours(const std::filesystem::path &file);
