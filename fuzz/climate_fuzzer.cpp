@@ -68,12 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     modified.TE_FILE = Columns[b % n];
     modified.IDIR_FILE = Columns[c % n];
     modified.IDIF_FILE = Columns[(b / n + c) % n];
-    // The file is also its own external data file, from a line the byte chooses.
+    // The file is also its own external data file, with comment lines the byte chooses.
     modified.EXT_FILE = file.string();
-    modified.ExtHeaderLines = static_cast<int>(static_cast<int8_t>(d));
 
+    std::string comments;
+    for (int k = 0; k < d % 8; ++k)
+        comments += "#\n";
     for (const std::string &bytes : {text, WholeYear(text)}) {
-        fuzz::WriteFile(file, bytes);
+        fuzz::WriteFile(file, comments + bytes);
         Load(file, standard);
         Load(file, modified);
     }

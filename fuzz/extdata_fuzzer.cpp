@@ -1,6 +1,7 @@
 // The readers of an external data file: its header as the variant reads it at load, its hours as
 // a run takes them, and a column as the zone preparation reads it, for every column the file
 // names and the bounds beyond.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -15,14 +16,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const fuzz::fs::path file = fuzz::ScratchFolder() / "data.ext";
     fuzz::WriteFile(file, std::string_view(reinterpret_cast<const char *>(data), size));
-    std::vector<std::string> lines;
-    if (!kv::ReadTextLines(file, lines))
+    std::string text;
+    if (!kv::ReadExtDataText(file, text))
         fuzz::Broken("a regular file that cannot be read");
-    const kv::ExtFileHeader h = kv::ReadExtFileHeader(lines);
-    if (h.ExtColumnCount < 0 || h.ExtColumnCount > kv::ExtMaxColumns ||
-        h.ExtColumnTitles.size() != static_cast<std::size_t>(h.ExtColumnCount))
+    const kv::ExtFileLayout h = kv::JudgeExtFile(text, file.filename().string());
+    const int count = static_cast<int>(h.Titles.size());
+    if (count > kv::ExtMaxColumns || count != std::min(h.Columns, kv::ExtMaxColumns))
         fuzz::Broken("a header with more titles than the variant holds");
-    if (h.ExtHeaderLines != h.CommentLines + 2)
+    if (h.FirstDataLine != h.CommentLines + 2)
         fuzz::Broken("the first data line is not after the comments, titles and units");
 
     static std::array<Real, 8760> hourly;
@@ -30,17 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const kv::ExtHours hours = kv::ReadExtHours(file);
     if (hours.Fault.empty() != (hours.Lines.size() == hourly.size()))
         fuzz::Broken("a file taken without a line for each hour");
+    if (hours.FirstDataLine != h.FirstDataLine)
+        fuzz::Broken("the hours read where the judgement does not find them");
 
-    std::vector<int> columns = {-1, INT_MAX, INT_MIN, 500000000, h.ExtColumnCount};
-    for (int k = 0; k < h.ExtColumnCount; ++k)
+    std::vector<int> columns = {-1, INT_MAX, INT_MIN, 500000000, count};
+    for (int k = 0; k < count; ++k)
         columns.push_back(k);
     for (int column : columns) {
         bool valuesOk = true;
         std::string rangeFinding;
         const ExtColumnRead r =
-            ReadExtDataColumn(file, column, h.ExtColumnCount, hourly, valuesOk,
+            ReadExtDataColumn(file, column, count, hourly, valuesOk,
                               kv::ExtRange::HeatingSetTemperature, rangeFinding);
-        const bool valid = column >= 0 && column < h.ExtColumnCount;
+        const bool valid = column >= 0 && column < count;
         if ((r == ExtColumnRead::InvalidColumn) == valid)
             fuzz::Broken("a column judged wrongly", std::to_string(column));
     }

@@ -307,7 +307,6 @@ TEST_F(Adjacent, FlowsFromTheExternalFileTakeAYearOrNothing) {
         AdjContext c;
         c.Layered.ExtFileLoaded = true;
         c.Layered.ExtColumnCount = 2;
-        c.Layered.ExtFirstDataLine = 2;
         c.Layered.ExtFile = file;
         ui.Clear();
         messages.ClearMessages();
@@ -338,7 +337,6 @@ TEST_F(Adjacent, FlowsFromTheExternalFileTakeAYearOrNothing) {
     AdjContext c;
     c.Layered.ExtFileLoaded = true;
     c.Layered.ExtColumnCount = 2;
-    c.Layered.ExtFirstDataLine = 2;
     c.Layered.ExtFile = file;
     ui.Clear();
     CalculateBTadj(e.Data, c);

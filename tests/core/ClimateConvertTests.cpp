@@ -182,13 +182,17 @@ TEST(ClimateConvert, SkyTemperatureFileFromTheMeasuredLongWaveIrradiance) {
         csv.push_back(std::to_string(h) + ",1," + kv::FormatFixed(ir(temps[h % 3]), 6));
     auto r = kv::ConvertSkyTemperatureCsv(csv);
     ASSERT_TRUE(r.Ok()) << r.Error;
-    const auto header = kv::ReadExtFileHeader(r.Lines);
-    ASSERT_EQ(header.ExtColumnCount, 1);
-    EXPECT_EQ(header.ExtColumnTitles[0], "TSKY");
-    ASSERT_EQ(r.Lines.size(), static_cast<std::size_t>(header.ExtHeaderLines + 8760));
+    std::string text;
+    for (const std::string &line : r.Lines)
+        text += line + "\r\n";
+    const kv::ExtFileLayout header = kv::JudgeExtFile(text, "sky.ext");
+    EXPECT_EQ(header.Fault, "");
+    ASSERT_EQ(header.Columns, 1);
+    EXPECT_EQ(header.Titles[0], "TSKY");
+    ASSERT_EQ(r.Lines.size(), static_cast<std::size_t>(header.FirstDataLine + 8760));
     const char *expected[] = {"0.00\t", "-20.00\t", "18.00\t"};
     for (int h = 0; h < 3; ++h)
-        EXPECT_EQ(r.Lines[static_cast<std::size_t>(header.ExtHeaderLines + h)], expected[h]);
+        EXPECT_EQ(r.Lines[static_cast<std::size_t>(header.FirstDataLine + h)], expected[h]);
 
     auto noIr = csv;
     noIr[2 + 5] = "5,1,0";

@@ -3,27 +3,37 @@
 #include "core/base/Text.h"
 #include "core/engine/ExtDataHeader.h"
 
-using kv::ReadExtFileHeader;
+namespace {
+
+// The layout the judgement finds in a file of these lines.
+kv::ExtFileLayout LayoutOf(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\r\n";
+    return kv::JudgeExtFile(text, "data.ext");
+}
+
+} // namespace
 
 TEST(ExtDataHeader, CountsCommentsAndSplitsTitles) {
-    std::vector<std::string> lines;
-    ASSERT_TRUE(kv::ReadTextLines(KV_TEST_DATA "/climate/three-comments.ext", lines));
-    const auto h = ReadExtFileHeader(lines);
+    std::string text;
+    ASSERT_TRUE(kv::ReadExtDataText(KV_TEST_DATA "/climate/three-comments.ext", text));
+    const kv::ExtFileLayout h = kv::JudgeExtFile(text, "three-comments.ext");
     EXPECT_EQ(h.CommentLines, 3);
-    EXPECT_EQ(h.ExtHeaderLines, 5);
+    EXPECT_EQ(h.FirstDataLine, 5);
     // A line with tabs splits at its tabs only, so a title keeps its blanks; a "#" line after the
     // title row is data, not a comment.
     const std::vector<std::string> titles = {"Supply air", "Col-Title  Te"};
-    EXPECT_EQ(h.ExtColumnTitles, titles);
-    EXPECT_EQ(h.ExtColumnCount, 2);
-    EXPECT_FALSE(h.TooManyColumns);
+    EXPECT_EQ(h.Titles, titles);
+    EXPECT_EQ(h.Columns, 2);
+    EXPECT_FALSE(h.Wide());
 }
 
 TEST(ExtDataHeader, EdgeCasesOfTheTitleLine) {
     struct Case {
         const char *what;
         std::vector<std::string> lines;
-        int count, headerLines;
+        int count, firstDataLine;
     };
     const Case cases[] = {
         {"empty first line is the title row", {"", "[-]", "1"}, 0, 2},
@@ -40,22 +50,28 @@ TEST(ExtDataHeader, EdgeCasesOfTheTitleLine) {
         {"titles with wide gaps over four values", {"a b  c d", "u", "1\t2\t3\t4"}, 4, 2},
     };
     for (const auto &c : cases) {
-        const auto h = ReadExtFileHeader(c.lines);
-        EXPECT_EQ(h.ExtColumnCount, c.count) << c.what;
-        EXPECT_EQ(h.ExtHeaderLines, c.headerLines) << c.what;
-        EXPECT_EQ(static_cast<int>(h.ExtColumnTitles.size()), c.count) << c.what;
+        const kv::ExtFileLayout h = LayoutOf(c.lines);
+        EXPECT_EQ(h.Columns, c.count) << c.what;
+        EXPECT_EQ(h.FirstDataLine, c.firstDataLine) << c.what;
+        EXPECT_EQ(static_cast<int>(h.Titles.size()), c.count) << c.what;
     }
-    EXPECT_EQ(ReadExtFileHeader({"Outdoor temp   Set point ", "u", "1\t2"}).ExtColumnTitles,
+    EXPECT_EQ(LayoutOf({"Outdoor temp   Set point ", "u", "1\t2"}).Titles,
               (std::vector<std::string>{"Outdoor temp", "Set point"}));
 }
 
-TEST(ExtDataHeader, KeepsAtMostFiftyTitles) {
-    std::string title;
-    for (int k = 0; k < 51; ++k)
+// Every column of a wide file counts for its shape; the first 50 are the ones shown and used.
+TEST(ExtDataHeader, ShowsAndUsesAtMostFiftyColumns) {
+    std::string title, row;
+    for (int k = 0; k < 51; ++k) {
         title += "C" + std::to_string(k) + "\t";
-    const auto h = ReadExtFileHeader({title});
-    EXPECT_EQ(h.ExtColumnCount, 50);
-    ASSERT_EQ(h.ExtColumnTitles.size(), 50u);
-    EXPECT_EQ(h.ExtColumnTitles.back(), "C49");
-    EXPECT_TRUE(h.TooManyColumns);
+        row += std::to_string(k) + "\t";
+    }
+    std::vector<std::string> lines = {"# wide", title, title};
+    lines.insert(lines.end(), 8760, row);
+    const kv::ExtFileLayout h = LayoutOf(lines);
+    EXPECT_EQ(h.Fault, "");
+    EXPECT_EQ(h.Columns, 51);
+    ASSERT_EQ(h.Titles.size(), 50u);
+    EXPECT_EQ(h.Titles.back(), "C49");
+    EXPECT_TRUE(h.Wide());
 }

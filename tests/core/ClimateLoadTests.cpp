@@ -440,7 +440,6 @@ TEST(ClimateFile, RefusesValuesOutsideAnyPhysicalRangeNamingFileLineAndColumn) {
     ClimateVariantSettings s;
     s.NoExtFile = false;
     s.EXT_FILE = Write(dir / "hot.ext", ext).string();
-    s.ExtHeaderLines = 3;
     s.CHK_TE = true;
     s.TE_FILE = 0;
     Target te;
@@ -615,7 +614,6 @@ ClimateVariantSettings ExtSettings(const fs::path &ext) {
     ClimateVariantSettings s;
     s.NoExtFile = false;
     s.EXT_FILE = ext.string();
-    s.ExtHeaderLines = 4;
     return s;
 }
 

@@ -435,7 +435,6 @@ TEST(EngineLayered, ForcedLayerIsHeldInTheHoursOfItsColumnAndFreeWhereItIsZero) 
     LayeredContext context;
     context.ExtFileLoaded = true;
     context.ExtColumnCount = 1;
-    context.ExtFirstDataLine = 2;
     context.ExtFile = file;
     TSchicht core = opaquetest::Layer("Core", "0.02", "2.0", "2400", "1000", "1", "4");
     core.ColExtFile_H = "0";

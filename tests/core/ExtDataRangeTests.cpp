@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "core/base/Numbers.h"
 #include "core/engine/ClimateFile.h"
+#include "core/engine/ExtDataHeader.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/TreeCommands.h"
 #include "core/tree/Loading.h"
@@ -489,6 +491,147 @@ TEST_F(ExtRanges, TheRunTakesWhatTheLoadTakes) {
                 EXPECT_EQ(projtest::LinesWith(cmd.Messages(), listed), 1)
                     << ::testing::PrintToString(cmd.Messages().Texts());
         }
+    }
+}
+
+// What the click's check and START made of a project: the check's lines about the external data
+// file, how the run ended, the boxes it showed and the zones' loads.
+struct ExtRunSeen {
+    int checkErrors = 0;
+    kv::RunOutcome outcome = kv::RunOutcome::Completed;
+    int hours = 0;
+    std::vector<std::string> boxes;
+    std::vector<Real> loads;
+};
+
+// The use of the file's first column that a run reads through the settings of the variant: the
+// sky temperature of the outside surfaces' long-wave exchange.
+const ExtFileUse SkyTemperatureUse = {
+    "sky temperature",
+    {{"VARIANT", "CHKTSKY", "1"}, {"VARIANT", "CALCTSKY", "2"}, {"VARIANT", "TSKY_FILE", "0"}},
+    kv::RunOutcome::ErrorsExist};
+
+// A year whose first column is a share that differs from hour to hour (an hour read from
+// another line changes the figures), behind the comment lines `comments`, with `columns`
+// columns in all.
+std::vector<std::string> ShareYear(const std::vector<std::string> &comments, int columns = 2) {
+    std::vector<std::string> lines = comments;
+    std::string titles = "Te", units = "[C]", rest;
+    for (int c = 1; c < columns; ++c) {
+        titles += "\tC" + std::to_string(c + 1);
+        units += "\t[C]";
+        rest += "\t65.0";
+    }
+    lines.insert(lines.end(), {titles, units});
+    for (int h = 0; h < 8760; ++h)
+        lines.push_back(kv::FormatGeneral((h % 24) / Real(24)) + rest);
+    return lines;
+}
+
+// The file as it is on disk when START reads it, not as it was when the project was read:
+// comment lines added or removed while the project is open run with the figures of the project
+// opened anew, in every use of the file, and the click's check and START refuse the file only
+// where they refuse it in the project opened anew.
+TEST_F(ExtRanges, AFileWhoseCommentLinesChangeWhileTheProjectIsOpenRunsAsOpenedAnew) {
+    const std::vector<std::string> opened = {"# hours"};
+    const struct {
+        const char *what;
+        std::vector<std::string> comments;
+        bool refused;
+    } cases[] = {
+        {"a comment line added", {"# hours", "# added while open"}, false},
+        {"three comment lines added", {"# a", "# b", "# hours", "# c"}, false},
+        {"the comment line removed", {}, false},
+        {"the comment line's mark removed: a second title row", {"hours"}, true},
+    };
+    std::vector<ExtFileUse> uses(std::begin(ExtFileUses), std::end(ExtFileUses));
+    uses.push_back(SkyTemperatureUse);
+    const auto startAndRun = [this](kv::TreeCommands &cmd) {
+        ExtRunSeen seen;
+        RefreshElementStates();
+        kv::TreeNode *node = cmd.Tree().GetFirstNode()->Item(0);
+        cmd.SelectNode(node);
+        seen.checkErrors = projtest::LinesWith(cmd.Messages(), " ERROR !\tExternal data file: ");
+        ui.Boxes.clear();
+        kv::VariantRunTarget target(*FindVariantData(node));
+        const kv::RunReport report = kv::RunVariantSimulation(target, true);
+        // The climate's refusal of the file comes at START's entry where the project's open
+        // already refused it, from START's own load otherwise: the same box either way.
+        seen.outcome = report.Outcome == kv::RunOutcome::ClimateLoadFailed
+                           ? kv::RunOutcome::ClimateMissing
+                           : report.Outcome;
+        seen.hours = report.Driver.HoursDone;
+        seen.boxes = ui.Texts();
+        seen.loads = ZoneLoads(cmd.Tree());
+        return seen;
+    };
+    for (const auto &c : cases)
+        for (const ExtFileUse &use : uses) {
+            SCOPED_TRACE(std::string(c.what) + ", " + use.what);
+            const fs::path project = WriteProject(InFirstWeek(use.edits));
+            WriteLines(extFile, ShareYear(opened));
+            ExtRunSeen changed, anew;
+            {
+                kv::TreeCommands cmd;
+                ASSERT_TRUE(OpenProjectFile(cmd.Tree(), project));
+                WriteLines(extFile, ShareYear(c.comments));
+                changed = startAndRun(cmd);
+            }
+            {
+                kv::TreeCommands cmd;
+                ASSERT_TRUE(OpenProjectFile(cmd.Tree(), project));
+                anew = startAndRun(cmd);
+            }
+            EXPECT_EQ(anew.outcome, c.refused ? use.refused : kv::RunOutcome::Completed)
+                << ::testing::PrintToString(anew.boxes);
+            EXPECT_EQ(changed.outcome, anew.outcome) << ::testing::PrintToString(changed.boxes);
+            EXPECT_EQ(changed.hours, anew.hours);
+            EXPECT_EQ(changed.checkErrors, anew.checkErrors);
+            EXPECT_EQ(changed.boxes, anew.boxes);
+            EXPECT_TRUE(changed.loads == anew.loads);
+        }
+}
+
+// A file of more than 50 columns runs on its first 50, in every use, with the figures of the
+// same file without the columns past them: the Load takes it with its note, the table shows it
+// without a word, and neither the click's check nor the run refuses it.
+TEST_F(ExtRanges, AWideFileRunsOnItsFirstFiftyColumns) {
+    std::vector<ExtFileUse> uses(std::begin(ExtFileUses), std::end(ExtFileUses));
+    uses.push_back(SkyTemperatureUse);
+    WriteLines(extFile, ShareYear({"# wide"}, 60));
+    {
+        TVariantData v;
+        const kv::ExtReadResult load = kv::ReadExtFile(v, extFile);
+        EXPECT_TRUE(load.Accepted) << load.Message;
+        EXPECT_EQ(load.Note, kv::MsgExtWideFile("hours.ext", 60));
+        EXPECT_EQ(v.ExtColumnCount, 50);
+        kv::ExtDataTable table;
+        std::string why;
+        EXPECT_TRUE(table.Read(extFile, &why));
+        EXPECT_EQ(why, "");
+    }
+    for (const ExtFileUse &use : uses) {
+        SCOPED_TRACE(use.what);
+        std::vector<Real> loads[2];
+        for (int columns : {60, 50}) {
+            WriteLines(extFile, ShareYear({"# wide"}, columns));
+            kv::TreeCommands cmd;
+            ASSERT_TRUE(OpenProjectFile(cmd.Tree(), WriteProject(InFirstWeek(use.edits))));
+            RefreshElementStates();
+            kv::TreeNode *node = cmd.Tree().GetFirstNode()->Item(0);
+            cmd.SelectNode(node);
+            EXPECT_EQ(projtest::LinesWith(cmd.Messages(), "External data file"), 0)
+                << ::testing::PrintToString(cmd.Messages().Texts());
+            ui.Boxes.clear();
+            kv::VariantRunTarget target(*FindVariantData(node));
+            const kv::RunReport report = kv::RunVariantSimulation(target, true);
+            EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed)
+                << columns << " columns: " << ::testing::PrintToString(ui.Texts())
+                << ::testing::PrintToString(cmd.Messages().Texts());
+            EXPECT_EQ(report.Driver.HoursDone, FirstWeekHours);
+            loads[columns == 50] = ZoneLoads(cmd.Tree());
+        }
+        EXPECT_TRUE(loads[0] == loads[1]);
     }
 }
 

@@ -368,7 +368,6 @@ TEST_F(Ground, ExternalFileRowsFillEveryHourAndAFileTheLoadRefusesIsNotRead) {
         ErdBTContext c;
         c.Layered.ExtFileLoaded = true;
         c.Layered.ExtColumnCount = 2;
-        c.Layered.ExtFirstDataLine = 2;
         c.Layered.ExtFile = file;
         messages.ClearMessages();
         CalculateErdBT(e.Data, c);

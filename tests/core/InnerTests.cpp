@@ -224,7 +224,6 @@ TEST_F(Inner, TemperedAndForcedLayersReadTheirColumns) {
     LayeredContext c;
     c.ExtFileLoaded = true;
     c.ExtColumnCount = 2;
-    c.ExtFirstDataLine = 2;
     c.ExtFile = file;
     CalculateInnenBT(e.SimData, c);
     const S_Var_WandBereich &s = e.SimData.Sections[0];

@@ -121,7 +121,6 @@ TEST(OpaqueEngine, TemperedLayerGainsFollowTheScheduleAndTheSetTemperatures) {
     OpakPrepContext context;
     context.ExtFileLoaded = true;
     context.ExtColumnCount = 2;
-    context.ExtFirstDataLine = 2;
     context.ExtFile = file;
     struct Case {
         const char *name, *colH, *tsetH, *gainH, *colC, *tsetC, *gainC;
@@ -178,7 +177,6 @@ TEST(OpaqueEngine, LayerHeatOfShortStepsSumsOnlyTheGainsThatAct) {
     OpakPrepContext context;
     context.ExtFileLoaded = true;
     context.ExtColumnCount = 1;
-    context.ExtFirstDataLine = 2;
     context.ExtFile = file;
     TBTopak cooled = DefaultElement();
     cooled.Walls = {Wall("8", {Layer("Plaster", "0.015", "0.7", "1400", "1000", "1"),

@@ -179,7 +179,6 @@ TEST(OpaqueSublayers, TemperedLayerGainsFromTheExternalDataFile) {
     OpakPrepContext context;
     context.ExtFileLoaded = true;
     context.ExtColumnCount = 2;
-    context.ExtFirstDataLine = 2;
     context.ExtFile = file;
     const S_Var_BT_opak r = Prepared(e, context);
     const S_Var_BereichSubSchicht &sub = r.Sections[0].SubLayers[0];

@@ -2,13 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <sys/stat.h>
 
 #include "ClimateTestFiles.h"
-#include "core/engine/ClimateFile.h"
 #include "core/base/Text.h"
+#include "core/engine/ClimateFile.h"
+#include "core/engine/ExtDataHeader.h"
 #include "core/variant/ExternalData.h"
 #include "core/variant/VariantElement.h"
 
@@ -322,4 +324,106 @@ TEST(ExternalData, AnUneditedSaveKeepsEveryLineAsItWasRead) {
         lines[3 + 5] = {"0.50\t7\t", "\r\n"};
         EXPECT_EQ(differs(dir / "saved.ext", bytesOf(c.mark, lines, c.tail)), "");
     }
+}
+
+// A file of 60 columns is taken with the note that only its first 50 are shown and used; the
+// table shows those 50, and a save after any edit writes every line with every column it held:
+// the columns past 50 of an edited line as they were read, so the Load takes the saved file again.
+TEST(ExternalData, AWideFileKeepsEveryColumnThroughAnEditAndASave) {
+    climatetest::ScratchDir dir;
+    const auto line = [](const std::string &first, const std::function<std::string(int)> &field) {
+        std::string text = first;
+        for (int c = 1; c < 60; ++c)
+            text += "\t" + field(c);
+        return text;
+    };
+    std::vector<std::string> lines = {"# 60 columns",
+                                      line("T1", [](int c) { return "T" + std::to_string(c + 1); }),
+                                      line("[C]", [](int) { return "[-]"; })};
+    for (int h = 0; h < 8760; ++h)
+        lines.push_back(line(std::to_string(h % 24), [h](int c) {
+            return std::to_string(c) + "." + std::to_string(h % 97);
+        }));
+    const fs::path wide = Write(dir / "wide60.ext", lines);
+    const auto fieldsOf = [](const fs::path &file) {
+        std::vector<std::string> read;
+        EXPECT_TRUE(kv::ReadTextLines(file, read));
+        std::vector<kv::STRVECTOR_T> fields;
+        for (const std::string &l : read)
+            fields.push_back(kv::SplitExtFields(l));
+        return fields;
+    };
+    const std::vector<kv::STRVECTOR_T> original = fieldsOf(wide);
+
+    TVariantData v;
+    const kv::ExtReadResult load = kv::ReadExtFile(v, wide);
+    ASSERT_TRUE(load.Accepted) << load.Message;
+    EXPECT_EQ(load.Note, "External data file <wide60.ext> holds 60 columns: only the first 50 "
+                         "columns are shown and used. A save keeps columns 51 to 60 of every line "
+                         "as they were read.");
+    EXPECT_EQ(v.ExtColumnCount, 50);
+    EXPECT_EQ(v.ExtColumnTitles[49], "T50");
+
+    // Each edit, and what it makes of the fields of a line (the file's line `at`).
+    const struct {
+        const char *what;
+        std::function<void(kv::ExtDataTable &)> edit;
+        std::function<void(kv::STRVECTOR_T &, std::size_t at)> expect;
+    } edits[] = {
+        {"one value edited", [](kv::ExtDataTable &t) { t.SetCell(2 + 101, 2 + 7, "7.5"); },
+         [](kv::STRVECTOR_T &f, std::size_t at) {
+             if (at == 1 + 2 + 101)
+                 f[7] = "7.5";
+         }},
+        {"a column deleted", [](kv::ExtDataTable &t) { t.DeleteColumn(3); },
+         [](kv::STRVECTOR_T &f, std::size_t at) {
+             if (at > 0)
+                 f.erase(f.begin() + 3);
+         }},
+        {"a column shifted by an hour",
+         [](kv::ExtDataTable &t) {
+             t.ShiftColumn(0, +1);
+             t.ShiftColumn(0, -1);
+         },
+         [](kv::STRVECTOR_T &, std::size_t) {}},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.what);
+        kv::ExtDataTable table;
+        std::string why;
+        ASSERT_TRUE(table.Read(wide, &why));
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(table.DataColumns(), 50);
+        e.edit(table);
+        const fs::path saved = dir / "wide60.saved.ext";
+        std::string error;
+        ASSERT_TRUE(table.Save(saved, &error)) << error;
+
+        TVariantData again;
+        const kv::ExtReadResult reload = kv::ReadExtFile(again, saved);
+        EXPECT_TRUE(reload.Accepted) << reload.Message;
+        kv::ExtDataTable back;
+        EXPECT_TRUE(back.Read(saved, &why));
+        EXPECT_EQ(why, "");
+        const std::vector<kv::STRVECTOR_T> got = fieldsOf(saved);
+        ASSERT_EQ(got.size(), original.size());
+        for (std::size_t at = 0; at < got.size(); ++at) {
+            kv::STRVECTOR_T expected = original[at];
+            e.expect(expected, at);
+            ASSERT_EQ(got[at], expected) << "line " << at + 1;
+        }
+    }
+}
+
+// A save that cannot be written names the file it was to write, and why.
+TEST(ExternalData, AFailedSaveNamesItsFile) {
+    climatetest::ScratchDir dir;
+    kv::ExtDataTable t = kv::ExtDataTable::New();
+    const fs::path target = dir / "gone" / "data.ext";
+    std::string error;
+    ASSERT_FALSE(t.Save(target, &error));
+    const std::string named =
+        "The external data file could not be saved:\r\n\n" + target.string() + "\r\n\n";
+    ASSERT_GT(error.size(), named.size()) << "no reason: " << error;
+    EXPECT_EQ(error.substr(0, named.size()), named);
 }

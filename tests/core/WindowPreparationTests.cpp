@@ -173,7 +173,6 @@ TEST(WindowPreparation, ExternalFileColumnsAndAFileOfMoreThanAYear) {
     WindowPrepContext c;
     c.ExtFileLoaded = true;
     c.ExtColumnCount = 3;
-    c.ExtFirstDataLine = 2;
     c.ExtFile = file;
     S_Var_BT_trans r = Record();
     r.ChoFS = 3;

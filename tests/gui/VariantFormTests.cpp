@@ -989,11 +989,13 @@ TEST_F(VariantWindow, AFailedExternalWriteKeepsTheTableAndTheFile) {
     ASSERT_EQ(Variant().ExtFileChanged, 1);
     ASSERT_TRUE(QDir(dir.filePath("ext")).removeRecursively());
     const std::string nowhere = dir.filePath("gone/other.ext").toStdString();
-    auto expectKept = [&](const char *step) {
+    // The box names the file that was not written, and why.
+    auto expectKept = [&](const char *step, const std::string &target) {
         SCOPED_TRACE(step);
         ASSERT_FALSE(ui.Boxes.empty());
         EXPECT_EQ(ui.Boxes.back().Title, kv::TitleError);
         EXPECT_NE(ui.Boxes.back().Text.find("folder"), std::string::npos) << ui.Boxes.back().Text;
+        EXPECT_NE(ui.Boxes.back().Text.find(target), std::string::npos) << ui.Boxes.back().Text;
         EXPECT_EQ(Variant().EXT_FILE, path.toStdString());
         EXPECT_EQ(Variant().NoExtFile, 0);
         EXPECT_EQ(Variant().ExtFileChanged, 1);
@@ -1006,11 +1008,11 @@ TEST_F(VariantWindow, AFailedExternalWriteKeepsTheTableAndTheFile) {
     ui.Script({kv::MsgAnswer::Ok});
     ui.ScriptFiles({nowhere});
     C<QPushButton>("btn_SaveExtFile")->click();
-    expectKept("Save");
+    expectKept("Save", nowhere);
 
     ui.Clear();
     C<QPushButton>("btnUebernehmen")->click();
-    expectKept("OK");
+    expectKept("OK", path.toStdString());
 
     // With the folder back, OK writes the table and reads it again.
     QDir().mkpath(dir.filePath("ext"));
@@ -1147,6 +1149,54 @@ TEST_F(VariantWindow, AnExternalFileIsReadAsItsTitlesSayAndSavedAsItWas) {
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == std::prev(std::end(cases))->text);
+}
+
+// A file of 60 columns: its Load tells once that only the first 50 are shown and used, and the
+// table and the column lists hold those 50; a value edited and saved leaves every line with its
+// 60 columns, the others as they were, and the Load takes the saved file again.
+TEST_F(VariantWindow, AWideExternalFileIsToldOnceAndSavedWithEveryColumn) {
+    NewProject();
+    QStringList titles, units, row;
+    for (int c = 1; c <= 60; ++c) {
+        titles << "T" + QString::number(c);
+        units << "[-]";
+        row << QString::number(c) + ".5";
+    }
+    const QString path = dir.filePath("wide60.ext");
+    const QByteArray year = YearFile(titles.join('\t'), units.join('\t'), row.join('\t'));
+    WriteFile(path, year);
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::MsgExtWideFile("wide60.ext", 60)});
+    ASSERT_EQ(Variant().EXT_FILE, path.toStdString());
+    EXPECT_EQ(C<QComboBox>("combo_extFileTe")->count(), 50);
+    C<QPushButton>("btn_EditExtFile")->click();
+    QAbstractItemModel *m = C<QTableView>("grid_User")->model();
+    EXPECT_EQ(m->columnCount(), 2 + 50);
+    ASSERT_TRUE(m->setData(m->index(2 + 101, 2 + 7), "7.25"));
+
+    const QString saved = dir.filePath("wide60.saved.ext");
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Ok});
+    ui.ScriptFiles({saved.toStdString()});
+    C<QPushButton>("btn_SaveExtFile")->click();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Save external data file?"});
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> before = year.split('\n'), after = file.readAll().split('\n');
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        QStringList expected = QString::fromLatin1(before[i]).trimmed().split('\t');
+        if (i == 2 + 101)
+            expected[7] = "7.25";
+        EXPECT_EQ(QString::fromLatin1(after[i]).trimmed().split('\t'), expected) << i;
+    }
+
+    ui.Clear();
+    ui.ScriptFiles({saved.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::MsgExtWideFile("wide60.saved.ext", 60)});
+    EXPECT_EQ(Variant().EXT_FILE, saved.toStdString());
 }
 
 // A save writes every value nobody edited as the file held it, to its last digit (a script or a

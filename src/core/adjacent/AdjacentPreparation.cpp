@@ -158,7 +158,6 @@ AdjContext AdjContextOf(TVariantData &variant, kv::TreeNode *node) {
     c.Layered.StartTemperature = zone ? zone->ZoneData.T_INIT : 20;
     c.Layered.ExtFileLoaded = v.ExtFileInUse == 1;
     c.Layered.ExtColumnCount = v.ExtColumnCount;
-    c.Layered.ExtFirstDataLine = v.ExtHeaderLines;
     c.Layered.ExtFile = std::filesystem::path(variant.EXT_FILE);
     c.DaylightSaving = v.DaylightSaving == 1;
     return c;
@@ -203,7 +202,7 @@ void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
         break;
     case CouplingFile: {
         const LayeredContext &ext = context.Layered;
-        if (!ext.ExtFileLoaded || ext.ExtFirstDataLine <= 1)
+        if (!ext.ExtFileLoaded)
             break;
         auto columnValid = [&](int c) { return c >= 0 && c < ext.ExtColumnCount; };
         if (!columnValid(r.C12) || !columnValid(r.C21)) {
@@ -214,10 +213,11 @@ void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
             break;
         }
         std::string problem12, problem21;
-        std::vector<Real> f12 =
-            ExternalColumn(ext, r.C12, r.ValuesValid, problem12, kv::ExtRange::CouplingFlow);
-        std::vector<Real> f21 =
-            ExternalColumn(ext, r.C21, r.ValuesValid, problem21, kv::ExtRange::CouplingFlow);
+        kv::ExtDataPlace place12, place21;
+        std::vector<Real> f12 = ExternalColumn(ext, r.C12, r.ValuesValid, problem12,
+                                               kv::ExtRange::CouplingFlow, &place12);
+        std::vector<Real> f21 = ExternalColumn(ext, r.C21, r.ValuesValid, problem21,
+                                               kv::ExtRange::CouplingFlow, &place21);
         bool negative = false;
         auto notNegative = [&](Real v) {
             if (v >= 0)
@@ -231,9 +231,8 @@ void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
         }
         // A negative flow is set to 0 with the box below; what the run takes is held to the
         // range.
-        const kv::ExtDataPlace place(ext.ExtFile, ext.ExtFirstDataLine);
-        kv::HoldExtColumn(r.Flow12, place, r.C12, kv::ExtRange::CouplingFlow, r.ExtRangeFinding);
-        kv::HoldExtColumn(r.Flow21, place, r.C21, kv::ExtRange::CouplingFlow, r.ExtRangeFinding);
+        kv::HoldExtColumn(r.Flow12, place12, r.C12, kv::ExtRange::CouplingFlow, r.ExtRangeFinding);
+        kv::HoldExtColumn(r.Flow21, place21, r.C21, kv::ExtRange::CouplingFlow, r.ExtRangeFinding);
         // A file that cannot be read (removed since it was loaded) or a field that is no number
         // is reported by the run's check through ValuesValid; the line says which.
         const std::string problem = !problem12.empty() ? problem12 : problem21;

@@ -71,7 +71,7 @@ void ShowColumnError(const char *text) {
 }
 
 bool ExtFileUsable(const TVariantData *variant) {
-    return variant && variant->VarData.ExtFileInUse == 1 && variant->VarData.ExtHeaderLines >= 2;
+    return variant && variant->VarData.ExtFileInUse == 1;
 }
 
 // One column of the external file into an hourly series (a column outside the file: the box and
@@ -85,8 +85,8 @@ void ReadColumn(const TVariantData *variant, int column, const char *errorText,
         ShowColumnError(errorText);
         return;
     }
-    const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
-    ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
+    kv::ExtDataPlace place;
+    ForEachExtDataLine(variant, place, [&](std::size_t k, const std::vector<std::string> &f) {
         const auto v =
             kv::ReadExtValue(f, place, static_cast<long long>(k), column, range, rangeFinding);
         if (!v)
@@ -225,8 +225,8 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
             ShowColumnError("VENTILATION: Input-error external file: No valid column selected!");
             break;
         }
-        const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
-        ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
+        kv::ExtDataPlace place;
+        ForEachExtDataLine(variant, place, [&](std::size_t k, const std::vector<std::string> &f) {
             const int h = static_cast<int>(k);
             const auto rate = kv::ReadExtValue(f, place, static_cast<long long>(k), d.COLFILE_VENT,
                                                kv::ExtRange::VentilationRate, d.ExtRangeFinding);

@@ -332,8 +332,8 @@ namespace {
 template <class Line>
 std::optional<ClimateDataError>
 ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const ClimateModifiers &m,
-          const std::vector<Line> *extLines, std::string_view extFileName, ClimateTable &out,
-          std::string_view climateFileName) {
+          const std::vector<Line> *extLines, std::size_t extFirstDataLine,
+          std::string_view extFileName, ClimateTable &out, std::string_view climateFileName) {
     auto inRange = [](Real v, const ClimateValueRange &range) {
         return v >= range.Low && v <= range.High; // false for a NaN too
     };
@@ -343,8 +343,7 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
     const bool useExt = m.UsesExternalFile() && extLines != nullptr;
     if (useExt) {
         // The external file must reach the last hour; more lines below do no harm here.
-        if (m.ExtHeaderLines < 0 ||
-            static_cast<std::size_t>(m.ExtHeaderLines) + HoursPerYear > extLines->size())
+        if (extFirstDataLine + HoursPerYear > extLines->size())
             return external(MsgExtLineCount(extFileName));
     }
     // The external columns that replace temperature (k = 0) and the irradiances (1, 2).
@@ -399,7 +398,7 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
         int extCount = 0;
         std::size_t extLine = 0;
         if (useExt) {
-            extLine = static_cast<std::size_t>(m.ExtHeaderLines) + static_cast<std::size_t>(r);
+            extLine = extFirstDataLine + static_cast<std::size_t>(r);
             ForEachExtField((*extLines)[extLine], [&](std::string_view field) {
                 ext[static_cast<std::size_t>(extCount++)] = field;
                 return extCount <= maxExtColumn;
@@ -452,27 +451,26 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
 
 } // namespace
 
-std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> &lines,
-                                                 std::size_t firstDataLine,
-                                                 const ClimateModifiers &m,
-                                                 const std::vector<std::string> *extLines,
-                                                 std::string_view extFileName, ClimateTable &out,
-                                                 std::string_view climateFileName) {
+std::optional<ClimateDataError>
+ParseClimateData(const std::vector<std::string> &lines, std::size_t firstDataLine,
+                 const ClimateModifiers &m, const std::vector<std::string> *extLines,
+                 std::size_t extFirstDataLine, std::string_view extFileName, ClimateTable &out,
+                 std::string_view climateFileName) {
     const std::vector<std::string_view> views(lines.begin(), lines.end());
     std::vector<std::string_view> extViews;
     if (extLines)
         extViews.assign(extLines->begin(), extLines->end());
-    return ParseData(views, firstDataLine, m, extLines ? &extViews : nullptr, extFileName, out,
-                     climateFileName);
+    return ParseData(views, firstDataLine, m, extLines ? &extViews : nullptr, extFirstDataLine,
+                     extFileName, out, climateFileName);
 }
 
-std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string_view> &lines,
-                                                 std::size_t firstDataLine,
-                                                 const ClimateModifiers &m,
-                                                 const std::vector<std::string_view> *extLines,
-                                                 std::string_view extFileName, ClimateTable &out,
-                                                 std::string_view climateFileName) {
-    return ParseData(lines, firstDataLine, m, extLines, extFileName, out, climateFileName);
+std::optional<ClimateDataError>
+ParseClimateData(const std::vector<std::string_view> &lines, std::size_t firstDataLine,
+                 const ClimateModifiers &m, const std::vector<std::string_view> *extLines,
+                 std::size_t extFirstDataLine, std::string_view extFileName, ClimateTable &out,
+                 std::string_view climateFileName) {
+    return ParseData(lines, firstDataLine, m, extLines, extFirstDataLine, extFileName, out,
+                     climateFileName);
 }
 
 bool IsPlainClimateFileName(std::string_view name) {

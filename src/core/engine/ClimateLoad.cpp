@@ -153,7 +153,6 @@ std::optional<std::string> ClimateModifiersFromTexts(const ClimateVariantSetting
         m.TeColumn = s.TE_FILE;
         m.IdirColumn = s.IDIR_FILE;
         m.IdifColumn = s.IDIF_FILE;
-        m.ExtHeaderLines = s.ExtHeaderLines;
     }
     std::string error;
     if (!m.UsesExtTemperature()) {
@@ -228,6 +227,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     const bool needExt = !settings.NoExtFile && probe.UsesExternalFile();
     std::string extText;
     std::vector<std::string_view> extLines;
+    std::size_t extFirstDataLine = 0;
     if (needExt) {
         if (settings.EXT_FILE.empty() ||
             !ReadExtDataText(std::filesystem::path(settings.EXT_FILE), extText, &why))
@@ -235,11 +235,14 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
                         MsgExtFileNotRead(settings.EXT_FILE, why));
         // A line whose fields do not match the titles would give the hour another column's
         // value, and a leap year's file would give every hour from 29 February on a day late:
-        // the file is refused as the run's check and the variant's Load refuse it.
-        if (std::string fault = JudgeExtFile(
-                extText, std::filesystem::path(settings.EXT_FILE).filename().string());
-            !fault.empty())
-            return fail(ClimateLoadStatus::BadExternalData, std::move(fault));
+        // the file is refused as the run's check and the variant's Load refuse it. Its first
+        // hour is where the file holds it now: comment lines may have come or gone since the
+        // project was read.
+        const ExtFileLayout &layout =
+            JudgeExtFile(extText, std::filesystem::path(settings.EXT_FILE).filename().string());
+        if (!layout.Fault.empty())
+            return fail(ClimateLoadStatus::BadExternalData, layout.Fault);
+        extFirstDataLine = static_cast<std::size_t>(layout.FirstDataLine);
         SplitLineViews(extText, extLines);
     }
 
@@ -274,7 +277,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     if (!needExt) {
         if (!file->parsed) {
             file->error = ParseClimateData(lines, ClimateFirstDataLine(lines), ClimateModifiers{},
-                                           nullptr, "", *file->hours, fileName);
+                                           nullptr, 0, "", *file->hours, fileName);
             file->parsed = true;
         }
         if (file->error)
@@ -284,8 +287,8 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     }
     const std::string extName = std::filesystem::path(settings.EXT_FILE).filename().string();
     ClimateTable table;
-    if (auto error = ParseClimateData(lines, ClimateFirstDataLine(lines), m, &extLines, extName,
-                                      table, fileName)) {
+    if (auto error = ParseClimateData(lines, ClimateFirstDataLine(lines), m, &extLines,
+                                      extFirstDataLine, extName, table, fileName)) {
         return fail(error->External ? ClimateLoadStatus::BadExternalData
                                     : ClimateLoadStatus::BadDataValue,
                     error->Message);

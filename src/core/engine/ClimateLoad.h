@@ -21,8 +21,7 @@ struct ClimateVariantSettings {
     bool CHK_TE = false, CHK_RAD = false;
     int TE_FILE = -1, IDIR_FILE = -1, IDIF_FILE = -1;
     bool NoExtFile = true;
-    std::string EXT_FILE;   // full path of the external data file
-    int ExtHeaderLines = 0; // its first data line (comment lines + 2)
+    std::string EXT_FILE; // full path of the external data file
 };
 
 // Fills the settings from anything that carries the variant element's member names.
@@ -46,7 +45,6 @@ template <class Variant> ClimateVariantSettings ClimateSettingsOf(const Variant 
     s.IDIF_FILE = v.IDIF_FILE;
     s.NoExtFile = v.NoExtFile != 0;
     s.EXT_FILE = v.EXT_FILE;
-    s.ExtHeaderLines = v.ExtHeaderLines;
     return s;
 }
 

@@ -7,30 +7,6 @@
 
 namespace kv {
 
-ExtFileHeader ReadExtFileHeader(const std::vector<std::string> &lines) {
-    ExtFileHeader h;
-    std::size_t i = 0;
-    while (i < lines.size() && !lines[i].empty() && lines[i][0] == '#')
-        ++i;
-    h.CommentLines = static_cast<int>(i);
-    h.ExtHeaderLines = h.CommentLines + 2;
-    if (i < lines.size()) {
-        STRVECTOR_T titles;
-        for (std::string_view t : SplitExtTitles(
-                 lines[i], i + 2 < lines.size() ? std::optional<std::string_view>(lines[i + 2])
-                                                : std::nullopt))
-            titles.emplace_back(t);
-        // The variant holds 50 titles; a longer title line must not write past them.
-        if (titles.size() > static_cast<std::size_t>(ExtMaxColumns)) {
-            titles.resize(ExtMaxColumns);
-            h.TooManyColumns = true;
-        }
-        h.ExtColumnTitles = std::move(titles);
-    }
-    h.ExtColumnCount = static_cast<int>(h.ExtColumnTitles.size());
-    return h;
-}
-
 bool ReadExtDataText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why,
                      FileIdentity *identity) {
     if (!ReadDataFileText(file, text, why, identity))
@@ -238,16 +214,19 @@ std::string ExtTextFault(std::string_view text, std::string_view fileName) {
         fileName);
 }
 
-// ExtFileFault in one walk of the text, each field read once; a text it takes leaves the values
-// of its data lines in `values` (row by row, `columns` to a row) when asked for. The walk only
-// notes a line whose count of values does not match the titles: the shape's fault is named by the
-// table check, over the text again, for a file that is refused anyway.
-std::string JudgeExtText(std::string_view text, std::string_view fileName,
-                         std::vector<Real> *values, int *columns, int *headerLines) {
+// The judgement in one walk of the text, each field read once; a text it takes leaves the values
+// of its data lines in `values` (row by row, `layout.Columns` to a row) when asked for. The walk
+// only notes a line whose count of values does not match the titles: the shape's fault is named
+// by the table check, over the text again, for a file that is refused anyway.
+void JudgeExtText(std::string_view text, std::string_view fileName, ExtFileLayout &layout,
+                  std::vector<Real> *values) {
+    layout = {};
     if (values)
         values->clear();
-    if (text.find('\0') != std::string_view::npos)
-        return MsgExtEncoding(fileName);
+    if (text.find('\0') != std::string_view::npos) {
+        layout.Fault = MsgExtEncoding(fileName);
+        return;
+    }
     std::size_t comments = 0, rows = 0; // the lines below the comment lines
     std::string_view rest = text, titleLine;
     std::vector<std::string_view> titles;
@@ -296,33 +275,37 @@ std::string JudgeExtText(std::string_view text, std::string_view fileName,
         if (column != titleCount)
             shapeFault = true;
     }
-    std::string fault;
+    // A text without a data line has its titles all the same.
+    if (rows > 0 && rows < 3) {
+        titles = SplitExtTitles(titleLine, std::nullopt);
+        titleCount = static_cast<int>(titles.size());
+    }
     if (rows != ExtMaxRows)
-        fault = MsgExtLineCount(fileName);
+        layout.Fault = MsgExtLineCount(fileName);
     else if (shapeFault)
-        fault = ExtTextFault(text, fileName);
+        layout.Fault = ExtTextFault(text, fileName);
     else
-        fault = std::move(numberFault);
-    if (values && !fault.empty())
+        layout.Fault = std::move(numberFault);
+    if (values && !layout.Fault.empty())
         std::vector<Real>().swap(*values);
-    if (columns)
-        *columns = titleCount;
-    if (headerLines)
-        *headerLines = static_cast<int>(comments) + 2;
-    return fault;
+    layout.CommentLines = static_cast<int>(comments);
+    layout.FirstDataLine = layout.CommentLines + 2;
+    layout.Columns = titleCount;
+    const std::size_t shown = std::min(titles.size(), static_cast<std::size_t>(ExtMaxColumns));
+    layout.Titles.assign(titles.begin(), titles.begin() + static_cast<std::ptrdiff_t>(shown));
 }
 
 struct JudgedExtText {
     bool judged = false;
-    std::string text, fileName, fault;
+    std::string text, fileName;
+    ExtFileLayout layout;
     std::vector<Real> values;
-    int columns = 0, headerLines = 0;
 };
 
 const JudgedExtText &KeptJudgement(const std::string &text, std::string_view fileName) {
     thread_local JudgedExtText kept;
     if (!kept.judged || text != kept.text || fileName != kept.fileName) {
-        kept.fault = JudgeExtText(text, fileName, &kept.values, &kept.columns, &kept.headerLines);
+        JudgeExtText(text, fileName, kept.layout, &kept.values);
         kept.text = text;
         kept.fileName = fileName;
         kept.judged = true;
@@ -333,19 +316,29 @@ const JudgedExtText &KeptJudgement(const std::string &text, std::string_view fil
 } // namespace
 
 std::string ExtFileFault(std::string_view text, std::string_view fileName) {
-    return JudgeExtText(text, fileName, nullptr, nullptr, nullptr);
+    ExtFileLayout layout;
+    JudgeExtText(text, fileName, layout, nullptr);
+    return std::move(layout.Fault);
 }
 
-const std::string &JudgeExtFile(const std::string &text, std::string_view fileName) {
-    return KeptJudgement(text, fileName).fault;
+const ExtFileLayout &JudgeExtFile(const std::string &text, std::string_view fileName) {
+    return KeptJudgement(text, fileName).layout;
 }
 
-bool JudgedExtColumn(const std::string &text, std::string_view fileName, int headerLines,
-                     int column, std::vector<Real> &out) {
+std::string MsgExtWideFile(std::string_view fileName, int columns) {
+    return "External data file <" + std::string(fileName) + "> holds " + std::to_string(columns) +
+           " columns: only the first " + std::to_string(ExtMaxColumns) +
+           " columns are shown and used. A save keeps columns " +
+           std::to_string(ExtMaxColumns + 1) + " to " + std::to_string(columns) +
+           " of every line as they were read.";
+}
+
+bool JudgedExtColumn(const std::string &text, std::string_view fileName, int column,
+                     std::vector<Real> &out) {
     const JudgedExtText &j = KeptJudgement(text, fileName);
-    if (!j.fault.empty() || headerLines != j.headerLines || column < 0 || column >= j.columns)
+    if (!j.layout.Fault.empty() || column < 0 || column >= j.layout.Columns)
         return false;
-    const auto columns = static_cast<std::size_t>(j.columns);
+    const auto columns = static_cast<std::size_t>(j.layout.Columns);
     out.resize(static_cast<std::size_t>(HoursPerYear));
     for (std::size_t h = 0; h < out.size(); ++h)
         out[h] = j.values[h * columns + static_cast<std::size_t>(column)];
@@ -361,16 +354,14 @@ ExtHours ReadExtHours(const std::filesystem::path &file) {
         return out;
     }
     out.Read = true;
-    out.Fault = JudgeExtFile(text, file.filename().string());
+    const ExtFileLayout &layout = JudgeExtFile(text, file.filename().string());
+    out.Fault = layout.Fault;
+    out.FirstDataLine = layout.FirstDataLine;
     if (!out.Fault.empty())
         return out;
     std::string_view rest = text;
-    std::size_t comments = 0;
-    for (std::string_view line = TakeLine(rest); !line.empty() && line[0] == '#';
-         line = TakeLine(rest))
-        ++comments;
-    TakeLine(rest); // the units; the title row was taken above
-    out.FirstDataLine = static_cast<int>(comments) + 2;
+    for (int i = 0; i < out.FirstDataLine; ++i)
+        TakeLine(rest);
     out.Lines.reserve(static_cast<std::size_t>(HoursPerYear));
     while (!rest.empty())
         out.Lines.emplace_back(TakeLine(rest));

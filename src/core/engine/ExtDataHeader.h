@@ -1,5 +1,5 @@
 #pragma once
-// The header of an external data file: comment lines beginning with "#", then a title line (one
+// The layout of an external data file: comment lines beginning with "#", then a title line (one
 // title per column), a unit line, then the data lines.
 #include <algorithm>
 #include <cstddef>
@@ -19,20 +19,6 @@ inline constexpr int ExtMaxColumns = 50;
 // The lines below the comment lines of an external data file: its title line, its unit line and
 // one line for each of the 8760 hours of a year.
 inline constexpr std::size_t ExtMaxRows = 8762;
-
-struct ExtFileHeader {
-    int ExtColumnCount = 0;                   // titles kept (at most 50)
-    int ExtHeaderLines = 0;                   // index of the first data line: comment lines + 2
-    std::vector<std::string> ExtColumnTitles; // ExtColumnCount titles, in column order
-    int CommentLines = 0;
-    bool TooManyColumns = false; // the title line held more than 50 titles; the rest are dropped
-};
-
-// Reads the header from the lines of the file. The first line that does not begin with "#" is
-// the title line, an empty line too; it is split as the data lines are (SplitExtTitles, which
-// looks at the first data line, the line after the units, when `lines` holds it). A file of
-// comment lines only has no titles.
-ExtFileHeader ReadExtFileHeader(const std::vector<std::string> &lines);
 
 inline bool IsExtBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
@@ -130,23 +116,45 @@ std::optional<std::string_view> ExtFieldAt(std::string_view line, int column);
 // title). Empty when the file is taken.
 std::string ExtFileFault(std::string_view text, std::string_view fileName);
 
+// An external data file as its judgement finds it on disk: whether it is taken, and where its
+// hours and columns are. Every reader takes the layout from the text it reads itself, never
+// from a count kept since the file was read before: comment lines may be added or removed while
+// a project is open.
+struct ExtFileLayout {
+    std::string Fault; // ExtFileFault: empty when the file is taken
+    int CommentLines = 0;
+    // The index (from 0) of the line of the first hour: the comment lines, the title row and
+    // the unit row before it.
+    int FirstDataLine = 2;
+    // The titles of the title row, every one: each data line of a file taken holds as many values.
+    int Columns = 0;
+    // The titles of the columns that are shown and used: the first ExtMaxColumns (the variant
+    // has room for no more). A file taken with more keeps them, untouched, through a save.
+    std::vector<std::string> Titles;
+    bool Wide() const { return Columns > ExtMaxColumns; }
+};
+// The judgement of a text, kept for the text judged last (a run reads one file for many columns).
+// The title row is split as the data lines are (SplitExtTitles, which looks at the first data
+// line); a text of comment lines only has no titles.
+const ExtFileLayout &JudgeExtFile(const std::string &text, std::string_view fileName);
+
+// What the Load tells of a file with more columns than are shown and used, once, when it takes it.
+std::string MsgExtWideFile(std::string_view fileName, int columns);
+
 // The hours of an external data file as every reader of a column in a run takes them: the
 // file's own data lines, one for each hour of the year, or none when the file is not read or
 // ExtFileFault refuses it. Reading again a text judged last does not judge it again.
 struct ExtHours {
-    bool Read = false;              // the file's text was read
-    std::string Fault;              // why no hour is taken: the file is not read, or ExtFileFault
-    int FirstDataLine = 0;          // the index of the line of the first hour in the file
+    bool Read = false;     // the file's text was read
+    std::string Fault;     // why no hour is taken: the file is not read, or ExtFileFault
+    int FirstDataLine = 0; // the index of the line of the first hour in the file, as read now
     std::vector<std::string> Lines; // HoursPerYear lines, the first hour's first; else none
 };
 ExtHours ReadExtHours(const std::filesystem::path &file);
-// ExtFileFault of a text, kept for the text judged last (a run reads one file for many columns).
-const std::string &JudgeExtFile(const std::string &text, std::string_view fileName);
 // The values of column `column` (from 0) of a text JudgeExtFile takes, hour by hour into `out`,
 // as its judgement read them: the file's fields are read once for the judgement and its columns.
-// False (and `out` untouched) when the text is refused, the column is not in it, or its first
-// data line is not line `headerLines` (from 0), where the caller expects it.
-bool JudgedExtColumn(const std::string &text, std::string_view fileName, int headerLines,
-                     int column, std::vector<Real> &out);
+// False (and `out` untouched) when the text is refused or the column is not in it.
+bool JudgedExtColumn(const std::string &text, std::string_view fileName, int column,
+                     std::vector<Real> &out);
 
 } // namespace kv

@@ -246,7 +246,6 @@ ErdBTContext ErdBTContextOf(TVariantData &variant, kv::TreeNode *node) {
     c.Layered.StartTemperature = zone ? zone->ZoneData.T_INIT : 20;
     c.Layered.ExtFileLoaded = v.ExtFileInUse == 1;
     c.Layered.ExtColumnCount = v.ExtColumnCount;
-    c.Layered.ExtFirstDataLine = v.ExtHeaderLines;
     c.Layered.ExtFile = std::filesystem::path(variant.EXT_FILE);
     return c;
 }
@@ -287,11 +286,11 @@ void CalculateErdBT(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
                 amplitude * std::sin(omega * 3600 * (h + 24 * (r.TPHASE - 120)) - k * r.DGROUND);
     } else if (r.BoundKind == BoundExtFile) {
         std::string problem;
+        kv::ExtDataPlace place;
         r.TbFile = ExternalColumn(context.Layered, r.COLFILE, r.DataValid, problem,
-                                  kv::ExtRange::BoundaryTemperature);
-        kv::HoldExtColumn(
-            r.TbFile, kv::ExtDataPlace(context.Layered.ExtFile, context.Layered.ExtFirstDataLine),
-            r.COLFILE, kv::ExtRange::BoundaryTemperature, r.ExtRangeFinding);
+                                  kv::ExtRange::BoundaryTemperature, &place);
+        kv::HoldExtColumn(r.TbFile, place, r.COLFILE, kv::ExtRange::BoundaryTemperature,
+                          r.ExtRangeFinding);
         if (!problem.empty())
             AddMessage(kv::MessageKindWarning,
                        "WARNING !\tBoundary Element: " + r.Name + ": " + problem);

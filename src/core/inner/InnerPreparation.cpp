@@ -100,7 +100,6 @@ void CalculateInnenBT(S_Var_BT_InnenBT &record, kv::TreeNode *node, TVariantData
     c.StartTemperature = zone ? zone->ZoneData.T_INIT : 20;
     c.ExtFileLoaded = v.ExtFileInUse == 1;
     c.ExtColumnCount = v.ExtColumnCount;
-    c.ExtFirstDataLine = v.ExtHeaderLines;
     c.ExtFile = std::filesystem::path(variant.EXT_FILE);
     CalculateInnenBT(record, c);
 }

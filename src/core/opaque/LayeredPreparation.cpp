@@ -23,7 +23,7 @@ bool Insulating(const S_Var_BereichSchicht &layer) {
            (layer.Conductivity <= 0 || layer.d / layer.Conductivity >= 0.25L);
 }
 
-// The data lines of the external file, read once per preparation.
+// The data lines of the external file, read once per preparation, and where they stand in it.
 class ExtLines {
 public:
     explicit ExtLines(const LayeredContext &context) : context_(context) {}
@@ -34,17 +34,21 @@ public:
             kv::ExtHours hours = kv::ReadExtHours(context_.ExtFile);
             if (hours.Read) {
                 lines_ = std::move(hours.Lines);
+                place_ = kv::ExtDataPlace(context_.ExtFile, hours.FirstDataLine);
                 loaded_ = true;
             }
         }
         return loaded_ ? &lines_ : nullptr;
     }
+    // The file and the line of its first hour as read (after Get).
+    const kv::ExtDataPlace &Place() const { return place_; }
 
 private:
     const LayeredContext &context_;
     bool tried_ = false;
     bool loaded_ = false;
     std::vector<std::string> lines_;
+    kv::ExtDataPlace place_;
 };
 
 } // namespace
@@ -143,8 +147,7 @@ LayeredCapacityResult LayeredEffectiveCapacity(std::vector<S_Var_WandBereich> &s
 void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredContext &context,
                       std::uint8_t &valuesOk, std::string &rangeFinding, bool forcedTemperature) {
     ExtLines ext(context);
-    const bool fileUsable = context.ExtFileLoaded && context.ExtFirstDataLine > 1;
-    const kv::ExtDataPlace place(context.ExtFile, std::max(0, context.ExtFirstDataLine));
+    const bool fileUsable = context.ExtFileLoaded;
     for (S_Var_WandBereich &s : sections) {
         s.SubLayerCount = 0;
         s.SubLayers.clear();
@@ -181,6 +184,7 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
                 if (s.Area > 0 && (tempered || forced) && fileUsable) {
                     const std::vector<std::string> *lines = ext.Get();
                     if (lines) {
+                        const kv::ExtDataPlace &place = ext.Place();
                         for (std::size_t k = 0; k < lines->size(); ++k) {
                             const kv::STRVECTOR_T fields = kv::SplitExtFields((*lines)[k]);
                             // Field `c` (from 0), held to what it stands for.
@@ -220,10 +224,13 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
 }
 
 std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std::uint8_t &valuesOk,
-                                 std::string &problem, const kv::ClimateValueRange &range) {
+                                 std::string &problem, const kv::ClimateValueRange &range,
+                                 kv::ExtDataPlace *where) {
     std::vector<Real> values(HoursPerYear, 0);
     problem.clear();
-    if (!context.ExtFileLoaded || context.ExtFirstDataLine <= 1 || context.ExtFile.empty())
+    if (where)
+        *where = kv::ExtDataPlace(context.ExtFile, 0);
+    if (!context.ExtFileLoaded || context.ExtFile.empty())
         return values;
     if (column < 0 || column >= std::max(context.ExtColumnCount, 1)) {
         valuesOk = 0;
@@ -238,7 +245,9 @@ std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std:
         return values;
     }
     // The range is held by the caller; only a field that gives no number is named here.
-    const kv::ExtDataPlace place(context.ExtFile, context.ExtFirstDataLine);
+    const kv::ExtDataPlace &place = ext.Place();
+    if (where)
+        *where = place;
     for (std::size_t h = 0; h < lines->size(); ++h) {
         const std::optional<Real> v = kv::ReadExtValue(
             kv::SplitExtFields((*lines)[h]), place, static_cast<long long>(h), column,

@@ -9,6 +9,7 @@
 
 #include "core/base/Real.h"
 #include "core/engine/ClimateFile.h"
+#include "core/engine/ExtDataRanges.h"
 #include "core/opaque/OpaqueRecord.h"
 
 // What the layered preparation reads of the variant and the zone.
@@ -17,7 +18,6 @@ struct LayeredContext {
     Real StartTemperature = 0; // the zone's start temperature [degC]
     bool ExtFileLoaded = false;
     int ExtColumnCount = 0;
-    int ExtFirstDataLine = 0; // index of the first data line
     std::filesystem::path ExtFile;
 };
 
@@ -69,9 +69,11 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
 // stay 0, and a file of more than 8760 rows is not read at all. A column the file does not
 // have, a file that cannot be read or a field that is missing or not a number gives 0 there and
 // clears `valuesOk`, and `problem` tells why (for a field: the first one, named with its line,
-// column and text as what `range` stands for).
+// column and text as what `range` stands for). `where` gets the file and the line of its first
+// hour as this reading found them, for the findings of the values.
 std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std::uint8_t &valuesOk,
-                                 std::string &problem, const kv::ClimateValueRange &range);
+                                 std::string &problem, const kv::ClimateValueRange &range,
+                                 kv::ExtDataPlace *where = nullptr);
 
 // The sum of the sublayer divisions of the largest section.
 int LayeredMaxSublayers(const std::vector<S_Var_WandBereich> &sections);

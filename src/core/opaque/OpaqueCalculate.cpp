@@ -31,7 +31,6 @@ OpakPrepContext OpakContextOf(TVariantData &variant, kv::TreeNode *node) {
     c.StartTemperature = ZoneStartTemperature(node);
     c.ExtFileLoaded = v.ExtFileInUse == 1;
     c.ExtColumnCount = v.ExtColumnCount;
-    c.ExtFirstDataLine = v.ExtHeaderLines;
     c.ExtFile = std::filesystem::path(variant.EXT_FILE);
     return c;
 }

@@ -36,7 +36,6 @@ LayeredContext LayeredContextOf(const OpakPrepContext &context) {
     c.StartTemperature = context.StartTemperature;
     c.ExtFileLoaded = context.ExtFileLoaded;
     c.ExtColumnCount = context.ExtColumnCount;
-    c.ExtFirstDataLine = context.ExtFirstDataLine;
     c.ExtFile = context.ExtFile;
     return c;
 }

@@ -24,7 +24,6 @@ struct OpakPrepContext {
     // The variant's external data file, for the gains of tempered layers.
     bool ExtFileLoaded = false;
     int ExtColumnCount = 0;
-    int ExtFirstDataLine = 0; // index of the first data line
     std::filesystem::path ExtFile;
 };
 

@@ -160,18 +160,24 @@ bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message)
                 fields.emplace_back(f);
         else
             SplitExtFields(fields, lines[i].Text);
-        if (fields.size() > static_cast<size_t>(MaxColumns))
+        // The fields past the columns shown stay as they were read, for every save of the row.
+        ReadRow read;
+        static_cast<ReadLine &>(read) = std::move(lines[i]);
+        if (fields.size() > static_cast<size_t>(MaxColumns)) {
+            read.Beyond.assign(std::make_move_iterator(fields.begin() + MaxColumns),
+                               std::make_move_iterator(fields.end()));
             fields.resize(MaxColumns);
+        }
         dataColumns_ = std::max(dataColumns_, static_cast<int>(fields.size()));
         std::vector<StoredCell> &row = rows_.emplace_back();
         row.reserve(fields.size());
         for (std::string &f : fields)
             row.push_back({std::move(f), true});
-        readRows_.push_back({std::move(lines[i])});
+        readRows_.push_back(std::move(read));
     }
     Known = identity;
     if (message)
-        *message = ExtFileFault(content, name);
+        *message = JudgeExtFile(std::string(content), name).Fault;
     return true;
 }
 
@@ -214,8 +220,12 @@ std::string ExtDataTable::CheckCells(std::vector<std::string> *lines) const {
                                        "value.") +
                    notSaved;
         }
-        if (lines)
+        if (lines) {
+            if (r < static_cast<int>(readRows_.size()))
+                for (const std::string &field : readRows_[static_cast<size_t>(r)].Beyond)
+                    line += field + "\t";
             lines->push_back(std::move(line));
+        }
     }
     return {};
 }
@@ -255,8 +265,13 @@ bool ExtDataTable::Save(const std::filesystem::path &path, std::string *error) {
         return false;
     }
     FileIdentity written;
-    if (!WriteBytesAtomic(path, SaveBytes(lines), error, &written))
+    std::string reason;
+    if (!WriteBytesAtomic(path, SaveBytes(lines), &reason, &written)) {
+        if (error)
+            *error = "The external data file could not be saved:\r\n\n" + path.string() + "\r\n\n" +
+                     reason;
         return false;
+    }
     Known = written;
     return true;
 }
@@ -366,32 +381,29 @@ ExtReadResult ReadExtFile(TVariantData &v, const std::filesystem::path &path) {
     ExtReadResult out;
     std::string text;
     TextFileRefusal why = TextFileRefusal::Missing;
-    if (path.empty() || !ReadExtDataText(path, text, &why))
+    if (path.empty() || !ReadExtDataText(path, text, &why)) {
         out.Message = MsgExtFileNotRead(path.string(), why);
-    else
-        out.Message = JudgeExtFile(text, path.filename().string());
-    if (!out.Message.empty()) {
         RemoveExtFile(v);
         return out;
     }
-    // The header: the comment lines, the titles, the units and the first hour, which the titles
-    // are split to match.
-    std::vector<std::string> lines;
-    std::string_view rest = text;
-    for (std::size_t below = 0; !rest.empty() && below < 3;) {
-        lines.emplace_back(TakeLine(rest));
-        if (below > 0 || lines.back().empty() || lines.back()[0] != '#')
-            ++below;
+    const std::string name = path.filename().string();
+    const ExtFileLayout &layout = JudgeExtFile(text, name);
+    if (!layout.Fault.empty()) {
+        out.Message = layout.Fault;
+        RemoveExtFile(v);
+        return out;
     }
-    const ExtFileHeader h = ReadExtFileHeader(lines);
     v.NoExtFile = 0;
     v.EXT_FILE = path.string();
-    v.ExtColumnCount = v.VarData.ExtColumnCount = h.ExtColumnCount;
-    v.ExtHeaderLines = v.VarData.ExtHeaderLines = h.ExtHeaderLines;
+    const int count = static_cast<int>(layout.Titles.size());
+    v.ExtColumnCount = v.VarData.ExtColumnCount = count;
+    v.ExtHeaderLines = v.VarData.ExtHeaderLines = layout.FirstDataLine;
     v.ExtColumnTitles = {};
-    for (int j = 0; j < h.ExtColumnCount && j < MaxExtColumns; ++j)
-        v.ExtColumnTitles[static_cast<size_t>(j)] = h.ExtColumnTitles[static_cast<size_t>(j)];
+    for (int j = 0; j < count && j < MaxExtColumns; ++j)
+        v.ExtColumnTitles[static_cast<size_t>(j)] = layout.Titles[static_cast<size_t>(j)];
     v.VarData.ExtColumnTitles = v.ExtColumnTitles;
+    if (layout.Wide())
+        out.Note = MsgExtWideFile(name, layout.Columns);
     out.Accepted = true;
     return out;
 }

@@ -46,7 +46,8 @@ public:
     // and `message` says why in the words of the variant's Load: the bounds of every reader of an
     // external data file hold, its bytes and the rows a year can hold. A file that is read is
     // shown as it stands, and `message` gets what the variant's Load says of it (ExtFileFault):
-    // empty when the Load and the run take it.
+    // empty when the Load and the run take it. Of a line with more fields than 50 the first 50
+    // are shown; the others are kept as read (a save writes them).
     bool Read(const std::filesystem::path &path, std::string *message = nullptr);
     // Why a save would have to write what neither the file held nor the user typed: a title or a
     // unit left empty, a data cell empty or no number (the first one found); empty when none.
@@ -57,9 +58,11 @@ public:
     // encoding it was read in (a UTF-8 mark stays), unless a text typed has no place in
     // Windows-1252. An edited line is written in the program's form: each field followed by a
     // tab, a value as it was read from the file, to its last digit, unless it was edited itself;
-    // an edited value (typed, pasted, filled, new) as a number in the general format; CR LF.
-    // Refused with SaveFault in `error` when there is one, and nothing written. On success Known
-    // describes the file written.
+    // an edited value (typed, pasted, filled, new) as a number in the general format, then the
+    // fields past the 50 shown as they were read; CR LF. A file read is written with every
+    // column it held, however it was edited. Refused with SaveFault in `error` when there is
+    // one, and nothing written; a file that cannot be written is named with the reason. On
+    // success Known describes the file written.
     bool Save(const std::filesystem::path &path, std::string *error = nullptr);
 
     // Column commands. Insert refuses beyond 50 data columns (false).
@@ -106,9 +109,11 @@ private:
         std::string Text, End;
     };
     std::vector<ReadLine> readComments_;
-    // The lines of the rows as read, while the row is not edited (`Edited`).
+    // The lines of the rows as read, while the row is not edited (`Edited`), and the fields of
+    // a row past the columns shown, which every save writes after them as they were read.
     struct ReadRow : ReadLine {
         bool Edited = false;
+        std::vector<std::string> Beyond;
     };
     std::vector<ReadRow> readRows_;
     std::string readTail_; // the blank lines after the last line that holds something
@@ -127,10 +132,12 @@ std::string ExtRowLabel(int dataRow, const std::vector<std::string> &weekdays);
 // The variant's side of reading a file: titles, count and first data line into the variant and
 // its record; a file that cannot be read, or that the run would refuse with any other count of
 // data rows than 8760 (ExtFileFault), is not taken (the variant is left without external data
-// file, EXT_FILE emptied) and the message says why.
+// file, EXT_FILE emptied) and the message says why. A file of more columns than are shown and
+// used is taken with a note that says so (MsgExtWideFile).
 struct ExtReadResult {
     bool Accepted = false;
-    std::string Message;
+    std::string Message; // why the file is not taken
+    std::string Note;    // what the user is told of a file taken
 };
 ExtReadResult ReadExtFile(TVariantData &variant, const std::filesystem::path &path);
 

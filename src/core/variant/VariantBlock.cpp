@@ -578,27 +578,18 @@ kv::TextFileRefusal ReadExtFileHeader(const std::string &path) {
     kv::TextFileRefusal why = kv::TextFileRefusal::None;
     if (!kv::ReadExtDataText(std::filesystem::path(path), text, &why))
         return why;
-    // The header is the comment lines and the title line, which is split as the first data line
-    // is (two lines below it): the rest of the year is not split into lines.
-    std::vector<std::string> lines;
-    std::string_view rest(text);
-    std::size_t afterTitle = 0;
-    while (!rest.empty() && afterTitle < 3) {
-        const std::string_view line = kv::TakeLine(rest);
-        lines.emplace_back(line);
-        if (afterTitle > 0 || line.empty() || line[0] != '#')
-            ++afterTitle;
-    }
-    kv::ExtFileHeader h = kv::ReadExtFileHeader(lines);
+    // The judgement every reader makes of the file: a file it refuses still names its columns
+    // here, and the check says why it is refused.
+    const kv::ExtFileLayout &layout =
+        kv::JudgeExtFile(text, std::filesystem::path(path).filename().string());
     TVariantData &t = VariantTemplate;
-    // More titles than the variant has room for: the first 50 are kept.
-    for (int k = 0; k < h.ExtColumnCount && k < MaxExtColumns; ++k) {
-        t.ExtColumnTitles[static_cast<size_t>(k)] = h.ExtColumnTitles[static_cast<size_t>(k)];
-        t.VarData.ExtColumnTitles[static_cast<size_t>(k)] =
-            h.ExtColumnTitles[static_cast<size_t>(k)];
+    const int count = static_cast<int>(layout.Titles.size());
+    for (int k = 0; k < count && k < MaxExtColumns; ++k) {
+        t.ExtColumnTitles[static_cast<size_t>(k)] = layout.Titles[static_cast<size_t>(k)];
+        t.VarData.ExtColumnTitles[static_cast<size_t>(k)] = layout.Titles[static_cast<size_t>(k)];
     }
-    t.ExtColumnCount = t.VarData.ExtColumnCount = h.ExtColumnCount;
-    t.ExtHeaderLines = t.VarData.ExtHeaderLines = h.ExtHeaderLines;
+    t.ExtColumnCount = t.VarData.ExtColumnCount = count;
+    t.ExtHeaderLines = t.VarData.ExtHeaderLines = layout.FirstDataLine;
     return kv::TextFileRefusal::None;
 }
 

@@ -21,15 +21,16 @@ void ToReal(const std::string &text, Real &target) {
         target = *v;
 }
 
-// Hour k of a column of the external data file: data line `headerLines` + k, field `column`, of
-// a file the Load takes (ExtFileFault), so every hour has its line and every field is a number. A
-// value outside its range becomes the finding (the first one of the variant's).
+// Hour k of a column of the external data file: the line of hour k as the file's judgement finds
+// it now (JudgeExtFile), field `column`, of a file the Load takes, so every hour has its line and
+// every field is a number. A value outside its range becomes the finding (the first one of the
+// variant's).
 // The columns read last with the text they were read from. A run transfers the settings twice and
 // the load once, and each parsed the same year of lines anew; reading the file is cheap against
 // that, and comparing its text makes a changed file a new one whatever its time stamp says.
 struct ExtColumnCache {
     std::string text, path;
-    int headerLines = 0, column = 0;
+    int column = 0;
     std::string quantity;
     std::shared_ptr<std::vector<Real>> values;
     // What the column alone finds: its first field that is missing or no number, else its first
@@ -71,18 +72,19 @@ bool WalkExtColumn(std::string_view rest, const kv::ExtDataPlace &place, int col
     return rest.empty();
 }
 
-// `text` is the file's text, read once for all that a transfer takes from it.
-void ReadExtColumn(const std::string &path, const std::string &text, int headerLines, int column,
+// `text` is the file's text, read once for all that a transfer takes from it; its first hour is
+// on line `firstDataLine` (from 0), as its judgement found it.
+void ReadExtColumn(const std::string &path, const std::string &text, int firstDataLine, int column,
                    SharedHours<Real> &hourly, const kv::ClimateValueRange &range,
                    std::string &finding) {
     if (column < 0 || path.empty())
         return;
-    const kv::ExtDataPlace place(path, headerLines);
+    const kv::ExtDataPlace place(path, firstDataLine);
     static std::vector<ExtColumnCache> kept; // the most recent first
     if (hourly.size() == static_cast<std::size_t>(HoursPerYear)) {
         for (const ExtColumnCache &c : kept)
-            if (c.headerLines == headerLines && c.column == column &&
-                c.quantity == range.Quantity && c.path == path && c.text == text) {
+            if (c.column == column && c.quantity == range.Quantity && c.path == path &&
+                c.text == text) {
                 hourly = SharedHours<Real>(c.values);
                 if (finding.empty())
                     finding = c.finding;
@@ -92,7 +94,7 @@ void ReadExtColumn(const std::string &path, const std::string &text, int headerL
     std::vector<Real> out;
     std::string unreadable;
     // A file the Load takes was read field by field for its judgement, which kept the values.
-    if (!kv::JudgedExtColumn(text, place.FileName, headerLines, column, out) &&
+    if (!kv::JudgedExtColumn(text, place.FileName, column, out) &&
         !WalkExtColumn(text, place, column, range, out, unreadable))
         return;
     std::string own = std::move(unreadable);
@@ -110,16 +112,8 @@ void ReadExtColumn(const std::string &path, const std::string &text, int headerL
         kept.pop_back();
     auto values = std::make_shared<std::vector<Real>>(std::move(out));
     hourly = SharedHours<Real>(values);
-    kept.insert(kept.begin(), ExtColumnCache{text, path, headerLines, column,
-                                             std::string(range.Quantity), values, std::move(own)});
-}
-
-// What the variant's Load says of the file (ExtFileFault), on one line of the check, judged once
-// for each text of the file: a run transfers the settings twice and every variant of a project
-// shares one file.
-std::string ExtTableFinding(const std::string &path, const std::string &text) {
-    return kv::Trim(
-        kv::OneLine(kv::JudgeExtFile(text, std::filesystem::path(path).filename().string())));
+    kept.insert(kept.begin(), ExtColumnCache{text, path, column, std::string(range.Quantity),
+                                             values, std::move(own)});
 }
 
 } // namespace
@@ -175,11 +169,24 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     std::string text;
     const bool read =
         !v.EXT_FILE.empty() && kv::ReadExtDataText(std::filesystem::path(v.EXT_FILE), text);
-    if (read)
-        r.ExtTableFinding = ExtTableFinding(v.EXT_FILE, text);
     r.ExtColumnCount = v.ExtColumnCount;
     r.ExtHeaderLines = v.ExtHeaderLines;
     r.ExtColumnTitles = v.ExtColumnTitles;
+    // The file as it is now, not as it was when the project was read: its comment lines and
+    // its columns may have changed since. What the variant's Load says of it (ExtFileFault) is
+    // the check's line; the judgement is kept for each text of the file, as a run transfers the
+    // settings twice and every variant of a project shares one file.
+    int firstDataLine = 0;
+    if (read) {
+        const kv::ExtFileLayout &layout =
+            kv::JudgeExtFile(text, std::filesystem::path(v.EXT_FILE).filename().string());
+        r.ExtTableFinding = kv::Trim(kv::OneLine(layout.Fault));
+        firstDataLine = r.ExtHeaderLines = layout.FirstDataLine;
+        r.ExtColumnCount = static_cast<int>(layout.Titles.size());
+        r.ExtColumnTitles = {};
+        for (std::size_t j = 0; j < layout.Titles.size() && j < r.ExtColumnTitles.size(); ++j)
+            r.ExtColumnTitles[j] = layout.Titles[j];
+    }
     r.ExtTemperature = v.CHK_TE;
     r.ExtRadiation = v.CHK_RAD;
     r.TskyColumn = v.TSKY_FILE;
@@ -188,12 +195,12 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     r.IdirColumn = v.IDIR_FILE;
     r.IdifColumn = v.IDIF_FILE;
     // A file the Load refuses gives no column an hour: the check names it and refuses the run.
-    if (read && r.ExtTableFinding.empty() && r.ExtHeaderLines > 1) {
+    if (read && r.ExtTableFinding.empty()) {
         if (r.SkyTempSource == 2)
-            ReadExtColumn(v.EXT_FILE, text, r.ExtHeaderLines, r.TskyColumn, r.SkyTempHourly,
+            ReadExtColumn(v.EXT_FILE, text, firstDataLine, r.TskyColumn, r.SkyTempHourly,
                           kv::ExtRange::SkyTemperature, r.ExtRangeFinding);
         if (r.EnvTempSource == 1)
-            ReadExtColumn(v.EXT_FILE, text, r.ExtHeaderLines, r.TambColumn, r.EnvTempHourly,
+            ReadExtColumn(v.EXT_FILE, text, firstDataLine, r.TambColumn, r.EnvTempHourly,
                           kv::ExtRange::EnvironmentTemperature, r.ExtRangeFinding);
     }
 }

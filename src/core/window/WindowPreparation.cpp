@@ -183,7 +183,7 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
             kv::ShiftForDaylightSaving(r.Re_h);
         }
     }
-    if (r.ChoFS == 3 && c.ExtFileLoaded && c.ExtFirstDataLine > 1) {
+    if (r.ChoFS == 3 && c.ExtFileLoaded) {
         if (r.ColFile < 0 || r.ColFile >= c.ExtColumnCount || r.ColFileRe < 0 ||
             r.ColFileRe >= c.ExtColumnCount) {
             if (c.Quiet)
@@ -311,7 +311,6 @@ WindowPrepContext WindowContextOf(TVariantData &variant, kv::TreeNode *node) {
     c.DaylightSaving = variant.CHKSZ == 1;
     c.ExtFileLoaded = v.ExtFileInUse == 1;
     c.ExtColumnCount = v.ExtColumnCount;
-    c.ExtFirstDataLine = v.ExtHeaderLines;
     c.ExtFile = std::filesystem::path(variant.EXT_FILE);
     return c;
 }

@@ -28,7 +28,6 @@ struct WindowPrepContext {
     bool DaylightSaving = false;
     bool ExtFileLoaded = false;
     int ExtColumnCount = 0;
-    int ExtFirstDataLine = 0; // index of the first data line
     std::filesystem::path ExtFile;
     // The windows prepared before with this context: one of the same plane lends its year of
     // angles of incidence (the windows of a facade share it; an acos an hour each).

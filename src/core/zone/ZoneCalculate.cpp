@@ -17,8 +17,7 @@ namespace {
 
 // A chosen column of the external data file into an hourly array, when the file is in use.
 bool ColumnIsRead(std::uint8_t chosen, const TVariantData *variant) {
-    return chosen && variant && variant->VarData.ExtFileInUse == 1 &&
-           variant->VarData.ExtHeaderLines >= 2;
+    return chosen && variant && variant->VarData.ExtFileInUse == 1;
 }
 
 void ReadColumnIfChosen(std::uint8_t chosen, std::int32_t column, const TVariantData *variant,

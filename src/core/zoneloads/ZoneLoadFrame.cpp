@@ -332,17 +332,19 @@ void CheckZoneLoadSchedule(const std::vector<TScheduleLine> &lines,
 }
 
 bool ForEachExtDataLine(
-    const TVariantData *variant,
+    const TVariantData *variant, kv::ExtDataPlace &place,
     const std::function<void(std::size_t, const std::vector<std::string> &)> &row) {
     if (!variant)
         return false;
     const S_Variant_Data &v = variant->VarData;
-    if (v.ExtFileInUse != 1 || v.ExtHeaderLines < 2 || variant->EXT_FILE.empty())
+    if (v.ExtFileInUse != 1 || variant->EXT_FILE.empty())
         return false;
     // A file the Load refuses gives no hour a value; the check names it.
-    const kv::ExtHours hours = kv::ReadExtHours(std::filesystem::path(variant->EXT_FILE));
+    const std::filesystem::path file(variant->EXT_FILE);
+    const kv::ExtHours hours = kv::ReadExtHours(file);
     if (!hours.Fault.empty())
         return false;
+    place = kv::ExtDataPlace(file, hours.FirstDataLine);
     kv::STRVECTOR_T fields;
     for (std::size_t k = 0; k < hours.Lines.size(); ++k) {
         fields.clear();
@@ -354,11 +356,4 @@ bool ForEachExtDataLine(
 
 bool ExtColumnValid(const TVariantData *variant, int column) {
     return variant && column >= 0 && column < variant->VarData.ExtColumnCount;
-}
-
-kv::ExtDataPlace ExtDataPlaceOf(const TVariantData *variant) {
-    if (!variant)
-        return {};
-    return kv::ExtDataPlace(std::filesystem::path(variant->EXT_FILE),
-                            variant->VarData.ExtHeaderLines);
 }

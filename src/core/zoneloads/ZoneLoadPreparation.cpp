@@ -34,9 +34,9 @@ void ShowColumnError(const char *text) {
     kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
 }
 
-// Whether the external file is one the preparations read (loaded, first data line at least 2).
+// Whether the variant has an external file in use, which the preparations read.
 bool ExtFileUsable(const TVariantData *variant) {
-    return variant && variant->VarData.ExtFileInUse == 1 && variant->VarData.ExtHeaderLines >= 2;
+    return variant && variant->VarData.ExtFileInUse == 1;
 }
 
 } // namespace
@@ -100,31 +100,32 @@ void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *nod
             !ExtColumnValid(variant, data.ColOperating)) {
             ShowColumnError("INTERNAL GAINS: Input-error external file: No valid column selected!");
         } else {
-            const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
-            ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
-                const auto line = static_cast<long long>(k);
-                const auto conv =
-                    kv::ReadExtValue(f, place, line, data.ColConvective,
-                                     kv::ExtRange::ConvectiveGains, data.ExtRangeFinding);
-                const auto rad =
-                    kv::ReadExtValue(f, place, line, data.ColRadiative,
-                                     kv::ExtRange::RadiativeGains, data.ExtRangeFinding);
-                const auto oper =
-                    kv::ReadExtValue(f, place, line, data.ColOperating,
-                                     kv::ExtRange::OperatingHours, data.ExtRangeFinding);
-                if (!conv || !rad || !oper) {
-                    data.ExtDataOk = 0;
-                    return;
-                }
-                data.HourlyConvective[k] = *conv;
-                data.HourlyRadiative[k] = *rad;
-                const int h = static_cast<int>(k);
-                if (*oper > 0 && h >= first && h < end) {
-                    z.UsageMark = 1;
-                    flags[k] = 1;
-                    ++z.UsageHourCount;
-                }
-            });
+            kv::ExtDataPlace place;
+            ForEachExtDataLine(
+                variant, place, [&](std::size_t k, const std::vector<std::string> &f) {
+                    const auto line = static_cast<long long>(k);
+                    const auto conv =
+                        kv::ReadExtValue(f, place, line, data.ColConvective,
+                                         kv::ExtRange::ConvectiveGains, data.ExtRangeFinding);
+                    const auto rad =
+                        kv::ReadExtValue(f, place, line, data.ColRadiative,
+                                         kv::ExtRange::RadiativeGains, data.ExtRangeFinding);
+                    const auto oper =
+                        kv::ReadExtValue(f, place, line, data.ColOperating,
+                                         kv::ExtRange::OperatingHours, data.ExtRangeFinding);
+                    if (!conv || !rad || !oper) {
+                        data.ExtDataOk = 0;
+                        return;
+                    }
+                    data.HourlyConvective[k] = *conv;
+                    data.HourlyRadiative[k] = *rad;
+                    const int h = static_cast<int>(k);
+                    if (*oper > 0 && h >= first && h < end) {
+                        z.UsageMark = 1;
+                        flags[k] = 1;
+                        ++z.UsageHourCount;
+                    }
+                });
         }
     }
 }
@@ -246,8 +247,8 @@ void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *, b
             ShowColumnError("HUMIDITY: Input-error external file: No valid column selected!");
             break;
         }
-        const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
-        ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
+        kv::ExtDataPlace place;
+        ForEachExtDataLine(variant, place, [&](std::size_t k, const std::vector<std::string> &f) {
             const auto v = kv::ReadExtValue(f, place, static_cast<long long>(k), data.COLFILE,
                                             kv::ExtRange::MoistureGains, data.ExtRangeFinding);
             if (!v)

@@ -357,6 +357,9 @@ bool TFormVariant::ReadExtFile(const QString &path) {
     if (!r.Accepted)
         kv::CurrentUi().MessageBox(kv::TitleError, r.Message, kv::MsgIcon::Error,
                                    kv::MsgButtons::Ok);
+    else if (!r.Note.empty())
+        kv::CurrentUi().MessageBox(kv::TitleNote, r.Note, kv::MsgIcon::Information,
+                                   kv::MsgButtons::Ok);
     return r.Accepted;
 }
 

@@ -243,9 +243,8 @@ private:
     void btnRepaintsClick(QObject *sender);
     void ScrollBarCPChange(int position);
     // The column of the external data file, read again only when the file (its path, size or
-    // time of change), its header lines or the column differ from the last call.
-    const CarpetExternalColumn &CarpetExternal(const std::filesystem::path &file, int headerLines,
-                                               int column);
+    // time of change) or the column differ from the last call.
+    const CarpetExternalColumn &CarpetExternal(const std::filesystem::path &file, int column);
     void EvaluationInputChanged(const QString &name);
     void ShowPmvSlider(const QString &field);
     void PmvSliderMoved(int position);
@@ -277,7 +276,7 @@ private:
         std::filesystem::path File;
         std::uintmax_t Size = 0;
         std::filesystem::file_time_type Changed;
-        int HeaderLines = 0, Column = 0;
+        int Column = 0;
         bool Valid = false;
         CarpetExternalColumn Data;
     } carpetExternal_;

@@ -34,6 +34,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneCarpet.h"
@@ -616,8 +617,7 @@ void TForm_Zone::ShowCarpetPlot() {
     static const CarpetExternalColumn noExternal;
     const CarpetExternalColumn *external = &noExternal;
     if (quantity > 7 && !variant->NoExtFile && !variant->EXT_FILE.empty()) {
-        external = &CarpetExternal(std::filesystem::path(variant->EXT_FILE),
-                                   variant->ExtHeaderLines, quantity - 8);
+        external = &CarpetExternal(std::filesystem::path(variant->EXT_FILE), quantity - 8);
         in.External = &external->Values;
     }
     const Carpet carpet = BuildCarpet(in, limits, colours);
@@ -656,23 +656,26 @@ void TForm_Zone::ShowCarpetPlot() {
 }
 
 const CarpetExternalColumn &TForm_Zone::CarpetExternal(const std::filesystem::path &file,
-                                                       int headerLines, int column) {
+                                                       int column) {
     CarpetExternalCache &c = carpetExternal_;
     std::error_code sizeError, timeError;
     const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
     const auto changed = std::filesystem::last_write_time(file, timeError);
-    if (c.Valid && c.File == file && c.Size == size && c.Changed == changed &&
-        c.HeaderLines == headerLines && c.Column == column)
+    if (c.Valid && c.File == file && c.Size == size && c.Changed == changed && c.Column == column)
         return c.Data;
     c = CarpetExternalCache{};
-    std::vector<std::string> lines;
-    if (kv::ReadDataFileLines(file, lines)) {
-        c.Data = CarpetExternalColumnOf(lines, headerLines, column);
+    std::string text;
+    if (kv::ReadExtDataText(file, text)) {
+        // The first hour where the file holds it now, as every reader of the file finds it.
+        const int firstDataLine = kv::JudgeExtFile(text, file.filename().string()).FirstDataLine;
+        std::vector<std::string> lines;
+        for (std::string_view rest = text; !rest.empty();)
+            lines.emplace_back(kv::TakeLine(rest));
+        c.Data = CarpetExternalColumnOf(lines, firstDataLine, column);
         c.Valid = !sizeError && !timeError;
         c.File = file;
         c.Size = size;
         c.Changed = changed;
-        c.HeaderLines = headerLines;
         c.Column = column;
     }
     return c.Data;
