@@ -12,6 +12,7 @@
 #include "gui/MainWindow.h"
 #include "gui/SqueezeLabel.h"
 #include "gui/TreeWindow.h"
+#include "gui/WindowArea.h"
 #include "gui/libraries/LibraryOwner.h"
 
 namespace {
@@ -72,6 +73,7 @@ void GrowLibraryWindow(QWidget *w, QSize client) {
     // Never narrower than what the window holds needs.
     outer = outer.expandedTo(w->minimumSizeHint() + frame);
     sub->resize(outer);
+    FitIntoArea(sub);
 }
 
 std::string ReadLibraryFolder(QWidget *tree, const char *key, const std::string &fallback) {
