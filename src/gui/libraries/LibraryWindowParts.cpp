@@ -142,4 +142,13 @@ void MakeCloseHelpButtons(QWidget *window, QPushButton *&cancel, QPushButton *&h
     help->setToolTip("Help");
 }
 
+void SetTextColor(QLabel *label, int colour, bool bold) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, SettingColour(static_cast<std::uint32_t>(colour)));
+    label->setPalette(p);
+    QFont f = label->font();
+    f.setBold(bold);
+    label->setFont(f);
+}
+
 } // namespace kvgui
