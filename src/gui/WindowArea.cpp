@@ -14,12 +14,13 @@ namespace {
 // a size of its own (a page's whole height), and wherever the area's placement put it.
 class AreaWatch : public QObject {
 public:
-    explicit AreaWatch(QMdiArea *area) : QObject(area), area_(area) {
+    explicit AreaWatch(QMdiArea *area) : QObject(area), viewport_(area->viewport()) {
         area->viewport()->installEventFilter(this);
     }
+    // Events come while the area is taken down too: only the viewport's address is compared.
     bool eventFilter(QObject *watched, QEvent *event) override {
         // A window is known by its class once built: its first polish, before its first show.
-        if (watched == area_->viewport() && event->type() == QEvent::ChildPolished) {
+        if (event->type() == QEvent::ChildPolished && watched == viewport_) {
             if (auto *sub =
                     qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child()))
                 sub->installEventFilter(this);
@@ -31,7 +32,7 @@ public:
     }
 
 private:
-    QMdiArea *area_;
+    const QObject *viewport_;
 };
 
 } // namespace
