@@ -21,6 +21,7 @@
 #include "core/tree/TreeElement.h"
 #include "core/variant/ResultInputs.h"
 #include "gui/TreeWindow.h"
+#include "gui/WindowArea.h"
 #include "gui/resources/Pictures.h"
 
 TEditorBase::TEditorBase(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
@@ -105,15 +106,20 @@ QLabel *TEditorBase::AddResizeGrip(QWidget *parent) {
 }
 
 void TEditorBase::RestoreClientSize() {
-    const QSize client = QSize(700, 490).expandedTo(minimumSizeHint());
-    if (QMdiSubWindow *sub = SubWindow()) {
-        // A maximised window is restored first: the size is that of a window of its own.
-        if (sub->isMaximized())
-            sub->showNormal();
-        sub->resize(sub->size() - sub->contentsRect().size() + client);
-    } else {
+    // A maximised window is restored first: the size is that of a window of its own.
+    if (QMdiSubWindow *sub = SubWindow(); sub && sub->isMaximized())
+        sub->showNormal();
+    ResizeClient(QSize(700, 490).expandedTo(minimumSizeHint()));
+}
+
+void TEditorBase::ResizeClient(QSize client) {
+    QMdiSubWindow *sub = SubWindow();
+    if (!sub) {
         resize(client);
+        return;
     }
+    sub->resize(sub->size() - sub->contentsRect().size() + client);
+    kvgui::FitIntoArea(sub);
 }
 
 bool TEditorBase::eventFilter(QObject *watched, QEvent *event) {

@@ -104,6 +104,9 @@ protected:
     // Gives the editor its default client size, at least what its layout needs; a window in the
     // main window's area keeps its frame around it.
     void RestoreClientSize();
+    // Gives the editor the client size `client`, as much of it as the main window's area holds
+    // with the frame around it.
+    void ResizeClient(QSize client);
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     // A window whose smallest size is given for its client area rather than its frame.

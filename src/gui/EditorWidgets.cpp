@@ -130,6 +130,7 @@ bool NumberKeys::eventFilter(QObject *obj, QEvent *event) {
 
 TWholeTextField::TWholeTextField(QWidget *parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { updateGeometry(); });
+    KeepFieldFromStart(this);
 }
 
 QSize TWholeTextField::sizeHint() const { return HintFor(fontMetrics().horizontalAdvance(text())); }

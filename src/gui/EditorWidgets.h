@@ -68,7 +68,8 @@ private:
 
 // A field of free text (a name, a description) that asks its layout for the width of its whole
 // text: a window wider than its smallest gives the field the room its text needs before others
-// grow. It shrinks as any field below that, its text read from its start.
+// grow. It shrinks as any field below that, its text read from its start whenever the program
+// sets it (KeepFieldFromStart).
 class TWholeTextField : public QLineEdit {
 public:
     explicit TWholeTextField(QWidget *parent = nullptr);

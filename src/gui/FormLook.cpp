@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLayout>
@@ -14,9 +15,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <memory>
 
 #include "core/shell/MainShared.h"
 #include "gui/resources/Pictures.h"
@@ -107,25 +108,79 @@ void DrawPageTabs(QTabWidget *control, const TabLook &look) {
     bar->update();
 }
 
+namespace {
+
+// Keeps a field the user is not working in reading from its start. A text the window puts into
+// the field, longer than the field, would show its end: the field puts its cursor there, also
+// when the text is the one it holds (a refresh after OK or START), which changes no text. So a
+// field without the focus takes its cursor back to the start whenever it moves, unless the user
+// moved it (a key, the mouse, a drop reach the field) or a selection shows, and as the user
+// leaves the field.
+class FieldFromStart : public QObject {
+public:
+    explicit FieldFromStart(QLineEdit *field) : QObject(field), field_(field) {
+        field->setProperty("fromStart", true);
+        connect(field, &QLineEdit::textChanged, this, &FieldFromStart::ToStart);
+        connect(field, &QLineEdit::cursorPositionChanged, this, &FieldFromStart::ToStart);
+        field->installEventFilter(this);
+        ToStart();
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            // What the user does goes on until the events of this turn are handled.
+            if (!userAtWork_) {
+                userAtWork_ = true;
+                QTimer::singleShot(0, this, [this] { userAtWork_ = false; });
+            }
+            break;
+        case QEvent::FocusOut: {
+            // A menu or a box over the field, or another program, leaves the cursor for the
+            // user's return.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                userAtWork_ = false;
+                ToStart();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // A selection made (by the window or the user) stays until the field's text is set.
+    void ToStart() {
+        if (!userAtWork_ && !field_->hasFocus() && !field_->hasSelectedText() &&
+            field_->cursorPosition() != 0)
+            field_->setCursorPosition(0);
+    }
+    QLineEdit *field_;
+    bool userAtWork_ = false;
+};
+
+} // namespace
+
+void KeepFieldFromStart(QLineEdit *field) {
+    if (field && !field->property("fromStart").toBool())
+        new FieldFromStart(field);
+}
+
 void ShowFieldsFromStart(QWidget *form) {
     for (QLineEdit *e : form->findChildren<QLineEdit *>()) {
-        // A spin box's or a list's own field keeps its way; each field is bound once.
+        // A spin box's or a list's own field keeps its way.
         if (qobject_cast<QAbstractSpinBox *>(e->parentWidget()) ||
-            qobject_cast<QComboBox *>(e->parentWidget()) || e->property("fromStart").toBool())
+            qobject_cast<QComboBox *>(e->parentWidget()))
             continue;
-        e->setProperty("fromStart", true);
-        // A text the window puts into the field, longer than the field, reads from its start
-        // (the field would show its end); what the user types follows the cursor. A user's edit
-        // is announced before the change.
-        auto edited = std::make_shared<bool>(false);
-        QObject::connect(e, &QLineEdit::textEdited, e, [edited] { *edited = true; });
-        QObject::connect(e, &QLineEdit::textChanged, e, [e, edited] {
-            if (!*edited && !e->hasFocus())
-                e->setCursorPosition(0);
-            *edited = false;
-        });
-        if (!e->hasFocus())
-            e->setCursorPosition(0);
+        KeepFieldFromStart(e);
     }
 }
 

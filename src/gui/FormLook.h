@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -53,6 +54,8 @@ void ApplyFormLook(QWidget *form, const FormLookNames &names = {});
 // The fields of `form`, whenever the program fills them, show a text longer than themselves from
 // its start.
 void ShowFieldsFromStart(QWidget *form);
+// The same for one field; each field is bound once.
+void KeepFieldFromStart(QLineEdit *field);
 
 // Gives the button of the shown view the active colour and the others the form's colour.
 void MarkViewButtons(const std::vector<QAbstractButton *> &buttons, QAbstractButton *active);

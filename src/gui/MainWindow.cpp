@@ -51,6 +51,7 @@
 #include "gui/TermsForm.h"
 #include "gui/TreeWindow.h"
 #include "gui/UpdateCheck.h"
+#include "gui/WindowArea.h"
 
 namespace {
 
@@ -99,6 +100,9 @@ void TMainForm::Init(const Options &options) {
     mdi = new QMdiArea(this);
     mdi->setObjectName("mdiArea");
     setCentralWidget(mdi);
+    // On a laptop's screen a window asking for more than the area would open with its buttons
+    // below the screen.
+    kvgui::KeepWindowsInside(mdi);
 
     kv::WriteFirstRunDefaults(*settings, StartFolder);
     versionWasOlder = kv::StoredVersionIsOlder(*settings, kv::ProgramVersion);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -327,13 +328,11 @@ QFormLayout *TFormProject::BuildProjectData(QWidget *general) {
 }
 
 QVBoxLayout *TFormProject::BuildPlan(QWidget *general) {
-    img_Plan = new QLabel(general);
+    // The plan takes the room the project's fields leave, at the window's smallest size too,
+    // and its picture scales to it.
+    img_Plan = new TPictureLabel(general);
     img_Plan->setObjectName("img_Plan");
-    img_Plan->setMinimumSize(240, 180);
-    // The plan takes the room the project's fields leave: the picture, drawn to the label's size,
-    // asks for none of its own.
-    img_Plan->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    img_Plan->setAlignment(Qt::AlignCenter);
+    img_Plan->setMinimumSize(160, 120);
     img_Plan->setFrameShape(QFrame::StyledPanel);
     btn_LoadImage = new QPushButton("Load plan ...", general);
     btn_LoadImage->setObjectName("btn_LoadImage");
@@ -341,10 +340,11 @@ QVBoxLayout *TFormProject::BuildPlan(QWidget *general) {
     btn_PasteImage->setObjectName("btn_PasteImage");
     btn_SaveImage = new QPushButton("Save plan as JPEG ...", general);
     btn_SaveImage->setObjectName("btn_SaveImage");
-    auto *planButtons = new QHBoxLayout;
-    planButtons->addWidget(btn_LoadImage);
-    planButtons->addWidget(btn_PasteImage);
-    planButtons->addWidget(btn_SaveImage);
+    // Two rows: in a row of three the buttons would take the room the project's fields need.
+    auto *planButtons = new QGridLayout;
+    planButtons->addWidget(btn_LoadImage, 0, 0);
+    planButtons->addWidget(btn_PasteImage, 0, 1);
+    planButtons->addWidget(btn_SaveImage, 1, 0, 1, 2);
     auto *plan = new QVBoxLayout;
     plan->addWidget(img_Plan, 1);
     plan->addLayout(planButtons);
@@ -499,13 +499,9 @@ void TFormProject::AfterAccept() {
 void TFormProject::CancelClick() { TEditorBase::CancelClick(); }
 
 void TFormProject::ShowPlan() {
-    if (plan_.isNull()) {
-        img_Plan->setPixmap(QPixmap());
+    img_Plan->SetPicture(plan_);
+    if (plan_.isNull())
         img_Plan->setText("(no plan)");
-        return;
-    }
-    img_Plan->setPixmap(QPixmap::fromImage(
-        plan_.scaled(img_Plan->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 bool TFormProject::LoadPlanImage(const QString &path) {

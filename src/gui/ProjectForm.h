@@ -7,6 +7,7 @@
 
 #include "core/project/ProjectElement.h"
 #include "gui/EditorBase.h"
+#include "gui/PictureLabel.h"
 
 class QFormLayout;
 class QLabel;
@@ -72,7 +73,7 @@ public:
     QLineEdit *editName, *editComm, *editAuthor, *editDate, *edit_AuftragNr, *edit_Firma, *edit_Str,
         *edit_PLZ, *edit_Ort, *edit_ImgPath;
     QPlainTextEdit *memo_Anm;
-    QLabel *img_Plan;
+    TPictureLabel *img_Plan;
     QPushButton *btn_LoadImage, *btn_PasteImage, *btn_SaveImage, *btn_Excel;
     QTableWidget *grid_Compare;
     QChartView *chart_Compare;

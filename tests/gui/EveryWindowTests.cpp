@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -48,6 +50,7 @@
 #include "core/variant/VariantRecord.h"
 #include "gui/ChartReduce.h"
 #include "gui/SqueezeLabel.h"
+#include "gui/StartForm.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/ScheduleGrid.h"
 
@@ -1039,5 +1042,169 @@ TEST_F(EveryWindowAfterARun, AnEditorsWorkingCopyHoldsNoneOfTheRunsSteps) {
             EXPECT_TRUE(s->empty()) << name << ": the working copy after OK holds " << s->size();
     });
 }
+
+// ---- every window whole on a laptop's screen ----
+
+// The pictures on `page` that `window` shows in part: a label's picture larger than the label, or
+// a label whose picture lies where the window cannot bring it on screen.
+std::vector<std::string> CutPictures(QWidget *page, QWidget *window) {
+    std::vector<std::string> out;
+    for (QLabel *l : page->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->pixmap().isNull())
+            continue;
+        const QSize picture = l->pixmap().deviceIndependentSize().toSize();
+        const QSize room = l->contentsRect().size();
+        const QRect reach = Reachable(l, window);
+        if (picture.width() > room.width() + 1 || picture.height() > room.height() + 1 ||
+            !reach.adjusted(-1, -1, 1, 1).contains(l->contentsRect()))
+            out.push_back("picture " + l->objectName().toStdString() + " of " +
+                          std::to_string(picture.width()) + " x " +
+                          std::to_string(picture.height()) + " in a label of " +
+                          std::to_string(room.width()) + " x " + std::to_string(room.height()) +
+                          ", shows " + std::to_string(reach.width()) + " x " +
+                          std::to_string(reach.height()));
+    }
+    return out;
+}
+
+// The buttons on `page` (the resize grip among them) that `window` holds where it cannot bring
+// them on screen.
+std::vector<std::string> ButtonsOutOfReach(QWidget *page, QWidget *window) {
+    std::vector<std::string> out;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->objectName().startsWith("qt_") || PartOfAControl(w, window))
+            continue;
+        if (!qobject_cast<QAbstractButton *>(w) && w->objectName() != "img_Resizable")
+            continue;
+        const QRect reach = Reachable(w, window);
+        if (!reach.adjusted(-1, -1, 1, 1).contains(w->rect()))
+            out.push_back(std::string(w->metaObject()->className()) + " " +
+                          w->objectName().toStdString() + " of " + std::to_string(w->width()) +
+                          " x " + std::to_string(w->height()) + " shows " +
+                          std::to_string(reach.width()) + " x " + std::to_string(reach.height()));
+    }
+    return out;
+}
+
+// The screen a process shows its windows on is chosen as it starts: ctest runs this suite once for
+// each laptop screen of tests/data/screens, in a process of its own (CMakeLists.txt). On the
+// offscreen platform's own screen, no laptop's, it is skipped.
+struct OnALaptopScreen : EveryWindowAfterARun, ::testing::WithParamInterface<int> {
+    void SetUp() override {
+        if (!qEnvironmentVariable("QT_QPA_PLATFORM").contains("configfile="))
+            GTEST_SKIP() << "runs on the laptop screens ctest gives it";
+        EveryWindowAfterARun::SetUp();
+        Flush();
+    }
+    QWidget *Area() { return form->mdiArea()->viewport(); }
+    // Where `window` (a window in the area or one of its own) lies short of the area, and a
+    // least size the area cannot hold.
+    std::vector<std::string> OutsideTheArea(QWidget *window) {
+        std::vector<std::string> out;
+        const auto text = [](QRect r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                   std::to_string(r.width()) + "x" + std::to_string(r.height());
+        };
+        const bool inArea = window->parentWidget() == Area();
+        const QRect area =
+            inArea ? Area()->rect() : QRect(Area()->mapToGlobal(QPoint(0, 0)), Area()->size());
+        const QRect at = inArea ? window->geometry() : window->frameGeometry();
+        if (!area.contains(at))
+            out.push_back("lies at " + text(at) + " in an area of " + text(area));
+        const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+        if (least.width() > area.width() || least.height() > area.height())
+            out.push_back("is at least " + std::to_string(least.width()) + " x " +
+                          std::to_string(least.height()) + " in an area of " + text(area));
+        return out;
+    }
+    // The checks of the walk on each page and view of `window` (an editor, a library or a
+    // dialog) as it stands: texts whole, fields from their start, nothing drawn over another,
+    // every button and picture within reach.
+    void WalkAtOpeningSize(QWidget *window, const std::string &where) {
+        auto check = [&](QWidget *page, const std::string &at) {
+            Flush();
+            for (const std::string &f : CutTexts(page, window))
+                ADD_FAILURE() << at << " " << f;
+            for (const std::string &f : DrawnOverEachOther(page, window))
+                ADD_FAILURE() << at << " " << f;
+            for (const std::string &f : ButtonsOutOfReach(page, window))
+                ADD_FAILURE() << at << " " << f;
+            for (const std::string &f : CutPictures(page, window))
+                ADD_FAILURE() << at << " " << f;
+            GrabWhereAsked(window, at);
+        };
+        if (auto *editor = dynamic_cast<TEditorBase *>(window)) {
+            ForEachView(editor, where, check);
+            // The bar below the pages: OK, X, "?", ">" and the grip.
+            check(editor, where + " frame");
+        } else {
+            check(window, where);
+        }
+    }
+    // Opens template `n` as the start window does, from the program's templates folder (its
+    // project window shows the template's picture as its plan), and runs its first variant.
+    void OpenTemplateAndRun(int n) {
+        const QDir templates(form->TemplatesFolder());
+        for (const QString &name :
+             {QString("template%1.kvd").arg(n), QString("image_template%1.jpg").arg(n)})
+            ASSERT_TRUE(QFile::copy(QDir(KV_SOURCE_DIR).filePath("Templates/" + name),
+                                    templates.filePath(name)))
+                << name.toStdString();
+        ASSERT_TRUE(form->OpenProjectFile(templates.filePath(QString("template%1.kvd").arg(n))));
+        RunFirstVariant();
+    }
+    std::string ScreenName() {
+        const QRect s = QGuiApplication::primaryScreen()->geometry();
+        return std::to_string(s.width()) + "x" + std::to_string(s.height());
+    }
+};
+
+TEST_P(OnALaptopScreen, EveryWindowOfATemplateOpensWholeInsideTheMainWindowsArea) {
+    const std::string screen = ScreenName();
+    // The main window as the program shows it fits the screen's room.
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(room.contains(form->frameGeometry())) << screen;
+    EXPECT_LE(form->minimumSizeHint().width(), room.width()) << screen;
+    EXPECT_LE(form->minimumSizeHint().height(), room.height()) << screen;
+    const int n = GetParam();
+    OpenTemplateAndRun(n);
+    const std::string project = screen + " template" + std::to_string(n);
+    bool libraries = false;
+    ForEachWindow([&](TEditorBase *editor) {
+        QMdiSubWindow *sub = editor->SubWindow();
+        const std::string where = project + " " + editor->objectName().toStdString() + " at " +
+                                  std::to_string(sub->width()) + "x" +
+                                  std::to_string(sub->height());
+        for (const std::string &f : OutsideTheArea(sub))
+            ADD_FAILURE() << where << " " << f;
+        WalkAtOpeningSize(editor, where);
+        if (libraries || !dynamic_cast<TFormVarBTopak *>(editor))
+            return;
+        libraries = true;
+        for (QWidget *library : OpenLibraries(editor)) {
+            ASSERT_NE(library, nullptr);
+            QWidget *outer = library->parentWidget() ? library->parentWidget() : library;
+            const std::string at = project + " " + library->objectName().toStdString() + " at " +
+                                   std::to_string(outer->width()) + "x" +
+                                   std::to_string(outer->height());
+            for (const std::string &f : OutsideTheArea(outer))
+                ADD_FAILURE() << at << " " << f;
+            WalkAtOpeningSize(library, at);
+        }
+        CloseLibraries();
+    });
+    if (n == 1) {
+        // The start window, where the templates are chosen.
+        StartForm start(store, QDir(KV_SOURCE_DIR).filePath("Templates"), form.get());
+        start.show();
+        Flush();
+        for (const std::string &f : OutsideTheArea(&start))
+            ADD_FAILURE() << screen << " StartForm " << f;
+        WalkAtOpeningSize(&start, screen + " StartForm");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, OnALaptopScreen, ::testing::Range(1, 9),
+                         [](const auto &info) { return "template" + std::to_string(info.param); });
 
 } // namespace

@@ -205,6 +205,10 @@ struct EveryWindow : maintest::MainFixture {
         ASSERT_TRUE(form->OpenProjectFile(file));
         if (beforeRun)
             beforeRun();
+        RunFirstVariant();
+    }
+    // Runs the first variant of the open project by the main window's START.
+    void RunFirstVariant() {
         kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
         Tree()->SelectNode(variant);
         Click("btn_StartSim");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -61,6 +62,9 @@ struct MainFixture : ::testing::Test {
         QDir().mkpath(o.templatesFolder);
         form = std::make_unique<TMainForm>(store, o);
         form->show();
+        // The main window as the program shows it: maximised once the window system answers,
+        // before any window opens in its area.
+        QApplication::processEvents();
         ASSERT_TRUE(form->isEnabled());
     }
     void TearDown() override {

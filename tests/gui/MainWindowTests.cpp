@@ -27,7 +27,10 @@
 #include "gui/TreeWindow.h"
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows are shown offscreen; a screen of a size named for the platform (a laptop's,
+    // as "offscreen:configfile=...") stays.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The library folders (the default climate among them) lie below the source folder.
     kv::RecordStartFolder(KV_SOURCE_DIR);
@@ -298,6 +301,8 @@ TEST(MainWindowSettings, TreeWindowPlacementSurvivesARestart) {
         o.startTimers = false;
         TMainForm form(store, o);
         form.show();
+        // Maximised, as the program shows it, before the project opens in its area.
+        QApplication::processEvents();
         ASSERT_TRUE(form.CreateNewProject());
         form.findChild<QMdiSubWindow *>("sub_ElementeTree")->setGeometry(70, 80, 400, 520);
         form.close();
@@ -309,6 +314,7 @@ TEST(MainWindowSettings, TreeWindowPlacementSurvivesARestart) {
     o.startTimers = false;
     TMainForm form(store, o);
     form.show();
+    QApplication::processEvents();
     ASSERT_TRUE(form.CreateNewProject());
     const QRect g = form.findChild<QMdiSubWindow *>("sub_ElementeTree")->geometry();
     EXPECT_EQ(g, QRect(70, 80, 400, 520));

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -331,6 +333,37 @@ TEST_F(TreeWindow, TheProjectWindowOpensTakesOverAndExports) {
         ASSERT_TRUE(project->SavePlanImage(jpg));
         EXPECT_TRUE(QFileInfo::exists(jpg + ".jpg"));
         EXPECT_EQ(project->findChild<QLineEdit *>("edit_ImgPath")->text(), jpg + ".jpg");
+    }
+}
+
+// A template's plan, its picture, scales to the room the project window leaves it and stays whole
+// at every size, the smallest among them, where the project's name reads whole beside it.
+TEST_F(TreeWindow, TheProjectsPlanScalesToItsRoomAndStaysWhole) {
+    const QDir templates(form->TemplatesFolder());
+    for (const char *name : {"template7.kvd", "image_template7.jpg"})
+        ASSERT_TRUE(QFile::copy(QDir(KV_SOURCE_DIR).filePath(QString("Templates/") + name),
+                                templates.filePath(name)));
+    ASSERT_TRUE(form->OpenProjectFile(templates.filePath("template7.kvd")));
+    emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
+    auto *project = form->findChild<TFormProject *>("TFormProject");
+    ASSERT_NE(project, nullptr);
+    ASSERT_FALSE(project->PlanImage().isNull());
+    QMdiSubWindow *sub = project->SubWindow();
+    // As it opens, dragged as small as it goes, and large.
+    for (const QSize size : {sub->size(), QSize(1, 1), QSize(1200, 900)}) {
+        sub->resize(size);
+        QApplication::processEvents();
+        const std::string at = std::to_string(sub->width()) + "x" + std::to_string(sub->height());
+        const QSize shown = project->img_Plan->pixmap().deviceIndependentSize().toSize();
+        const QSize room = project->img_Plan->contentsRect().size();
+        EXPECT_TRUE(shown.width() <= room.width() && shown.height() <= room.height())
+            << at << ": " << shown.width() << " x " << shown.height() << " in " << room.width()
+            << " x " << room.height();
+        EXPECT_TRUE(shown.width() >= room.width() - 1 || shown.height() >= room.height() - 1)
+            << at << ": " << shown.width() << " x " << shown.height() << " in " << room.width()
+            << " x " << room.height();
+        // The name field is as wide as its whole text asks.
+        EXPECT_GE(project->editName->width(), project->editName->sizeHint().width()) << at;
     }
 }
 

@@ -1399,6 +1399,52 @@ TEST_F(VariantWindow, StartWithAnInvalidValueRunsTheStoredSettings) {
     EXPECT_TRUE(Shown("btnUebernehmen"));
 }
 
+// The description the window fills, longer than its field, reads from its start after each
+// refresh that fills it again with the same text: OK, the window's own START, START from the main
+// window, a take-over by the project's save. The user's typing in it ends at its cursor until the
+// user leaves it.
+TEST_F(VariantWindow, TheDescriptionReadsFromItsStartAfterOkAndEveryStart) {
+    const QString file = dir.filePath("template1.kvd");
+    ASSERT_TRUE(QFile::copy(QDir(KV_SOURCE_DIR).filePath("Templates/template1.kvd"), file));
+    ASSERT_TRUE(form->OpenProjectFile(file));
+    Open(0);
+    // The user works in the main window: its fields take the focus.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QLineEdit *description = C<QLineEdit>("editComm");
+    ASSERT_GT(description->fontMetrics().horizontalAdvance(description->text()),
+              description->width());
+    const QString text = description->text();
+    auto readsFromItsStart = [&](const char *after) {
+        EXPECT_EQ(description->cursorPosition(), 0) << after;
+        EXPECT_EQ(description->text(), text) << after;
+    };
+    readsFromItsStart("opening");
+    SetPeriod(0, 0, 1, 0); // two days: the runs are short
+    C<QPushButton>("btnUebernehmen")->click();
+    readsFromItsStart("OK");
+    C<QPushButton>("sbtn_Calc")->click();
+    ASSERT_EQ(Variant().VarData.ResultsValid, 1);
+    readsFromItsStart("the window's START");
+    Click("btn_StartSim");
+    readsFromItsStart("START of the main window");
+
+    // Typed at its end and left for OK: the user's text, the window's again after the OK.
+    description->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(description->hasFocus());
+    description->end(false);
+    QTest::keyClicks(description, " 2");
+    EXPECT_EQ(description->cursorPosition(), description->text().size());
+    C<QPushButton>("btnUebernehmen")->setFocus(Qt::MouseFocusReason);
+    C<QPushButton>("btnUebernehmen")->click();
+    EXPECT_EQ(Variant().COMM, (text + " 2").toStdString());
+    EXPECT_EQ(description->cursorPosition(), 0) << "OK after typing";
+    C<QLineEdit>("edit_Ort")->setText("Ulm");
+    ASSERT_TRUE(form->SaveProjectAs(dir.filePath("saved.kvd")));
+    EXPECT_EQ(Variant().LOCATION, "Ulm");
+    EXPECT_EQ(description->cursorPosition(), 0) << "the save's take-over";
+}
+
 TEST_F(VariantWindow, EnterTakesOverAndEscapeCloses) {
     NewProject();
     QTest::keyClick(w, Qt::Key_Return); // nothing changed: the grey OK does nothing

@@ -1342,6 +1342,10 @@ TEST_F(WindowEditor, FsiSumSideCaptionsStandardsAndThePeriodAxis) {
 }
 
 TEST_F(WindowEditor, ShadingPageScrollsInALowWindowAndOpensWhole) {
+    // On a large screen: the main window's area holds the window as it asks to open.
+    form->showNormal();
+    form->resize(1920, 1200);
+    QApplication::processEvents();
     Open("West window");
     QMdiSubWindow *frame = w->SubWindow();
     ASSERT_NE(frame, nullptr);

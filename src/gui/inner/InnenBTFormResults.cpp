@@ -14,7 +14,7 @@
 
 namespace {
 
-const char *const ItemCaptions[kv::InnerChartSeriesCount] = {
+const char *const InnerItemCaptions[kv::InnerChartSeriesCount] = {
     "    Qsi1      : inside surface heat flow (side 1)",
     "    Qsi2      : inside surface heat flow (side 2)",
     "    Qabs1   : total absorped radiation on inside surface 1",
@@ -26,16 +26,16 @@ const char *const ItemCaptions[kv::InnerChartSeriesCount] = {
     "    Tlay      : layer temperature",
     "    H/C      : heating / cooling flags"};
 
-const QColor SeriesColours[kv::InnerChartSeriesCount] = {Qt::white,
-                                                         Qt::gray,
-                                                         QColor(0, 255, 255),
-                                                         QColor(0, 128, 255),
-                                                         QColor(128, 0, 255),
-                                                         Qt::red,
-                                                         QColor(255, 128, 64),
-                                                         Qt::yellow,
-                                                         QColor(128, 128, 0),
-                                                         QColor(255, 0, 255)};
+const QColor InnerSeriesColours[kv::InnerChartSeriesCount] = {Qt::white,
+                                                              Qt::gray,
+                                                              QColor(0, 255, 255),
+                                                              QColor(0, 128, 255),
+                                                              QColor(128, 0, 255),
+                                                              Qt::red,
+                                                              QColor(255, 128, 64),
+                                                              Qt::yellow,
+                                                              QColor(128, 128, 0),
+                                                              QColor(255, 0, 255)};
 
 } // namespace
 
@@ -44,8 +44,8 @@ TLayeredHourChart::Layout InnenBTChartLayout() {
             kv::InnerChartSeriesCount,
             kv::InnerLayerSeries,
             kv::InnerFlagSeries,
-            SeriesColours,
-            ItemCaptions,
+            InnerSeriesColours,
+            InnerItemCaptions,
             {5, 6, 8, 7, 9},
             {0, 1, 2, 3, 4},
             kv::InnerCursorHeating,

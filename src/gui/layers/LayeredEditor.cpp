@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -206,15 +205,7 @@ bool TLayeredEditor::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     if (watched == img_Resizable && event->type() == QEvent::MouseButtonDblClick) {
-        // The default client size; a window in the main window's area keeps its frame.
-        QSize frame(0, 0);
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            if (sub->isMaximized())
-                sub->showNormal();
-            frame = sub->size() - size();
-        }
-        QWidget *outer = frame != QSize(0, 0) ? parentWidget() : static_cast<QWidget *>(this);
-        outer->resize(QSize(700, 490).expandedTo(minimumSize()) + frame);
+        RestoreClientSize();
         return true;
     }
     return TEditorBase::eventFilter(watched, event);

@@ -12,6 +12,7 @@
 #include "gui/MainWindow.h"
 #include "gui/SqueezeLabel.h"
 #include "gui/TreeWindow.h"
+#include "gui/WindowArea.h"
 #include "gui/libraries/LibraryOwner.h"
 
 namespace {
@@ -72,6 +73,7 @@ void GrowLibraryWindow(QWidget *w, QSize client) {
     // Never narrower than what the window holds needs.
     outer = outer.expandedTo(w->minimumSizeHint() + frame);
     sub->resize(outer);
+    FitIntoArea(sub);
 }
 
 std::string ReadLibraryFolder(QWidget *tree, const char *key, const std::string &fallback) {
@@ -138,6 +140,15 @@ void MakeCloseHelpButtons(QWidget *window, QPushButton *&cancel, QPushButton *&h
     help = new QPushButton("?", window);
     help->setObjectName("btn_Help");
     help->setToolTip("Help");
+}
+
+void SetTextColor(QLabel *label, int colour, bool bold) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, SettingColour(static_cast<std::uint32_t>(colour)));
+    label->setPalette(p);
+    QFont f = label->font();
+    f.setBold(bold);
+    label->setFont(f);
 }
 
 } // namespace kvgui

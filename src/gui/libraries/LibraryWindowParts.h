@@ -45,5 +45,7 @@ LibraryFolderChoice ChooseLibraryFolder(const char *filter, const std::string &m
 void MakeLibraryFolderLabels(QWidget *window, const char *pathHint, QLabel *&path1,
                              TPathLabel *&path2, QLabel *&typeCaption, QLabel *&fileName);
 void MakeCloseHelpButtons(QWidget *window, QPushButton *&cancel, QPushButton *&help);
+// A label's text in the colour setting `colour` (0x00BBGGRR), bold or not.
+void SetTextColor(QLabel *label, int colour, bool bold = false);
 
 } // namespace kvgui

@@ -50,6 +50,7 @@ const Category kCategories[11] = {
     {"      User defined materials", "Library: User defined materials", "UserMat.dat", 0},
 };
 
+using kvgui::SetTextColor;
 using kvgui::SettingColour;
 
 QPixmap Swatch(int category) {
@@ -59,12 +60,6 @@ QPixmap Swatch(int category) {
     QPixmap p(category == 9 ? QSize(7, 20) : QSize(20, 7));
     p.fill(category <= 9 ? QColor(192, 192, 192) : Qt::white);
     return p;
-}
-
-void SetTextColor(QLabel *l, int tcolor) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, SettingColour(tcolor));
-    l->setPalette(p);
 }
 
 QPointer<TFormDB_Mat> gFormDB_Mat;

@@ -40,6 +40,7 @@ namespace {
 
 QPointer<Tform_WDB> gForm_WDB;
 
+using kvgui::SetTextColor;
 using kvgui::SettingColour;
 
 QLabel *TitleBar(QWidget *parent, const char *name, const char *text) {
@@ -47,15 +48,6 @@ QLabel *TitleBar(QWidget *parent, const char *name, const char *text) {
     l->setObjectName(name);
     l->setAutoFillBackground(true);
     return l;
-}
-
-void SetTextColor(QLabel *l, int tcolor, bool bold = false) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, SettingColour(tcolor));
-    l->setPalette(p);
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
 }
 
 const char *const kCategoryFiles[5] = {"External.dat", "Roof.dat", "Ground.dat", "Internal.dat",

@@ -132,7 +132,7 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     row->addWidget(SpeedButton1);
     row->addWidget(btn_Help);
     row->addWidget(lb_NoValidData, 1);
-    img_Resizable = new TResizeGrip(bottom, [this] { RestoreSize(); });
+    img_Resizable = new TResizeGrip(bottom, [this] { ResizeClient(QSize(700, 490)); });
     img_Resizable->setObjectName("img_Resizable");
     img_Resizable->setToolTip(" Resize (double-click for original size)");
     row->addWidget(img_Resizable, 0, Qt::AlignBottom | Qt::AlignRight);
@@ -348,14 +348,6 @@ void TFormVariant::DataChanged() {
         return;
     UpdateSimSettingsControls();
     SetModified(true);
-}
-
-void TFormVariant::RestoreSize() {
-    const QSize client(700, 490);
-    if (QMdiSubWindow *sub = SubWindow())
-        sub->resize(sub->size() - size() + client);
-    else
-        resize(client);
 }
 
 bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {

@@ -247,10 +247,8 @@ public:
     // Simulation Summary
     QTableWidget *sgrid_BT, *gridLayer;
     QTextEdit *memo_Summary = nullptr;
-    // The grip at the bottom right corner (a double click restores the first size), and the
-    // restore itself: a client area of 700 x 490 pixels.
+    // The grip at the bottom right corner: a double click restores the first size.
     QWidget *img_Resizable;
-    void RestoreSize();
     // The view buttons of the climate page, in the order map, charts, table, summary.
     std::vector<QPushButton *> ClimateViewButtons() const {
         return {btn_ClimateMap, btn_ClimateChart, btn_ClimateGrid, btn_ClimateSum};

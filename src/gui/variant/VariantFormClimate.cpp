@@ -383,7 +383,8 @@ void TFormVariant::BuildClimateMapPanel(QWidget *content) {
     }();
     image_TRYRegions->setPixmap(QPixmap::fromImage(map));
     image_TRYRegions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image_TRYRegions->setFixedSize(293, 323);
+    // The map whole, pixel for pixel: the pointer's place is the map's.
+    image_TRYRegions->setFixedSize(map.size());
     image_TRYRegions->setMouseTracking(true);
     image_TRYRegions->installEventFilter(this);
     lb_TRYRegion = Label(panel_ClimateMap, "lb_TRYRegion", "---");

@@ -527,11 +527,8 @@ void TFormVarBTtrans::SetClientSize() {
                                         ? content->heightForWidth(scroll->viewport()->width())
                                         : content->minimumSizeHint().height());
     }
-    const QSize client = QSize(700, 490).expandedTo(minimumSizeHint() + QSize(0, shading - pages));
-    if (QMdiSubWindow *sub = SubWindow())
-        sub->resize(sub->size() - sub->contentsRect().size() + client);
-    else
-        resize(client);
+    // Where the main window's area is lower, the shading page scrolls.
+    ResizeClient(QSize(700, 490).expandedTo(minimumSizeHint() + QSize(0, shading - pages)));
 }
 
 void TFormVarBTtrans::resizeEvent(QResizeEvent *event) {
