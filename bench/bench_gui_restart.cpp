@@ -15,7 +15,11 @@
 // nothing and drawn by the main window's gauge; `cpu_s` the START's CPU time (run under callgrind
 // with one of them for instructions). BM_StartWindowEditor: template 1 at KV_STEPS steps an hour
 // with the window editor open over the run; `silence_ms` the longest stretch in which the program
-// let no event through, `wall_s` the run's time. BM_StartTwiceWithWindowsOpen: the first zone's
+// let no event through, `silence_cpu_ms` the window thread's longest CPU time between two events,
+// `silence_phase` the part of the run (a WorkPhase) whose mark ended the longest stretch, `wall_s`
+// the run's time, `piece_cpu_ms` the longest CPU time between two passes of the run's events and
+// `piece_phase` the part of the run whose mark ended it (KV_PIECES=ms prints the pieces of at least
+// ms). BM_StartTwiceWithWindowsOpen: the first zone's
 // window and the first window element's editor open, START twice; each START's silence, time and
 // peak.
 #include <benchmark/benchmark.h>
@@ -56,10 +60,17 @@ int Steps() {
     return n.isEmpty() ? 60 : n.toInt();
 }
 
-// The program's own port; only its boxes are answered here, as a user would answer them.
+// The program's own port; only its boxes are answered here, as a user would answer them, and the
+// run's pieces timed.
 class AnsweringUi : public QtUiPort {
 public:
     using QtUiPort::QtUiPort;
+    PieceClock pieces;
+    void processEvents() override {
+        pieces.PassBegins();
+        QtUiPort::processEvents();
+        pieces.PassEnded();
+    }
     kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon,
                              kv::MsgButtons buttons) override {
         std::cerr << title << ": " << text << "\n";
@@ -95,6 +106,7 @@ struct Program {
         ui = std::make_unique<AnsweringUi>(form.get());
         if (gauge)
             ui->SetProgressSink([this](int done, int total) {
+                ui->pieces.unit = done;
                 if (firstZoneMs < 0 && kv::CurrentWorkPhase() == kv::WorkPhase::Preparing)
                     firstZoneMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
                 form->ShowRunProgress(done, total);
@@ -144,6 +156,7 @@ struct Program {
     double TimedStart(Silence &silence) {
         QElapsedTimer wall;
         silence.Start();
+        ui->pieces.Start();
         wall.start();
         Start();
         silence.Stop();
@@ -227,6 +240,10 @@ void BM_StartWindowEditor(benchmark::State &state) {
     for (auto _ : state)
         wall = p.TimedStart(silence);
     state.counters["silence_ms"] = silence.LongestMs();
+    state.counters["silence_cpu_ms"] = silence.LongestCpuMs();
+    state.counters["silence_phase"] = silence.Phase();
+    state.counters["piece_cpu_ms"] = p.ui->pieces.longestMs;
+    state.counters["piece_phase"] = p.ui->pieces.longestPhase;
     state.counters["wall_s"] = wall;
     state.counters["valid"] = p.Valid();
 }
@@ -246,6 +263,11 @@ void BM_StartTwiceWithWindowsOpen(benchmark::State &state) {
             ResetResidentPeak();
             state.counters[std::string("wall") + k + "_s"] = p.TimedStart(silence);
             state.counters[std::string("silence") + k + "_ms"] = silence.LongestMs();
+            state.counters[std::string("silence_cpu") + k + "_ms"] = silence.LongestCpuMs();
+            state.counters[std::string("silence_phase") + k] = silence.Phase();
+            state.counters[std::string("silence_cpu_phase") + k] = silence.CpuPhase();
+            state.counters[std::string("piece_cpu") + k + "_ms"] = p.ui->pieces.longestMs;
+            state.counters[std::string("piece_phase") + k] = p.ui->pieces.longestPhase;
             state.counters[std::string("peak") + k + "_MB"] = StatusMB("VmHWM:");
             state.counters[std::string("valid") + k] = p.Valid();
         }

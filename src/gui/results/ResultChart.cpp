@@ -285,6 +285,37 @@ void TResultChart::Walk(const std::vector<size_t> &which,
     }
 }
 
+kvgui::WholeSeriesWalk &TResultChart::BeginWholeWalk() {
+    std::vector<std::shared_ptr<const kvgui::SeriesPoints>> series;
+    wholeWalked_.clear();
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (shown_[i]->isVisible() && !extremes_[i] && values_[i]->size() > 0) {
+            wholeWalked_.push_back(i);
+            series.push_back(values_[i]);
+        }
+    // A chart out of view draws its lines when it is shown (as its own fit would leave them).
+    wholeWalk_ = std::make_unique<kvgui::WholeSeriesWalk>(std::move(series), isVisible());
+    return *wholeWalk_;
+}
+
+void TResultChart::EndWholeWalk() {
+    if (!wholeWalk_)
+        return;
+    std::vector<kvgui::SeriesWalk> &walks = wholeWalk_->End();
+    for (size_t j = 0; j < wholeWalked_.size(); ++j) {
+        const size_t i = wholeWalked_[j];
+        // Points set anew meanwhile are not those walked.
+        if (values_[i] != wholeWalk_->Series(j))
+            continue;
+        extremes_[i] = std::pair(walks[j].lo, walks[j].hi);
+        if (walks[j].draw)
+            wholeLines_[i] = std::move(walks[j].drawn);
+    }
+    wholeWalk_.reset();
+    wholeWalked_.clear();
+    viewport()->update();
+}
+
 void TResultChart::ApplyNewValues(int asked) const {
     std::vector<size_t> drawn;
     std::vector<kvgui::SeriesWalk> walks;
@@ -292,6 +323,10 @@ void TResultChart::ApplyNewValues(int asked) const {
         // A hidden series is drawn when it is shown (or its line asked for): a run's series are
         // read where they lie, each drawing a walk of all its steps.
         if (!newValues_[i] || (!shown_[i]->isVisible() && static_cast<int>(i) != asked))
+            continue;
+        // A series under a walk in pieces is drawn when the walk ends, not walked here besides.
+        if (wholeWalk_ && static_cast<int>(i) != asked &&
+            std::find(wholeWalked_.begin(), wholeWalked_.end(), i) != wholeWalked_.end())
             continue;
         newValues_[i] = false;
         const auto [a, b] = kvgui::LineRows(*values_[i], from_, to_);
