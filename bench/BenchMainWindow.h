@@ -61,6 +61,11 @@ public:
     }
     // The pass ended: the next piece begins.
     void PassEnded() { last_ = ThreadCpuMs(); }
+    // The work returned: what it did after its last pass is a piece as well.
+    void End() {
+        PassBegins();
+        last_ = -1;
+    }
 
 private:
     double last_ = -1;

@@ -170,6 +170,7 @@ struct Program {
         const double cpu0 = CpuSeconds();
         clock.start();
         start->click();
+        ui->pieces.End();
         QApplication::processEvents();
         return CpuSeconds() - cpu0;
     }

@@ -104,8 +104,9 @@ struct Program {
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-__attribute__((noinline)) void MeasuredStart(QAbstractButton *start) {
+__attribute__((noinline)) void MeasuredStart(QAbstractButton *start, PieceClock &pieces) {
     start->click();
+    pieces.End();
     QApplication::processEvents();
 }
 
@@ -122,7 +123,7 @@ void Start(Program &p, benchmark::State &state) {
         p.ui.pieces.Start();
         wall.start();
         const double cpu0 = CpuSeconds();
-        MeasuredStart(start);
+        MeasuredStart(start, p.ui.pieces);
         cpu = CpuSeconds() - cpu0;
         silence.Stop();
     }
