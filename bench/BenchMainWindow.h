@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <time.h>
@@ -35,11 +36,14 @@ class PieceClock {
 public:
     double longestMs = 0;
     int longestPhase = 0, longestUnit = 0;
+    // The longest piece of each part (a WorkPhase).
+    std::map<int, double> longestOf;
     int unit = 0; // the last unit marked
     // The pieces are counted from here.
     void Start() {
         longestMs = 0;
         longestPhase = longestUnit = 0;
+        longestOf.clear();
         last_ = ThreadCpuMs();
     }
     // A pass of events begins: the piece before it ends.
@@ -53,6 +57,7 @@ public:
             longestPhase = phase;
             longestUnit = unit;
         }
+        longestOf[phase] = std::max(longestOf[phase], piece);
         static const double shown = qEnvironmentVariableIsSet("KV_PIECES")
                                         ? qEnvironmentVariable("KV_PIECES").toDouble()
                                         : -1;

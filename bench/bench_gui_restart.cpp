@@ -21,7 +21,9 @@
 // `piece_phase` the part of the run whose mark ended it (KV_PIECES=ms prints the pieces of at least
 // ms). BM_StartTwiceWithWindowsOpen: the first zone's
 // window and the first window element's editor open, START twice; each START's silence, time and
-// peak.
+// peak. BM_StartWithEachWindowOpen: each kind of element window open alone over a START (run with
+// KV_PROJECT=Templates/template6.kvd for every kind); `<kind>_ms` the longest piece while the
+// windows show the results.
 #include <benchmark/benchmark.h>
 
 #include "BenchMainWindow.h"
@@ -275,6 +277,61 @@ void BM_StartTwiceWithWindowsOpen(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_StartTwiceWithWindowsOpen)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// Each kind of element window of the first zone (and of the variant's elements between zones)
+// open alone over a START: `<kind>_ms` the longest CPU time between two passes of the events
+// while the open windows show the run's results.
+void BM_StartWithEachWindowOpen(benchmark::State &state) {
+    Program p(Steps(), true);
+    std::vector<std::pair<std::string, kv::TreeNode *>> kinds;
+    for (kv::TreeNode *node : p.form->TreeWindow()->Tree().AllNodes()) {
+        TTreeElement *e = NodeElement(node);
+        if (!e || !e->HasEditor || dynamic_cast<TVariantData *>(e))
+            continue;
+        const std::string kind = KindName(*e);
+        if (std::none_of(kinds.begin(), kinds.end(),
+                         [&](const auto &k) { return k.first == kind; }))
+            kinds.emplace_back(kind, node);
+    }
+    Silence silence;
+    for (auto _ : state)
+        for (const auto &[kind, node] : kinds) {
+            p.OpenEditors({node});
+            p.TimedStart(silence);
+            state.counters[kind + "_ms"] =
+                p.ui->pieces.longestOf[static_cast<int>(kv::WorkPhase::Updating)];
+            if (TTreeElement *e = NodeElement(node); e && e->Editor)
+                e->Editor->Close();
+            QApplication::processEvents();
+        }
+}
+BENCHMARK(BM_StartWithEachWindowOpen)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The first window of each kind open together over one START (run under callgrind for what each
+// kind's refresh costs); `silence_ms` and `piece_cpu_ms` as above.
+void BM_StartWithEveryWindowOpen(benchmark::State &state) {
+    Program p(Steps(), true);
+    std::vector<std::string> kinds;
+    std::vector<kv::TreeNode *> nodes;
+    for (kv::TreeNode *node : p.form->TreeWindow()->Tree().AllNodes()) {
+        TTreeElement *e = NodeElement(node);
+        if (!e || !e->HasEditor || dynamic_cast<TVariantData *>(e))
+            continue;
+        if (std::find(kinds.begin(), kinds.end(), KindName(*e)) == kinds.end()) {
+            kinds.push_back(KindName(*e));
+            nodes.push_back(node);
+        }
+    }
+    for (kv::TreeNode *node : nodes)
+        p.OpenEditors({node});
+    Silence silence;
+    for (auto _ : state)
+        state.counters["wall_s"] = p.TimedStart(silence);
+    state.counters["silence_ms"] = silence.LongestMs();
+    state.counters["piece_cpu_ms"] = p.ui->pieces.longestMs;
+    state.counters["piece_phase"] = p.ui->pieces.longestPhase;
+}
+BENCHMARK(BM_StartWithEveryWindowOpen)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

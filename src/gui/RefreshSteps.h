@@ -2,6 +2,7 @@
 // A window's refresh after a pass in steps, each short: begun while a kv::PiecedRefresh lives,
 // the steps wait for the window's NextRefreshPiece, one call each, so that the run lets the user's
 // events through between them; otherwise they are all done before Begin returns.
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "core/platform/EditorWindow.h"
 
 namespace kvgui {
+
+// The rows of a run's series a piece of a refresh walks: a year of one-minute steps in a few
+// pieces, each a small part of a second.
+inline constexpr std::size_t RefreshPieceRows = std::size_t{1} << 16;
 
 class RefreshSteps {
 public:

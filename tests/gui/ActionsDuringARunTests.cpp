@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "EveryWindowWalk.h"
@@ -296,6 +297,15 @@ TEST_F(ActionsDuringARun, EveryOpenWindowLetsTheEventsThroughAfterShowingTheResu
     EXPECT_GE(lettingThrough(), without + 2);
 }
 
+// Counts the passes of the events while the open windows show a run's results.
+struct CountingUpdates : LetThroughPort {
+    int updating = 0;
+    void processEvents() override {
+        LetThroughPort::processEvents();
+        updating += kv::CurrentWorkPhase() == WorkPhase::Updating;
+    }
+};
+
 // What a window shows of a run's results: the texts of its labels and tables, the rows of its
 // result tables, and of each result chart the ranges of its axes and the names and points of its
 // shown lines.
@@ -390,6 +400,58 @@ TEST_F(ActionsDuringARun, OpenWindowsShowARunsResultsInPiecesThatEndAsAWholeRefr
     Flush();
     EXPECT_EQ(ShownResults(zone), zonePieced);
     EXPECT_EQ(ShownResults(window), windowPieced);
+}
+
+// Every other kind of element window whose hourly chart fits itself to a run's series does so in
+// pieces when it shows a run's results, the events let through between them, and ends as a whole
+// refresh of it ends.
+TEST_F(ActionsDuringARun, EveryWindowFitsItsHourlyChartInPiecesThatEndAsAWholeRefreshEnds) {
+    ASSERT_TRUE(form->OpenProjectFile(MinutesProject(*this)));
+    std::vector<std::string> kinds;
+    std::vector<kv::TreeNode *> nodes;
+    for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
+        TTreeElement *e = NodeElement(node);
+        if (!e || !e->HasEditor || dynamic_cast<TVariantData *>(e) ||
+            dynamic_cast<TData_Zone *>(e) || dynamic_cast<TBTWindow *>(e))
+            continue;
+        const std::string kind = typeid(*e).name();
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+            kinds.push_back(kind);
+            nodes.push_back(node);
+        }
+    }
+    ASSERT_GE(nodes.size(), 6u); // walls, ground, partitions, elements between zones, loads
+    const auto passes = [this] {
+        CountingUpdates port;
+        port.form = form.get();
+        Start();
+        EXPECT_EQ(FindVariantData(Variant())->VarData.ResultsValid, 1);
+        return port.updating;
+    };
+    const int without = passes();
+    std::vector<TEditorBase *> editors;
+    for (std::size_t i = 0; i < nodes.size();)
+        if (TEditorBase *editor = OpenEditor(nodes[i])) {
+            editors.push_back(editor);
+            ++i;
+        } else {
+            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+            kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    // The windows with an hourly chart, over 73,441 steps: more than one piece of a walk.
+    int walking = 0;
+    for (TEditorBase *editor : editors)
+        walking += !editor->findChildren<TResultChart *>().empty();
+    ASSERT_GE(walking, 5);
+    // Each walking window lets the events through once more at least: between its walk's pieces.
+    EXPECT_GE(passes(), without + static_cast<int>(editors.size()) + walking);
+    for (std::size_t i = 0; i < editors.size(); ++i) {
+        SCOPED_TRACE(kinds[i]);
+        const std::vector<std::string> pieced = ShownResults(editors[i]);
+        NodeElement(nodes[i])->Editor->RefreshData();
+        Flush();
+        EXPECT_EQ(ShownResults(editors[i]), pieced);
+    }
 }
 
 // A window closed while its refresh goes on in pieces is left: the run ends as any run does, the

@@ -14,6 +14,7 @@
 #include "core/opaque/OpaqueCalculate.h"
 #include "core/opaque/OpaqueEngine.h"
 #include "core/opaque/OpaqueHooks.h"
+#include "core/platform/EditorWindow.h"
 #include "core/platform/Globals.h"
 #include "core/platform/TreeNode.h"
 #include "core/variant/ResultInputs.h"
@@ -501,17 +502,40 @@ void VariantRunTarget::RefreshResultEditors(int z) {
         while (e.Editor == editor && editor->NextRefreshPiece())
             shown();
     });
+    // The editors below `node` that the functions of a folder's kind showed the results in go on
+    // with the pieces they left.
+    const auto piecesBelow = [&shown](TreeNode *node) {
+        ForEachElement(node, [&shown](TTreeElement &e) {
+            IEditorWindow *editor = e.Editor;
+            while (editor && e.Editor == editor && editor->NextRefreshPiece())
+                shown();
+        });
+    };
     if (HasChildElement<TVarFolder_ErdBT>(slot.Node)) {
-        ShowBoundaryResultsInEditors(slot.Node, &variant);
+        {
+            const PiecedRefresh pieces;
+            ShowBoundaryResultsInEditors(slot.Node, &variant);
+        }
         shown();
+        piecesBelow(slot.Node);
     }
     if (HasChildElement<TData_SpBT>(slot.Node)) {
-        UpdateInnenBTResults(slot.Node, &variant);
+        {
+            const PiecedRefresh pieces;
+            UpdateInnenBTResults(slot.Node, &variant);
+        }
         shown();
+        piecesBelow(slot.Node);
     }
     if (z == 0 && variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode)) {
-        ShowAdjacentResultsInEditors(variant.VariantNode, &variant);
+        {
+            const PiecedRefresh pieces;
+            ShowAdjacentResultsInEditors(variant.VariantNode, &variant);
+        }
         shown();
+        for (std::size_t i = 0; i < variant.VariantNode->Count(); ++i)
+            if (dynamic_cast<TFolder_adj *>(NodeElement(variant.VariantNode->Item(i))))
+                piecesBelow(variant.VariantNode->Item(i));
     }
 }
 

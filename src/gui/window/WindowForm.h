@@ -61,9 +61,7 @@ public:
     void UpdateForm() override { UpdateBTWindowForm(); }
     void ShowResults() override;
     // A refresh of the results begun in pieces (kv::PiecedRefresh): its next step.
-    bool NextRefreshPiece() override { return refresh_.Next(); }
-    // The rows of a year of one-minute steps walked in one piece, a small part of a second.
-    static constexpr std::size_t WalkPieceRows = std::size_t{1} << 16;
+    bool NextRefreshPiece() override { return refresh_.Next() || TEditorBase::NextRefreshPiece(); }
     bool SetOrientation(int index, const std::string &degrees) override;
     bool SetSlope(int index, const std::string &degrees) override;
 

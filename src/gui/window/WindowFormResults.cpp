@@ -738,8 +738,9 @@ TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
         }));
         steps.push_back(showing([walked] {
             const std::size_t rows = walked->Chart->Rows();
-            const std::size_t to =
-                rows - walked->Next > WalkPieceRows ? walked->Next + WalkPieceRows : rows;
+            const std::size_t to = rows - walked->Next > kvgui::RefreshPieceRows
+                                       ? walked->Next + kvgui::RefreshPieceRows
+                                       : rows;
             walked->Chart->Read(walked->Next, to);
             walked->Next = to;
             return to < rows;

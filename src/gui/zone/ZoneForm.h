@@ -79,9 +79,7 @@ public:
     // Results after a run or update pass: the tree element's, whatever the window holds.
     void RefreshZoneWindow() override;
     // A refresh of the results begun in pieces (kv::PiecedRefresh): its next step.
-    bool NextRefreshPiece() override { return refresh_.Next(); }
-    // The steps a year of one-minute steps is walked in, each a small part of a second.
-    static constexpr std::size_t WalkPieceRows = std::size_t{1} << 16;
+    bool NextRefreshPiece() override { return refresh_.Next() || TEditorBase::NextRefreshPiece(); }
 
     // ScheduleDialogTarget: the schedule-line dialog writes into grid_TTH ("1") or grid_TTC ("2").
     ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::ZoneWindow; }

@@ -400,7 +400,7 @@ std::vector<kvgui::RefreshSteps::Step> TForm_Zone::ResultSteps(const TData_Zone 
             std::array<Real, ZoneHourlyTable::SeriesCount> values{};
             const std::size_t shown = std::min(r->ChartSeries.size(), values.size());
             const bool more =
-                r->Walk->Walk(WalkPieceRows, [&](std::size_t k, const ZoneWalkRow &row) {
+                r->Walk->Walk(kvgui::RefreshPieceRows, [&](std::size_t k, const ZoneWalkRow &row) {
                     if (shown == 0)
                         return;
                     const int dataRow = static_cast<int>(k);
