@@ -3,30 +3,93 @@
 // 1920 x 1080, its terms accepted and no template opened, without the timers of a user's session;
 // the names of the kinds of window they open; and how long the program lets no event through.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <map>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <typeinfo>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "core/platform/RunState.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/platform/SettingsStore.h"
 #include "core/tree/TreeElement.h"
 #include "gui/MainWindow.h"
 
-// Scripted boxes; the run's event pumping and, with a main window, its gauge are the program's own.
+// The CPU time the calling thread has used, in ms.
+inline double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The longest piece of work between two passes of events (the window thread's CPU time), with
+// the part of the run (a WorkPhase) and the unit whose mark ended it. KV_PIECES=ms prints every
+// piece of at least that many ms to standard error.
+class PieceClock {
+public:
+    double longestMs = 0;
+    int longestPhase = 0, longestUnit = 0;
+    // The longest piece of each part (a WorkPhase).
+    std::map<int, double> longestOf;
+    int unit = 0; // the last unit marked
+    // The pieces are counted from here.
+    void Start() {
+        longestMs = 0;
+        longestPhase = longestUnit = 0;
+        longestOf.clear();
+        last_ = ThreadCpuMs();
+    }
+    // A pass of events begins: the piece before it ends.
+    void PassBegins() {
+        if (last_ < 0)
+            return;
+        const double piece = ThreadCpuMs() - last_;
+        const int phase = static_cast<int>(kv::CurrentWorkPhase());
+        if (piece > longestMs) {
+            longestMs = piece;
+            longestPhase = phase;
+            longestUnit = unit;
+        }
+        longestOf[phase] = std::max(longestOf[phase], piece);
+        static const double shown = qEnvironmentVariableIsSet("KV_PIECES")
+                                        ? qEnvironmentVariable("KV_PIECES").toDouble()
+                                        : -1;
+        if (shown >= 0 && piece >= shown)
+            fprintf(stderr, "piece %.1f ms  phase %d unit %d\n", piece, phase, unit);
+    }
+    // The pass ended: the next piece begins.
+    void PassEnded() { last_ = ThreadCpuMs(); }
+    // The work returned: what it did after its last pass is a piece as well.
+    void End() {
+        PassBegins();
+        last_ = -1;
+    }
+
+private:
+    double last_ = -1;
+};
+
+// Scripted boxes; the run's event pumping and, with a main window, its gauge are the program's own;
+// the run's pieces timed.
 class LiveUi : public kv::ScriptedUiPort {
 public:
     TMainForm *form = nullptr;
+    PieceClock pieces;
     void processEvents() override {
         ++ProcessEventsCalls;
+        pieces.PassBegins();
         QCoreApplication::processEvents();
+        pieces.PassEnded();
     }
     void ShowRunProgress(int done, int total) override {
+        pieces.unit = done;
         if (form)
             form->ShowRunProgress(done, total);
     }
@@ -53,7 +116,9 @@ inline std::string KindName(const TTreeElement &e) {
     return kind;
 }
 
-// The longest gap between the ticks of a 20 ms timer while it runs.
+// The longest gap between the ticks of a 20 ms timer while it runs; beside it the window thread's
+// longest CPU time between two ticks (what a loaded machine stretches less) and the part of a run
+// whose mark ended each (a WorkPhase, 0 outside a run's marks).
 class Silence {
 public:
     Silence() {
@@ -62,8 +127,11 @@ public:
     }
     void Start() {
         longest_ = 0;
+        longestCpu_ = 0;
+        phase_ = cpuPhase_ = 0;
         ticks_ = 0;
         clock_.start();
+        cpu_ = ThreadCpuMs();
         timer_.start();
     }
     void Stop() {
@@ -71,15 +139,28 @@ public:
         timer_.stop();
     }
     double LongestMs() const { return static_cast<double>(longest_); }
+    double LongestCpuMs() const { return longestCpu_; }
+    int Phase() const { return phase_; }
+    int CpuPhase() const { return cpuPhase_; }
     int Ticks() const { return ticks_; }
 
 private:
     void Tick() {
-        longest_ = std::max(longest_, clock_.restart());
+        const qint64 gap = clock_.restart();
+        const double now = ThreadCpuMs();
+        if (gap > longest_)
+            phase_ = static_cast<int>(kv::CurrentWorkPhase());
+        if (now - cpu_ > longestCpu_)
+            cpuPhase_ = static_cast<int>(kv::CurrentWorkPhase());
+        longest_ = std::max(longest_, gap);
+        longestCpu_ = std::max(longestCpu_, now - cpu_);
+        cpu_ = now;
         ++ticks_;
     }
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 longest_ = 0;
+    double cpu_ = 0, longestCpu_ = 0;
+    int phase_ = 0, cpuPhase_ = 0;
     int ticks_ = 0;
 };

@@ -15,9 +15,15 @@
 // nothing and drawn by the main window's gauge; `cpu_s` the START's CPU time (run under callgrind
 // with one of them for instructions). BM_StartWindowEditor: template 1 at KV_STEPS steps an hour
 // with the window editor open over the run; `silence_ms` the longest stretch in which the program
-// let no event through, `wall_s` the run's time. BM_StartTwiceWithWindowsOpen: the first zone's
+// let no event through, `silence_cpu_ms` the window thread's longest CPU time between two events,
+// `silence_phase` the part of the run (a WorkPhase) whose mark ended the longest stretch, `wall_s`
+// the run's time, `piece_cpu_ms` the longest CPU time between two passes of the run's events and
+// `piece_phase` the part of the run whose mark ended it (KV_PIECES=ms prints the pieces of at least
+// ms). BM_StartTwiceWithWindowsOpen: the first zone's
 // window and the first window element's editor open, START twice; each START's silence, time and
-// peak.
+// peak. BM_StartWithEachWindowOpen: each kind of element window open alone over a START (run with
+// KV_PROJECT=Templates/template6.kvd for every kind); `<kind>_ms` the longest piece while the
+// windows show the results.
 //
 // Of a project of many rooms (template 1 made KV_ZONES rooms, 200 unless said, as scale_project
 // makes it; KV_PROJECT names another project):
@@ -106,10 +112,17 @@ QString ProjectFile(int rooms) {
     return made[rooms] = file;
 }
 
-// The program's own port; only its boxes are answered here, as a user would answer them.
+// The program's own port; only its boxes are answered here, as a user would answer them, and the
+// run's pieces timed.
 class AnsweringUi : public QtUiPort {
 public:
     using QtUiPort::QtUiPort;
+    PieceClock pieces;
+    void processEvents() override {
+        pieces.PassBegins();
+        QtUiPort::processEvents();
+        pieces.PassEnded();
+    }
     kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon,
                              kv::MsgButtons buttons) override {
         std::cerr << title << ": " << text << "\n";
@@ -149,6 +162,7 @@ struct Program {
         ui = std::make_unique<AnsweringUi>(form.get());
         if (gauge)
             ui->SetProgressSink([this](int done, int total) {
+                ui->pieces.unit = done;
                 const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
                 if (firstZoneMs < 0 && kv::CurrentWorkPhase() == kv::WorkPhase::Preparing)
                     firstZoneMs = ms;
@@ -197,6 +211,7 @@ struct Program {
     double TimedStart(Silence &silence) {
         QElapsedTimer wall;
         silence.Start();
+        ui->pieces.Start();
         wall.start();
         Start();
         silence.Stop();
@@ -210,6 +225,7 @@ struct Program {
         const double cpu0 = CpuSeconds();
         clock.start();
         start->click();
+        ui->pieces.End();
         QApplication::processEvents();
         return CpuSeconds() - cpu0;
     }
@@ -280,6 +296,10 @@ void BM_StartWindowEditor(benchmark::State &state) {
     for (auto _ : state)
         wall = p.TimedStart(silence);
     state.counters["silence_ms"] = silence.LongestMs();
+    state.counters["silence_cpu_ms"] = silence.LongestCpuMs();
+    state.counters["silence_phase"] = silence.Phase();
+    state.counters["piece_cpu_ms"] = p.ui->pieces.longestMs;
+    state.counters["piece_phase"] = p.ui->pieces.longestPhase;
     state.counters["wall_s"] = wall;
     state.counters["valid"] = p.Valid();
 }
@@ -299,6 +319,11 @@ void BM_StartTwiceWithWindowsOpen(benchmark::State &state) {
             ResetResidentPeak();
             state.counters[std::string("wall") + k + "_s"] = p.TimedStart(silence);
             state.counters[std::string("silence") + k + "_ms"] = silence.LongestMs();
+            state.counters[std::string("silence_cpu") + k + "_ms"] = silence.LongestCpuMs();
+            state.counters[std::string("silence_phase") + k] = silence.Phase();
+            state.counters[std::string("silence_cpu_phase") + k] = silence.CpuPhase();
+            state.counters[std::string("piece_cpu") + k + "_ms"] = p.ui->pieces.longestMs;
+            state.counters[std::string("piece_phase") + k] = p.ui->pieces.longestPhase;
             state.counters[std::string("peak") + k + "_MB"] = StatusMB("VmHWM:");
             state.counters[std::string("valid") + k] = p.Valid();
         }
@@ -427,6 +452,61 @@ BENCHMARK(BM_ReservationOfThreeStarts)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// Each kind of element window of the first zone (and of the variant's elements between zones)
+// open alone over a START: `<kind>_ms` the longest CPU time between two passes of the events
+// while the open windows show the run's results.
+void BM_StartWithEachWindowOpen(benchmark::State &state) {
+    Program p(Steps(), true);
+    std::vector<std::pair<std::string, kv::TreeNode *>> kinds;
+    for (kv::TreeNode *node : p.form->TreeWindow()->Tree().AllNodes()) {
+        TTreeElement *e = NodeElement(node);
+        if (!e || !e->HasEditor || dynamic_cast<TVariantData *>(e))
+            continue;
+        const std::string kind = KindName(*e);
+        if (std::none_of(kinds.begin(), kinds.end(),
+                         [&](const auto &k) { return k.first == kind; }))
+            kinds.emplace_back(kind, node);
+    }
+    Silence silence;
+    for (auto _ : state)
+        for (const auto &[kind, node] : kinds) {
+            p.OpenEditors({node});
+            p.TimedStart(silence);
+            state.counters[kind + "_ms"] =
+                p.ui->pieces.longestOf[static_cast<int>(kv::WorkPhase::Updating)];
+            if (TTreeElement *e = NodeElement(node); e && e->Editor)
+                e->Editor->Close();
+            QApplication::processEvents();
+        }
+}
+BENCHMARK(BM_StartWithEachWindowOpen)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The first window of each kind open together over one START (run under callgrind for what each
+// kind's refresh costs); `silence_ms` and `piece_cpu_ms` as above.
+void BM_StartWithEveryWindowOpen(benchmark::State &state) {
+    Program p(Steps(), true);
+    std::vector<std::string> kinds;
+    std::vector<kv::TreeNode *> nodes;
+    for (kv::TreeNode *node : p.form->TreeWindow()->Tree().AllNodes()) {
+        TTreeElement *e = NodeElement(node);
+        if (!e || !e->HasEditor || dynamic_cast<TVariantData *>(e))
+            continue;
+        if (std::find(kinds.begin(), kinds.end(), KindName(*e)) == kinds.end()) {
+            kinds.push_back(KindName(*e));
+            nodes.push_back(node);
+        }
+    }
+    for (kv::TreeNode *node : nodes)
+        p.OpenEditors({node});
+    Silence silence;
+    for (auto _ : state)
+        state.counters["wall_s"] = p.TimedStart(silence);
+    state.counters["silence_ms"] = silence.LongestMs();
+    state.counters["piece_cpu_ms"] = p.ui->pieces.longestMs;
+    state.counters["piece_phase"] = p.ui->pieces.longestPhase;
+}
+BENCHMARK(BM_StartWithEveryWindowOpen)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

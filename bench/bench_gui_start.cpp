@@ -6,14 +6,17 @@
 //   KV_ZONES=20 bench_gui_start          (another number of rooms than 200)
 //   KV_GRAB=/tmp/pictures bench_gui_start   (the main window at the start of each part of a run)
 //
-// BM_StartSilence: template 1 made N rooms, START with no window open. A timer of 20 ms runs
-// beside the run; `silence_ms` is its longest gap (the longest stretch in which the program let
-// no event through), `ticks` how often it fired, `wall_s` and `cpu_s` the run's time and `peak_MB`
-// the process's peak resident memory. BM_StartVariantWindow/0 and /1: template 8 made N rooms,
-// START with the variant window closed and open (its gauge and live chart drawn while the run
-// goes). Each benchmark starts a main window of its own and runs once; the projects are made as
-// scale_project makes them, into a temporary folder. Boxes a run would show are answered by script
-// and printed to standard error.
+// BM_StartSilence/1, /3, /8: template 1, 3 or 8 made N rooms, START with no window open. A timer
+// of 20 ms runs beside the run; `silence_ms` is its longest gap (the longest stretch in which the
+// program let no event through), `silence_cpu_ms` the window thread's longest CPU time between
+// two ticks, `silence_phase` and `silence_cpu_phase` the part of the run (a WorkPhase) whose mark
+// ended each, `piece_cpu_ms` the longest CPU time between two passes of the run's events with the
+// part (`piece_phase`) and the unit (`piece_unit`) whose mark ended it, `ticks` how often it fired,
+// `wall_s` and `cpu_s` the run's time and `peak_MB` the process's peak resident memory.
+// BM_StartVariantWindow/0 and /1: template 8 made N rooms, START with the variant window closed and
+// open (its gauge and live chart drawn while the run goes). Each benchmark starts a main window of
+// its own and runs once; the projects are made as scale_project makes them, into a temporary
+// folder. Boxes a run would show are answered by script and printed to standard error.
 #include <benchmark/benchmark.h>
 
 #include "BenchMainWindow.h"
@@ -101,8 +104,9 @@ struct Program {
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-__attribute__((noinline)) void MeasuredStart(QAbstractButton *start) {
+__attribute__((noinline)) void MeasuredStart(QAbstractButton *start, PieceClock &pieces) {
     start->click();
+    pieces.End();
     QApplication::processEvents();
 }
 
@@ -116,9 +120,10 @@ void Start(Program &p, benchmark::State &state) {
     double cpu = 0;
     for (auto _ : state) {
         silence.Start();
+        p.ui.pieces.Start();
         wall.start();
         const double cpu0 = CpuSeconds();
-        MeasuredStart(start);
+        MeasuredStart(start, p.ui.pieces);
         cpu = CpuSeconds() - cpu0;
         silence.Stop();
     }
@@ -128,17 +133,30 @@ void Start(Program &p, benchmark::State &state) {
     state.counters["wall_s"] = static_cast<double>(wall.elapsed()) / 1000;
     state.counters["cpu_s"] = cpu;
     state.counters["silence_ms"] = silence.LongestMs();
+    state.counters["silence_cpu_ms"] = silence.LongestCpuMs();
+    state.counters["silence_phase"] = silence.Phase();
+    state.counters["silence_cpu_phase"] = silence.CpuPhase();
+    state.counters["piece_cpu_ms"] = p.ui.pieces.longestMs;
+    state.counters["piece_phase"] = p.ui.pieces.longestPhase;
+    state.counters["piece_unit"] = p.ui.pieces.longestUnit;
     state.counters["ticks"] = silence.Ticks();
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     state.counters["peak_MB"] = static_cast<double>(use.ru_maxrss) / 1024;
 }
 
+// The argument is the template made N rooms.
 void BM_StartSilence(benchmark::State &state) {
-    Program p(RoomsOf(1, Rooms()));
+    Program p(RoomsOf(static_cast<int>(state.range(0)), Rooms()));
     Start(p, state);
 }
-BENCHMARK(BM_StartSilence)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_StartSilence)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(8)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Arg 1: the variant window open (at its first size) over the run, arg 0: no window open.
 void BM_StartVariantWindow(benchmark::State &state) {

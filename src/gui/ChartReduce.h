@@ -361,27 +361,26 @@ struct SeriesWalk {
     double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
 };
 
-// Reads the rows of each walk once, the series read from the same rows over the same range in
-// one walk of them: a fit of the axes and the drawing of the lines that a first show asks for
-// cost one pass over a run's steps, not one each.
-inline void WalkSeries(const std::vector<const SeriesPoints *> &series,
-                       std::vector<SeriesWalk> &walks) {
-    const std::size_t n = series.size();
-    std::vector<std::pair<std::size_t, std::size_t>> ranges(n);
-    std::vector<std::unique_ptr<LineReduction>> reduced(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        SeriesWalk &w = walks[i];
-        ranges[i] = {w.from, w.to};
-        if (!w.draw || w.to <= w.from)
-            continue;
-        if (w.to - w.from <= DrawnWhole)
-            w.drawn.reserve(static_cast<qsizetype>(w.to - w.from));
-        else
-            reduced[i] = std::make_unique<LineReduction>(
-                (*series[i])[w.from].x(), (*series[i])[w.to - 1].x(), LineColumns, w.drawn);
+// Walks under way, fed point by point: each finds its series' extremes and draws its line as the
+// points come. The series and the walks must stay where they are until End.
+class WalksUnderWay {
+public:
+    WalksUnderWay(const std::vector<const SeriesPoints *> &series, std::vector<SeriesWalk> &walks)
+        : walks_(walks), reduced_(series.size()) {
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            SeriesWalk &w = walks[i];
+            if (!w.draw || w.to <= w.from)
+                continue;
+            if (w.to - w.from <= DrawnWhole)
+                w.drawn.reserve(static_cast<qsizetype>(w.to - w.from));
+            else
+                reduced_[i] = std::make_unique<LineReduction>(
+                    (*series[i])[w.from].x(), (*series[i])[w.to - 1].x(), LineColumns, w.drawn);
+        }
     }
-    ForEachPoint(series, ranges, [&](std::size_t i, std::size_t k, const QPointF &p) {
-        SeriesWalk &w = walks[i];
+    // Point k of walk i, after the points before it.
+    void Add(std::size_t i, std::size_t k, const QPointF &p) {
+        SeriesWalk &w = walks_[i];
         // A NaN is no extreme: neither comparison takes it.
         w.lo = std::min(w.lo, p.y());
         w.hi = std::max(w.hi, p.y());
@@ -390,15 +389,87 @@ inline void WalkSeries(const std::vector<const SeriesPoints *> &series,
         // A cell that holds no number breaks no line: it is left out.
         if (!std::isfinite(p.y()))
             return;
-        if (reduced[i])
-            reduced[i]->Add(k, p);
+        if (reduced_[i])
+            reduced_[i]->Add(k, p);
         else
             w.drawn.append(p);
+    }
+    // The lines' last slices drawn.
+    void End() {
+        for (const auto &line : reduced_)
+            if (line)
+                line->Finish();
+    }
+
+private:
+    std::vector<SeriesWalk> &walks_;
+    std::vector<std::unique_ptr<LineReduction>> reduced_;
+};
+
+// Reads the rows of each walk once, the series read from the same rows over the same range in
+// one walk of them: a fit of the axes and the drawing of the lines that a first show asks for
+// cost one pass over a run's steps, not one each.
+inline void WalkSeries(const std::vector<const SeriesPoints *> &series,
+                       std::vector<SeriesWalk> &walks) {
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (const SeriesWalk &w : walks)
+        ranges.emplace_back(w.from, w.to);
+    WalksUnderWay underWay(series, walks);
+    ForEachPoint(series, ranges, [&underWay](std::size_t i, std::size_t k, const QPointF &p) {
+        underWay.Add(i, k, p);
     });
-    for (const auto &line : reduced)
-        if (line)
-            line->Finish();
+    underWay.End();
 }
+
+// The walk of all rows of some series (their extremes and, with `draw`, their lines) in pieces:
+// each piece reads the next rows, or the caller hands in the points of rows it forms beside other
+// work, and what the pieces find together is what one WalkSeries of all the rows finds.
+class WholeSeriesWalk {
+public:
+    WholeSeriesWalk(std::vector<std::shared_ptr<const SeriesPoints>> series, bool draw)
+        : series_(std::move(series)) {
+        for (const auto &s : series_) {
+            points_.push_back(s.get());
+            walks_.emplace_back(0, s->size(), draw);
+            rows_ = std::max(rows_, s->size());
+        }
+        underWay_ = std::make_unique<WalksUnderWay>(points_, walks_);
+    }
+    WholeSeriesWalk(const WholeSeriesWalk &) = delete;
+    WholeSeriesWalk &operator=(const WholeSeriesWalk &) = delete;
+    std::size_t Count() const { return series_.size(); }
+    const std::shared_ptr<const SeriesPoints> &Series(std::size_t i) const { return series_[i]; }
+    // The rows of the longest series.
+    std::size_t Rows() const { return rows_; }
+    // Reads rows [from, to) of every series as far as it holds them, in order after the rows
+    // read before; series read from the same rows in one walk of them.
+    void Read(std::size_t from, std::size_t to) {
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;
+        for (const SeriesWalk &w : walks_)
+            ranges.emplace_back(std::min(from, w.to), std::min(to, w.to));
+        ForEachPoint(points_, ranges, [this](std::size_t i, std::size_t k, const QPointF &p) {
+            underWay_->Add(i, k, p);
+        });
+    }
+    // Point k of series i, formed by the caller, after the points before it; none past the
+    // series' rows.
+    void Add(std::size_t i, std::size_t k, const QPointF &p) {
+        if (k < walks_[i].to)
+            underWay_->Add(i, k, p);
+    }
+    // What the walk found of each series, the lines finished: once, after the last row.
+    std::vector<SeriesWalk> &End() {
+        underWay_->End();
+        return walks_;
+    }
+
+private:
+    std::vector<std::shared_ptr<const SeriesPoints>> series_;
+    std::vector<const SeriesPoints *> points_;
+    std::vector<SeriesWalk> walks_;
+    std::size_t rows_ = 0;
+    std::unique_ptr<WalksUnderWay> underWay_;
+};
 
 // What a scatter of a run of `stepsPerHour` steps an hour draws of its points within x0 .. x1 and
 // y0 .. y1 (its x need not rise): every step when the range holds no more than an hourly year's

@@ -20,9 +20,11 @@
 #include "core/shell/ShellTexts.h"
 #include "core/tree/TreeElement.h"
 #include "core/variant/ResultInputs.h"
+#include "gui/RefreshSteps.h"
 #include "gui/TreeWindow.h"
 #include "gui/WindowArea.h"
 #include "gui/resources/Pictures.h"
+#include "gui/results/ResultChart.h"
 
 TEditorBase::TEditorBase(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
                          const QString &className, QWidget *parent)
@@ -163,6 +165,13 @@ void TEditorBase::CloseWithoutQuestion() {
 void TEditorBase::RefreshData() {
     if (element_)
         element_->PutData(this);
+}
+
+bool TEditorBase::NextRefreshPiece() {
+    for (TResultChart *chart : findChildren<TResultChart *>())
+        if (chart->NextWholeWalkPiece(kvgui::RefreshPieceRows))
+            return true;
+    return false;
 }
 
 void TEditorBase::SetModified(bool modified) {

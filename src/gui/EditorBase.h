@@ -34,6 +34,9 @@ public:
     void RefreshData() override;
     bool TakeOver() override { return AcceptData(); }
     void DataTakenOver() override { SetModified(false); }
+    // A refresh begun in pieces (kv::PiecedRefresh) left the first walk of a result chart's new
+    // series: its next piece.
+    bool NextRefreshPiece() override;
 
     // Marks the window changed (every edit calls it) or unchanged.
     void SetModified(bool modified);
@@ -144,4 +147,5 @@ public:
     void Close() override { TEditorBase::Close(); }
     void RefreshData() override { TEditorBase::RefreshData(); }
     bool TakeOver() override { return TEditorBase::TakeOver(); }
+    bool NextRefreshPiece() override { return TEditorBase::NextRefreshPiece(); }
 };

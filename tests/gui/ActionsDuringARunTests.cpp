@@ -8,15 +8,21 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "EveryWindowWalk.h"
@@ -26,7 +32,11 @@
 #include "gui/QtUiPort.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/libraries/EquationForm.h"
+#include "gui/results/ResultChart.h"
+#include "gui/results/ResultPage.h"
 #include "gui/schedule/ScheduleGrid.h"
+#include "gui/window/WindowForm.h"
+#include "gui/zone/ZoneForm.h"
 
 namespace {
 
@@ -531,7 +541,193 @@ TEST_F(ActionsDuringARun, EveryOpenWindowLetsTheEventsThroughAfterShowingTheResu
     const int without = lettingThrough();
     OpenEditor(First<TData_Zone>());
     OpenEditor(First<TBTWindow>());
-    EXPECT_EQ(lettingThrough(), without + 2);
+    EXPECT_GE(lettingThrough(), without + 2);
+}
+
+// Counts the passes of the events while the open windows show a run's results.
+struct CountingUpdates : LetThroughPort {
+    int updating = 0;
+    void processEvents() override {
+        LetThroughPort::processEvents();
+        updating += kv::CurrentWorkPhase() == WorkPhase::Updating;
+    }
+};
+
+// What a window shows of a run's results: the texts of its labels and tables, the rows of its
+// result tables, and of each result chart the ranges of its axes and the names and points of its
+// shown lines.
+std::vector<std::string> ShownResults(QWidget *editor) {
+    std::vector<std::string> out;
+    for (QLabel *l : editor->findChildren<QLabel *>())
+        out.push_back(l->objectName().toStdString() + ": " + l->text().toStdString());
+    for (QTableWidget *t : editor->findChildren<QTableWidget *>())
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (QTableWidgetItem *item = t->item(r, c))
+                    out.push_back(t->objectName().toStdString() + ": " +
+                                  item->text().toStdString());
+    for (QTableView *v : editor->findChildren<QTableView *>())
+        if (auto *m = qobject_cast<TResultTableModel *>(v->model()))
+            out.push_back(v->objectName().toStdString() + " rows " + std::to_string(m->rowCount()));
+    const auto number = [](double v) { return QString::number(v, 'g', 17).toStdString(); };
+    for (TResultChart *c : editor->findChildren<TResultChart *>()) {
+        const std::string name = c->objectName().toStdString();
+        out.push_back(name + " time " + number(c->RangeFrom()) + " " + number(c->RangeTo()));
+        for (const auto side : {TResultChart::Side::Left, TResultChart::Side::Right})
+            out.push_back(name + " axis " + number(c->AxisMin(side)) + " " +
+                          number(c->AxisMax(side)));
+        for (int i = 0; i < c->SeriesCount(); ++i) {
+            if (!c->SeriesShown(i))
+                continue;
+            std::string line = name + " line " + c->Line(i)->name().toStdString() + ":";
+            for (const QPointF &p : c->Line(i)->points())
+                line += " " + number(p.x()) + "," + number(p.y());
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+// Template 6 over its first fifty-one days at one-minute steps: more steps than the windows walk
+// in one piece.
+QString MinutesProject(ActionsDuringARun &test) {
+    QFile in(test.Template(6));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    text.replace("STOPD     = 30", "STOPD     = 19")
+        .replace("STOPM     = 11", "STOPM     = 1")
+        .replace("TSTEP     = 0", "TSTEP     = 4");
+    const QString file = test.dir.filePath("minutes.kvd");
+    test.WriteFile(file, text);
+    return file;
+}
+
+// Notes how often the events were let through while the zone window's refresh was under way (its
+// "Evaluating results ..." shown), and at the first such time hands `atFirst` to Qt's queue.
+struct RefreshPiecesPort : LetThroughPort {
+    QPointer<QWidget> evaluating;
+    int whileEvaluating = 0;
+    std::function<void()> atFirst;
+    void processEvents() override {
+        if (kv::CurrentWorkPhase() == WorkPhase::Updating && evaluating &&
+            !evaluating->isHidden()) {
+            if (whileEvaluating++ == 0 && atFirst)
+                QTimer::singleShot(0, form, atFirst);
+        }
+        LetThroughPort::processEvents();
+    }
+};
+
+// A zone window and a window editor open over a run of many steps show its results in pieces,
+// letting the user's events through between them; once the run is over each shows what a whole
+// refresh of it shows.
+TEST_F(ActionsDuringARun, OpenWindowsShowARunsResultsInPiecesThatEndAsAWholeRefreshEnds) {
+    ASSERT_TRUE(form->OpenProjectFile(MinutesProject(*this)));
+    auto *zone = dynamic_cast<TForm_Zone *>(OpenEditor(First<TData_Zone>()));
+    auto *window = dynamic_cast<TFormVarBTtrans *>(OpenEditor(First<TBTWindow>()));
+    ASSERT_TRUE(zone && window);
+    RefreshPiecesPort port;
+    port.form = form.get();
+    port.evaluating = zone->findChild<QWidget *>("panel_Recalculation");
+    Start();
+    ASSERT_EQ(FindVariantData(Variant())->VarData.ResultsValid, 1);
+    EXPECT_GE(port.whileEvaluating, 3);
+    EXPECT_TRUE(port.evaluating->isHidden());
+    const std::vector<std::string> zonePieced = ShownResults(zone),
+                                   windowPieced = ShownResults(window);
+    const auto lines = [](const std::vector<std::string> &shown) {
+        return std::count_if(shown.begin(), shown.end(), [](const std::string &s) {
+            return s.rfind("transGraph line ", 0) == 0 && s.size() > 1000;
+        });
+    };
+    EXPECT_EQ(lines(zonePieced), 4);   // Te, Tz, Qh, Qc
+    EXPECT_EQ(lines(windowPieced), 4); // Itrans, Qsi, Tz, Te
+    zone->ShowGeneralSummary();
+    window->ShowResults();
+    Flush();
+    EXPECT_EQ(ShownResults(zone), zonePieced);
+    EXPECT_EQ(ShownResults(window), windowPieced);
+}
+
+// Every other kind of element window whose hourly chart fits itself to a run's series does so in
+// pieces when it shows a run's results, the events let through between them, and ends as a whole
+// refresh of it ends.
+TEST_F(ActionsDuringARun, EveryWindowFitsItsHourlyChartInPiecesThatEndAsAWholeRefreshEnds) {
+    ASSERT_TRUE(form->OpenProjectFile(MinutesProject(*this)));
+    std::vector<std::string> kinds;
+    std::vector<kv::TreeNode *> nodes;
+    for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
+        TTreeElement *e = NodeElement(node);
+        if (!e || !e->HasEditor || dynamic_cast<TVariantData *>(e) ||
+            dynamic_cast<TData_Zone *>(e) || dynamic_cast<TBTWindow *>(e))
+            continue;
+        const std::string kind = typeid(*e).name();
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+            kinds.push_back(kind);
+            nodes.push_back(node);
+        }
+    }
+    ASSERT_GE(nodes.size(), 6u); // walls, ground, partitions, elements between zones, loads
+    const auto passes = [this] {
+        CountingUpdates port;
+        port.form = form.get();
+        Start();
+        EXPECT_EQ(FindVariantData(Variant())->VarData.ResultsValid, 1);
+        return port.updating;
+    };
+    const int without = passes();
+    std::vector<TEditorBase *> editors;
+    for (std::size_t i = 0; i < nodes.size();)
+        if (TEditorBase *editor = OpenEditor(nodes[i])) {
+            editors.push_back(editor);
+            ++i;
+        } else {
+            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+            kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    // The windows with an hourly chart, over 73,441 steps: more than one piece of a walk.
+    int walking = 0;
+    for (TEditorBase *editor : editors)
+        walking += !editor->findChildren<TResultChart *>().empty();
+    ASSERT_GE(walking, 5);
+    // Each walking window lets the events through once more at least: between its walk's pieces.
+    EXPECT_GE(passes(), without + static_cast<int>(editors.size()) + walking);
+    for (std::size_t i = 0; i < editors.size(); ++i) {
+        SCOPED_TRACE(kinds[i]);
+        const std::vector<std::string> pieced = ShownResults(editors[i]);
+        NodeElement(nodes[i])->Editor->RefreshData();
+        Flush();
+        EXPECT_EQ(ShownResults(editors[i]), pieced);
+    }
+}
+
+// A window closed while its refresh goes on in pieces is left: the run ends as any run does, the
+// other window shows the whole results, and the next START gives what the first gave.
+TEST_F(ActionsDuringARun, AWindowClosedBetweenThePiecesOfItsRefreshIsLeft) {
+    ASSERT_TRUE(form->OpenProjectFile(MinutesProject(*this)));
+    kv::TreeNode *zoneNode = First<TData_Zone>();
+    TEditorBase *zone = OpenEditor(zoneNode);
+    auto *window = dynamic_cast<TFormVarBTtrans *>(OpenEditor(First<TBTWindow>()));
+    ASSERT_TRUE(zone && window);
+    RefreshPiecesPort port;
+    port.form = form.get();
+    port.evaluating = zone->findChild<QWidget *>("panel_Recalculation");
+    QPointer<QMdiSubWindow> frame = zone->SubWindow();
+    port.atFirst = [frame] {
+        if (frame)
+            frame->close();
+    };
+    Start();
+    ASSERT_GE(port.whileEvaluating, 1);
+    Flush();
+    EXPECT_EQ(NodeElement(zoneNode)->Editor, nullptr);
+    EXPECT_EQ(FindVariantData(Variant())->VarData.ResultsValid, 1);
+    const std::vector<std::string> outcome = Outcome(), pieced = ShownResults(window);
+    window->ShowResults();
+    EXPECT_EQ(ShownResults(window), pieced);
+    port.evaluating = nullptr;
+    Start();
+    EXPECT_EQ(FirstDifference(Outcome(), outcome), "");
 }
 
 } // namespace

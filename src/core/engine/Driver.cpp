@@ -509,6 +509,7 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
                 if (k)
                     k->AllocateIrradiance(zone, partSettings, part, recalcAll, planes);
             HugePageRoom::AdviseGrowth();
+            WorkGoesOn();
         }
         // A run the user stopped computes no more; the caller sees the stop and ends the run.
         if (WorkUnitDone(WorkPhase::Irradiance, first / PartHours + 1, parts) &&
@@ -866,7 +867,8 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
         frame.EnvTemperature = EnvTemperatureOfHour(s, h, c.Te);
         for (ZoneRun &zone : run.Zones)
             PrepareZoneHour(zone, frame);
-        for (ZoneRun &zone : run.Zones)
+        // The hour of many zones is long: the events go through within it as well.
+        for (ZoneRun &zone : run.Zones) {
             for (ZoneKindStep *kind : kinds)
                 if (kind) {
                     const StepStatus st = kind->BeginHour(zone, s, frame);
@@ -878,6 +880,8 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
                         return finish();
                     }
                 }
+            WorkGoesOn();
+        }
         for (ZoneKindStep *kind : kinds)
             if (kind && kind->BeginHourJoined(run, frame) != StepStatus::Ok) {
                 result.Outcome = DriverOutcome::Failed;
@@ -896,6 +900,7 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
             bool converged = !automatic;
             while (iterations < maxIterations) {
                 ++iterations;
+                WorkGoesOn();
                 devT = devQ = 0;
                 {
                     const char *failedKind = "";
@@ -960,8 +965,10 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
                 for (ZoneRun &zone : run.Zones)
                     ++zone.Summary.ConvergenceProblems;
             }
-            for (std::size_t z = 0; z < run.Zones.size(); ++z)
+            for (std::size_t z = 0; z < run.Zones.size(); ++z) {
                 CommitZone(run.Zones[z], stepping.Zone[z], frame);
+                WorkGoesOn();
+            }
             for (ZoneKindStep *kind : stepping.Joined)
                 kind->CommitJoined(run, frame);
             IterationStats &st = result.Stats;

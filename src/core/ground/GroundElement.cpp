@@ -263,8 +263,11 @@ std::vector<std::string> CheckBoundaryLinks(std::vector<S_Var_BT_ErdBT *> &point
 
 void ShowBoundaryResultsInEditors(kv::TreeNode *zoneNode, TVariantData *) {
     kv::TreeNode *folder = BoundaryFolderOf(zoneNode);
+    // An editor that holds no changes was shown its element whole, results and all, by the
+    // refresh of the zone's open editors: a second walk of its hours would show the same.
     for (std::size_t i = 0; i < folder->Count(); ++i)
-        if (IErdBTEditor *editor = ErdAt(folder->Item(i)).OpenEditor())
+        if (IErdBTEditor *editor = ErdAt(folder->Item(i)).OpenEditor();
+            editor && editor->IsModified())
             editor->ShowResults();
 }
 

@@ -143,6 +143,8 @@ void CollectBoundaryElements(std::vector<S_Var_BT_ErdBT> &copies,
 // Checks every kind-12 link of the collected list: an index outside it or the element itself
 // clears LinkValid. Answers the names of the broken ones.
 std::vector<std::string> CheckBoundaryLinks(std::vector<S_Var_BT_ErdBT *> &pointers);
+// A pass's results in the zone's open boundary editors that hold changes not taken over (those
+// that hold none were refreshed whole).
 void ShowBoundaryResultsInEditors(kv::TreeNode *zoneNode, TVariantData *variant);
 
 std::unique_ptr<TTreeElement> NewErdBTFromFile(kv::TreeNode *node);

@@ -198,8 +198,11 @@ void CollectInnenBTElements(std::vector<S_Var_BT_InnenBT> &copies,
 
 void UpdateInnenBTResults(kv::TreeNode *zoneNode, TVariantData *) {
     kv::TreeNode *folder = InnerFolderOf(zoneNode, "pFolderSPMassen");
+    // An editor that holds no changes was shown its element whole, results and all, by the
+    // refresh of the zone's open editors: a second walk of its hours would show the same.
     for (std::size_t i = 0; i < folder->Count(); ++i)
-        if (IInnenBTEditor *editor = InnerAt(folder->Item(i)).OpenEditor())
+        if (IInnenBTEditor *editor = InnerAt(folder->Item(i)).OpenEditor();
+            editor && editor->IsModified())
             editor->ShowResults();
 }
 

@@ -104,6 +104,8 @@ void ReplaceLayerMaterialInnenBT(TData_InnenBT &element, TVariantData *variant);
 
 void CollectInnenBTElements(std::vector<S_Var_BT_InnenBT> &copies,
                             std::vector<S_Var_BT_InnenBT *> &references, kv::TreeNode *zoneNode);
+// A pass's results in the zone's open internal-element editors that hold changes not taken over
+// (those that hold none were refreshed whole).
 void UpdateInnenBTResults(kv::TreeNode *zoneNode, TVariantData *variant);
 
 // Reads one NODE_SpBT block below the node on top of the reader's stack.

@@ -5,11 +5,19 @@
 namespace kv {
 
 namespace {
+bool inPieces = false;
+
 std::map<std::string, EditorFactory> &Factories() {
     static std::map<std::string, EditorFactory> factories;
     return factories;
 }
 } // namespace
+
+PiecedRefresh::PiecedRefresh() : previous_(inPieces) { inPieces = true; }
+
+PiecedRefresh::~PiecedRefresh() { inPieces = previous_; }
+
+bool RefreshInPieces() { return inPieces; }
 
 void RegisterEditorFactory(const std::string &editorClass, EditorFactory factory) {
     if (factory)

@@ -30,7 +30,29 @@ public:
     // The element has just taken the window's data over: from here on the window holds no
     // changes, so the recalculation the take-over starts does not warn of them.
     virtual void DataTakenOver() {}
+    // A refresh begun while a PiecedRefresh lived may have left the long parts of its work (a walk
+    // of a year of steps) for later: does the next of them; false when none was left. Whoever
+    // began the refresh calls it until false, and may let the user's events through between the
+    // calls (the window may close meanwhile: it is then no longer the element's editor).
+    virtual bool NextRefreshPiece() { return false; }
 };
+
+// While one lives, a window asked to show a pass's results may leave the long parts of its work
+// for NextRefreshPiece; outside it every refresh is done whole before it returns. It is held only
+// around the call that begins the refresh, never while events are let through.
+class PiecedRefresh {
+public:
+    PiecedRefresh();
+    ~PiecedRefresh();
+    PiecedRefresh(const PiecedRefresh &) = delete;
+    PiecedRefresh &operator=(const PiecedRefresh &) = delete;
+
+private:
+    bool previous_;
+};
+
+// True while a PiecedRefresh lives.
+bool RefreshInPieces();
 
 // Makes the editor window of one editor class for an element on a node; nullptr when it makes
 // none. The GUI registers one per editor class at start.

@@ -1,5 +1,6 @@
 #include "core/platform/RunState.h"
 
+#include <chrono>
 #include <string>
 
 #include "core/platform/UiPort.h"
@@ -22,6 +23,19 @@ struct Work {
 };
 
 Work work;
+
+// The last mark as it was made, and when the events it let through were done.
+struct Mark {
+    WorkPhase Phase = WorkPhase::None;
+    int Done = 0, Total = 0;
+    std::chrono::steady_clock::time_point At;
+};
+Mark lastMark;
+// What a piece of work between two passes of the events may take.
+constexpr auto PieceTime = std::chrono::milliseconds(40);
+// The points within a unit between two looks at the clock: a point costs a count, not a clock.
+constexpr unsigned PointsPerLook = 4;
+unsigned points = 0;
 
 } // namespace
 
@@ -61,11 +75,13 @@ bool RefusedDuringRun(std::string_view text) {
 
 PacedWork::PacedWork(WorkPacer &pacer) : previous_(work.pacer), previousPhase_(work.phase) {
     work.pacer = &pacer;
+    lastMark = {};
 }
 
 PacedWork::~PacedWork() {
     work.pacer = previous_;
     work.phase = previousPhase_;
+    lastMark = {};
 }
 
 WorkShare::WorkShare(WorkPhase phase, int part, int parts)
@@ -85,12 +101,24 @@ WorkShare::~WorkShare() {
 bool WorkUnitDone(WorkPhase phase, int done, int total) {
     if (!work.pacer)
         return false;
+    lastMark.Phase = phase;
+    lastMark.Done = done;
+    lastMark.Total = total;
     work.phase = phase;
     if (phase == work.sharedPhase && total > 0) {
         done += work.sharePart * total;
         total *= work.shareParts;
     }
-    return work.pacer->UnitDone(phase, done, total);
+    const bool stop = work.pacer->UnitDone(phase, done, total);
+    lastMark.At = std::chrono::steady_clock::now();
+    return stop;
+}
+
+void WorkGoesOn() {
+    if (!work.pacer || lastMark.Phase == WorkPhase::None || ++points % PointsPerLook != 0)
+        return;
+    if (std::chrono::steady_clock::now() - lastMark.At >= PieceTime)
+        WorkUnitDone(lastMark.Phase, lastMark.Done, lastMark.Total);
 }
 
 WorkPhase CurrentWorkPhase() { return work.phase; }

@@ -106,6 +106,13 @@ private:
 // A mark: unit `done` of `total` of the phase is done. True when the work is asked to stop.
 bool WorkUnitDone(WorkPhase phase, int done, int total);
 
+// A point within a unit that can grow long (the zones of an hour, of a week of sun: a run of many
+// zones): once a few hundredths of a second have passed since the last mark, that mark is made
+// again, so that the user's events go through however long the unit takes. The unit goes on to
+// its end whatever the user asks meanwhile; its own mark answers. Outside paced work it does
+// nothing.
+void WorkGoesOn();
+
 // The phase of the last mark of the paced work, None outside it.
 WorkPhase CurrentWorkPhase();
 

@@ -14,6 +14,7 @@
 #include "core/opaque/OpaqueCalculate.h"
 #include "core/opaque/OpaqueEngine.h"
 #include "core/opaque/OpaqueHooks.h"
+#include "core/platform/EditorWindow.h"
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
 #include "core/platform/TreeNode.h"
@@ -471,41 +472,72 @@ void VariantRunTarget::RefreshResultEditors(int z) {
     // The result views read the pass's validity and hour counter from the variant.
     WriteBack(record, variant);
     // Each open window fits its charts and tables to a year of results on its own, a tenth of a
-    // second at one-minute steps: a run lets the user's events through after each window, not
-    // after the zone's last. The tree holds still meanwhile (a run refuses every change to it).
+    // second and more at one-minute steps: a window begins its refresh and leaves the walk of the
+    // steps for pieces, and a run lets the user's events through after each piece, not after the
+    // zone's last window. The tree holds still meanwhile (a run refuses every change to it).
     const int zoneCount = static_cast<int>(zones.size());
     const auto shown = [z, zoneCount] { WorkUnitDone(WorkPhase::Updating, z, zoneCount); };
     // The open editors of the zone show the pass's data; one that holds changes not taken over
     // keeps them (the user chose to run anyway).
     ForEachElement(slot.Node, [&shown](TTreeElement &e) {
-        if (!e.Editor)
+        IEditorWindow *editor = e.Editor;
+        if (!editor)
             return;
-        // A window editor shows the new results whatever it holds, its inputs stay as typed.
-        if (auto *window = dynamic_cast<IWindowEditor *>(e.Editor))
-            window->ShowResults();
-        // A zone window likewise: its results are the tree element's, not its working copy's.
-        else if (auto *zoneWindow = dynamic_cast<IZoneEditor *>(e.Editor);
-                 zoneWindow && zoneWindow->IsModified())
-            zoneWindow->RefreshZoneWindow();
-        else if (auto *loads = dynamic_cast<IZoneLoadEditor *>(e.Editor))
-            loads->ShowPassResults();
-        else if (!e.Editor->IsModified())
-            e.Editor->RefreshData();
-        else
-            return;
+        {
+            const PiecedRefresh pieces;
+            // A window editor shows the new results whatever it holds, its inputs stay as typed.
+            if (auto *window = dynamic_cast<IWindowEditor *>(editor))
+                window->ShowResults();
+            // A zone window likewise: its results are the tree element's, not its working copy's.
+            else if (auto *zoneWindow = dynamic_cast<IZoneEditor *>(editor);
+                     zoneWindow && zoneWindow->IsModified())
+                zoneWindow->RefreshZoneWindow();
+            else if (auto *loads = dynamic_cast<IZoneLoadEditor *>(editor))
+                loads->ShowPassResults();
+            else if (!editor->IsModified())
+                editor->RefreshData();
+            else
+                return;
+        }
         shown();
+        // A window closed while the events went through is the element's editor no more.
+        while (e.Editor == editor && editor->NextRefreshPiece())
+            shown();
     });
+    // The editors below `node` that the functions of a folder's kind showed the results in go on
+    // with the pieces they left.
+    const auto piecesBelow = [&shown](TreeNode *node) {
+        ForEachElement(node, [&shown](TTreeElement &e) {
+            IEditorWindow *editor = e.Editor;
+            while (editor && e.Editor == editor && editor->NextRefreshPiece())
+                shown();
+        });
+    };
     if (HasChildElement<TVarFolder_ErdBT>(slot.Node)) {
-        ShowBoundaryResultsInEditors(slot.Node, &variant);
+        {
+            const PiecedRefresh pieces;
+            ShowBoundaryResultsInEditors(slot.Node, &variant);
+        }
         shown();
+        piecesBelow(slot.Node);
     }
     if (HasChildElement<TData_SpBT>(slot.Node)) {
-        UpdateInnenBTResults(slot.Node, &variant);
+        {
+            const PiecedRefresh pieces;
+            UpdateInnenBTResults(slot.Node, &variant);
+        }
         shown();
+        piecesBelow(slot.Node);
     }
     if (z == 0 && variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode)) {
-        ShowAdjacentResultsInEditors(variant.VariantNode, &variant);
+        {
+            const PiecedRefresh pieces;
+            ShowAdjacentResultsInEditors(variant.VariantNode, &variant);
+        }
         shown();
+        for (std::size_t i = 0; i < variant.VariantNode->Count(); ++i)
+            if (dynamic_cast<TFolder_adj *>(NodeElement(variant.VariantNode->Item(i))))
+                piecesBelow(variant.VariantNode->Item(i));
     }
 }
 

@@ -107,27 +107,35 @@ Real ZoneMonthly::YearCoolWh() const {
     return s;
 }
 
-ZoneMonthly SumZoneMonthly(const ZoneRows &rows, int stepsPerHour) {
-    ZoneMonthly s;
-    const Real n = std::max(1, stepsPerHour);
-    for (const ZoneWalkRow r : rows) {
-        // The start state closes no step: it is no simulated time of any month.
-        if (!r.HasFlows)
-            continue;
-        const auto i = static_cast<std::size_t>(MonthOfHour(r.h));
-        s.TeSum[i] += r.Te / n;
-        s.TzSum[i] += r.Tz / n;
-        s.SimHours[i] += 1 / n;
-        s.HeatWh[i] += r.Qh / n;
-        s.CoolWh[i] += r.Qc / n;
-        s.TeMax = std::max(s.TeMax, r.Te);
-        s.TeMin = std::min(s.TeMin, r.Te);
-        s.TzMax = std::max(s.TzMax, r.Tz);
-        s.TzMin = std::min(s.TzMin, r.Tz);
-        s.PeakHeat = std::max(s.PeakHeat, r.Qh);
-        s.PeakCool = std::max(s.PeakCool, -r.Qc);
+ZoneMonthlySum::ZoneMonthlySum(int stepsPerHour) : n_(std::max(1, stepsPerHour)) {}
+
+void ZoneMonthlySum::Add(const ZoneWalkRow &r) {
+    // The start state closes no step: it is no simulated time of any month.
+    if (!r.HasFlows)
+        return;
+    if (r.h != hour_) {
+        hour_ = r.h;
+        month_ = static_cast<std::size_t>(MonthOfHour(r.h));
     }
-    return s;
+    const std::size_t i = month_;
+    s_.TeSum[i] += r.Te / n_;
+    s_.TzSum[i] += r.Tz / n_;
+    s_.SimHours[i] += 1 / n_;
+    s_.HeatWh[i] += r.Qh / n_;
+    s_.CoolWh[i] += r.Qc / n_;
+    s_.TeMax = std::max(s_.TeMax, r.Te);
+    s_.TeMin = std::min(s_.TeMin, r.Te);
+    s_.TzMax = std::max(s_.TzMax, r.Tz);
+    s_.TzMin = std::min(s_.TzMin, r.Tz);
+    s_.PeakHeat = std::max(s_.PeakHeat, r.Qh);
+    s_.PeakCool = std::max(s_.PeakCool, -r.Qc);
+}
+
+ZoneMonthly SumZoneMonthly(const ZoneRows &rows, int stepsPerHour) {
+    ZoneMonthlySum s(stepsPerHour);
+    for (const ZoneWalkRow r : rows)
+        s.Add(r);
+    return s.Sums();
 }
 
 ZoneDurationCurves ZoneDurationCurvesOf(const ZoneRows &rows, bool operatingHoursDefined) {
@@ -159,33 +167,47 @@ Real OverTempReference(int climateRegion, Real userReference) {
     }
 }
 
-ZoneOverTemp EvaluateOverTemp(const ZoneRows &rows, int stepsPerHour, bool operatingHoursDefined,
-                              int climateRegion, Real userReference, Real limitKh) {
-    ZoneOverTemp o;
-    const int n = std::max(1, stepsPerHour);
-    o.Tref = OverTempReference(climateRegion, userReference);
-    Real kz = 0, ko = 0;
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const ZoneWalkRow r = rows[k];
-        if (!r.HasFlows || !operatingHoursDefined || r.WT != 1)
-            continue;
-        if (r.Tz > o.Tref) {
-            kz += r.Tz - o.Tref;
-            ++o.StepsTz;
-        }
-        if (r.Top > o.Tref) {
-            ko += r.Top - o.Tref;
-            ++o.StepsTop;
-        }
-        if (o.FirstRowOverLimit < 0 && ko / n > limitKh)
-            o.FirstRowOverLimit = static_cast<int>(k);
+ZoneOverTempSum::ZoneOverTempSum(const OverTempSettings &settings)
+    : n_(std::max(1, settings.StepsPerHour)), operating_(settings.OperatingHoursDefined),
+      limitKh_(settings.LimitKh) {
+    o_.Tref = OverTempReference(settings.ClimateRegion, settings.UserReference);
+}
+
+void ZoneOverTempSum::Add(std::size_t k, const ZoneWalkRow &r) {
+    if (!r.HasFlows || !operating_ || r.WT != 1)
+        return;
+    if (r.Tz > o_.Tref) {
+        kz_ += r.Tz - o_.Tref;
+        ++o_.StepsTz;
     }
-    o.KhTz = kz / n;
-    o.KhTop = ko / n;
-    o.HoursTz = static_cast<Real>(o.StepsTz / n);
-    o.HoursTop = static_cast<Real>(o.StepsTop / n);
+    if (r.Top > o_.Tref) {
+        ko_ += r.Top - o_.Tref;
+        ++o_.StepsTop;
+    }
+    if (o_.FirstRowOverLimit < 0 && ko_ / n_ > limitKh_)
+        o_.FirstRowOverLimit = static_cast<int>(k);
+}
+
+ZoneOverTemp ZoneOverTempSum::Result() const {
+    ZoneOverTemp o = o_;
+    o.KhTz = kz_ / n_;
+    o.KhTop = ko_ / n_;
+    o.HoursTz = static_cast<Real>(o.StepsTz / n_);
+    o.HoursTop = static_cast<Real>(o.StepsTop / n_);
     return o;
 }
+
+ZoneOverTemp EvaluateOverTemp(const ZoneRows &rows, int stepsPerHour, bool operatingHoursDefined,
+                              int climateRegion, Real userReference, Real limitKh) {
+    ZoneOverTempSum sum(
+        {stepsPerHour, operatingHoursDefined, climateRegion, userReference, limitKh});
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        sum.Add(k, rows[k]);
+    return sum.Result();
+}
+
+ZoneResultsWalk::ZoneResultsWalk(const ZoneWalkInput &in, const OverTempSettings &overTemp)
+    : in_(&in), count_(ZoneWalkRowCount(in)), monthly_(in.StepsPerHour), overTemp_(overTemp) {}
 
 namespace {
 constexpr std::array<int, 12> MonthStartDay{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};

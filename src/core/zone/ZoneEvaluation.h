@@ -91,6 +91,21 @@ struct ZoneMonthly {
     Real YearCoolWh() const;
 };
 
+// The monthly sums of rows added in their order, one at a time.
+class ZoneMonthlySum {
+public:
+    explicit ZoneMonthlySum(int stepsPerHour);
+    void Add(const ZoneWalkRow &r);
+    const ZoneMonthly &Sums() const { return s_; }
+
+private:
+    ZoneMonthly s_;
+    Real n_;
+    // The month of the last hour added: the steps of an hour share it.
+    int hour_ = -1;
+    std::size_t month_ = 0;
+};
+
 ZoneMonthly SumZoneMonthly(const ZoneRows &rows, int stepsPerHour);
 
 // The cells of the monthly summary grid, 18 rows of 6 columns with its titles; a peak load of a
@@ -119,6 +134,67 @@ struct ZoneOverTemp {
 };
 ZoneOverTemp EvaluateOverTemp(const ZoneRows &rows, int stepsPerHour, bool operatingHoursDefined,
                               int climateRegion, Real userReference, Real limitKh);
+
+// What the over-temperature evaluation reads besides the rows.
+struct OverTempSettings {
+    int StepsPerHour = 1;
+    bool OperatingHoursDefined = false;
+    int ClimateRegion = -1;
+    Real UserReference = 0;
+    Real LimitKh = 0;
+};
+
+// The over-temperature evaluation of rows added in their order, one at a time.
+class ZoneOverTempSum {
+public:
+    explicit ZoneOverTempSum(const OverTempSettings &settings);
+    // Row k of the walk.
+    void Add(std::size_t k, const ZoneWalkRow &r);
+    ZoneOverTemp Result() const;
+
+private:
+    ZoneOverTemp o_;
+    int n_;
+    bool operating_;
+    Real limitKh_;
+    Real kz_ = 0, ko_ = 0;
+};
+
+// One walk of a run's rows for all a zone window shows of them after a run: the monthly summary,
+// the over-temperature figures and, handed to the caller row by row, what it draws (the hourly
+// chart). It walks in pieces of rows, so that the window lets the user's events through between
+// them; the pieces together sum what SumZoneMonthly and EvaluateOverTemp sum over the same rows.
+// The input must outlive the walk.
+class ZoneResultsWalk {
+public:
+    ZoneResultsWalk(const ZoneWalkInput &in, const OverTempSettings &overTemp);
+    // Walks the next `rows` rows (the last piece may hold fewer), calling each(k, row) for each
+    // after it is summed. True while rows are left.
+    template <class Each> bool Walk(std::size_t rows, Each each) {
+        const std::size_t end = count_ - next_ > rows ? next_ + rows : count_;
+        for (; next_ < end; ++next_) {
+            const ZoneWalkRow r = ZoneWalkRowAt(*in_, next_);
+            monthly_.Add(r);
+            overTemp_.Add(next_, r);
+            each(next_, r);
+        }
+        return next_ < count_;
+    }
+    bool Walk(std::size_t rows) {
+        return Walk(rows, [](std::size_t, const ZoneWalkRow &) {});
+    }
+    std::size_t Rows() const { return count_; }
+    std::size_t Walked() const { return next_; }
+    bool Done() const { return next_ >= count_; }
+    const ZoneMonthly &Monthly() const { return monthly_.Sums(); }
+    ZoneOverTemp OverTemp() const { return overTemp_.Result(); }
+
+private:
+    const ZoneWalkInput *in_;
+    std::size_t count_, next_ = 0;
+    ZoneMonthlySum monthly_;
+    ZoneOverTempSum overTemp_;
+};
 
 // The cooling period of the comfort evaluation as hours of the year, both included: from the
 // start of the start day to the end of the end day (days and months counted from 0).

@@ -189,11 +189,18 @@ void ZoneHourlyTable::SeriesPoints(int r, Real (&values)[SeriesCount],
 
 void ZoneHourlyTable::SeriesPoints(int r, const int *series, std::size_t count,
                                    Real *values) const {
-    const bool available = Available(r);
-    const ZoneWalkRow row = available ? Row(r) : ZoneWalkRow{};
+    if (Available(r)) {
+        SeriesPoints(Row(r), r, series, count, values);
+        return;
+    }
+    std::fill(values, values + count, Real(0));
+}
+
+void ZoneHourlyTable::SeriesPoints(const ZoneWalkRow &row, int r, const int *series,
+                                   std::size_t count, Real *values) const {
     for (std::size_t i = 0; i < count; ++i) {
         const int s = series[i];
-        values[i] = available && HasSeriesPoint(in_, s, r) ? ValueOf(row, r, SeriesColumn(s)) : 0;
+        values[i] = HasSeriesPoint(in_, s, r) ? ValueOf(row, r, SeriesColumn(s)) : 0;
     }
 }
 

@@ -61,6 +61,10 @@ public:
     // The points of the series given at a data row, the row walked once; 0 where a series has
     // none.
     void SeriesPoints(int dataRow, const int *series, std::size_t count, Real *values) const;
+    // The same of an available data row whose walk `row` the caller formed (a walk of the rows
+    // that sums them besides).
+    void SeriesPoints(const ZoneWalkRow &row, int dataRow, const int *series, std::size_t count,
+                      Real *values) const;
 
 private:
     // Column c of data row r, whose walk is `row`.

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/platform/EditorWindow.h"
 #include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
 #include "gui/results/AxisButtons.h"
@@ -285,6 +286,73 @@ void TResultChart::Walk(const std::vector<size_t> &which,
     }
 }
 
+kvgui::WholeSeriesWalk &TResultChart::BeginWholeWalk() {
+    StartWholeWalk(0);
+    ownWalk_ = false;
+    return *wholeWalk_;
+}
+
+bool TResultChart::StartWholeWalk(std::size_t longerThan) {
+    std::vector<std::shared_ptr<const kvgui::SeriesPoints>> series;
+    wholeWalked_.clear();
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (shown_[i]->isVisible() && !extremes_[i] && values_[i]->size() > longerThan) {
+            wholeWalked_.push_back(i);
+            series.push_back(values_[i]);
+        }
+    if (series.empty() && longerThan > 0)
+        return false;
+    // A chart out of view draws its lines when it is shown (as its own fit would leave them).
+    wholeWalk_ = std::make_unique<kvgui::WholeSeriesWalk>(std::move(series), isVisible());
+    wholeWalkNext_ = 0;
+    return true;
+}
+
+bool TResultChart::UnderWholeWalk(size_t i) const {
+    if (!wholeWalk_)
+        return false;
+    for (size_t j = 0; j < wholeWalked_.size(); ++j)
+        if (wholeWalked_[j] == i)
+            return values_[i] == wholeWalk_->Series(j);
+    return false;
+}
+
+bool TResultChart::NextWholeWalkPiece(std::size_t rows) {
+    if (!wholeWalk_ || !ownWalk_)
+        return false;
+    const std::size_t all = wholeWalk_->Rows();
+    const std::size_t to = all - wholeWalkNext_ > rows ? wholeWalkNext_ + rows : all;
+    wholeWalk_->Read(wholeWalkNext_, to);
+    wholeWalkNext_ = to;
+    if (to >= all)
+        EndWholeWalk();
+    return true;
+}
+
+void TResultChart::EndWholeWalk() {
+    if (!wholeWalk_)
+        return;
+    std::vector<kvgui::SeriesWalk> &walks = wholeWalk_->End();
+    for (size_t j = 0; j < wholeWalked_.size(); ++j) {
+        const size_t i = wholeWalked_[j];
+        // Points set anew meanwhile are not those walked.
+        if (values_[i] != wholeWalk_->Series(j))
+            continue;
+        extremes_[i] = std::pair(walks[j].lo, walks[j].hi);
+        if (walks[j].draw)
+            wholeLines_[i] = std::move(walks[j].drawn);
+    }
+    wholeWalk_.reset();
+    wholeWalked_.clear();
+    ownWalk_ = false;
+    viewport()->update();
+    // A fit that left the walked series for the walk is made whole now.
+    if (fitOwed_) {
+        fitOwed_ = false;
+        FitValues();
+    }
+}
+
 void TResultChart::ApplyNewValues(int asked) const {
     std::vector<size_t> drawn;
     std::vector<kvgui::SeriesWalk> walks;
@@ -292,6 +360,9 @@ void TResultChart::ApplyNewValues(int asked) const {
         // A hidden series is drawn when it is shown (or its line asked for): a run's series are
         // read where they lie, each drawing a walk of all its steps.
         if (!newValues_[i] || (!shown_[i]->isVisible() && static_cast<int>(i) != asked))
+            continue;
+        // A series under a walk in pieces is drawn when the walk ends, not walked here besides.
+        if (static_cast<int>(i) != asked && UnderWholeWalk(i))
             continue;
         newValues_[i] = false;
         const auto [a, b] = kvgui::LineRows(*values_[i], from_, to_);
@@ -399,6 +470,11 @@ bool TResultChart::SeriesMarksVisible(int index) const {
 }
 
 void TResultChart::FitValues() {
+    // In a refresh in pieces (a window showing a run's results while the run lets the user's
+    // events through), new long series are walked whole in pieces (NextWholeWalkPiece), and the
+    // fit is made again from what that walk finds.
+    if (!wholeWalk_ && kv::RefreshInPieces() && StartWholeWalk(kvgui::DrawnWhole))
+        ownWalk_ = true;
     // The extremes of every shown series over the range shown, the series of one table from one
     // walk of its rows; the points lie in time order: only those of the range are looked at.
     std::vector<std::optional<std::pair<qreal, qreal>>> walked(lines_.size());
@@ -407,6 +483,10 @@ void TResultChart::FitValues() {
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (manual_[Index(sides_[i])] || !shown_[i]->isVisible())
             continue;
+        if (UnderWholeWalk(i)) {
+            fitOwed_ = true;
+            continue;
+        }
         const kvgui::SeriesPoints &p = Points(static_cast<int>(i));
         const std::size_t n = p.size();
         if (n == 0)

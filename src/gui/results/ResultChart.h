@@ -59,6 +59,21 @@ public:
     void SetSeries(int index, const QList<QPointF> &daysAndValues);
     // The same read where the points lie (a run's series): the chart keeps no copy of them.
     void SetSeriesPoints(int index, std::shared_ptr<const kvgui::SeriesPoints> daysAndValues);
+    // A first show in pieces (a window that lets the user's events through while it refreshes):
+    // begins the walk of all rows of the shown series whose points are new and not walked yet
+    // (their extremes and, while the chart is in view, their lines over the whole range) and
+    // hands it to the caller, who reads
+    // its rows in pieces or hands in the rows it forms beside other work. Until EndWholeWalk those
+    // series are drawn empty; a fit meanwhile walks them on its own.
+    kvgui::WholeSeriesWalk &BeginWholeWalk();
+    // What the walk found becomes the fit and the line over the whole range of each series that
+    // still shows the points walked, as a walk of the chart's own would have; a fit made
+    // meanwhile is made again.
+    void EndWholeWalk();
+    // A fit asked for in a refresh in pieces (kv::PiecedRefresh) leaves the new long series to a
+    // walk of the chart's own: the next `rows` rows of it, and the fit when it ends. False when
+    // the chart has no such walk under way.
+    bool NextWholeWalkPiece(std::size_t rows);
     // The values last set of a series.
     const kvgui::SeriesPoints &Points(int index) const {
         return *values_[static_cast<size_t>(index)];
@@ -246,6 +261,18 @@ private:
     void Walk(const std::vector<size_t> &which, std::vector<kvgui::SeriesWalk> &walks) const;
     // Series whose values their line does not hold yet.
     mutable std::vector<bool> newValues_;
+    // The walk under way and the series it walks, by index: handed out by BeginWholeWalk, or the
+    // chart's own (read by NextWholeWalkPiece from its next row on).
+    std::unique_ptr<kvgui::WholeSeriesWalk> wholeWalk_;
+    std::vector<size_t> wholeWalked_;
+    bool ownWalk_ = false;
+    std::size_t wholeWalkNext_ = 0;
+    // A fit left series to the walk: it is made again when the walk ends.
+    bool fitOwed_ = false;
+    // Begins a walk of the shown series with more than `longerThan` points of which nothing is
+    // known; false (and none) when there is no such series and `longerThan` is not 0.
+    bool StartWholeWalk(std::size_t longerThan);
+    bool UnderWholeWalk(size_t i) const;
     QLineSeries *cursorSeries_ = nullptr;
     QCategoryAxis *axisX_ = nullptr;
     QValueAxis *axisY_ = nullptr;

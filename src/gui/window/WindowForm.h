@@ -9,6 +9,7 @@
 
 #include "core/window/WindowElement.h"
 #include "gui/EditorBase.h"
+#include "gui/RefreshSteps.h"
 #include "gui/ScheduleDialog.h"
 
 class QAction;
@@ -59,6 +60,8 @@ public:
     std::vector<TDataTTwin> GridToScheduleLines() override;
     void UpdateForm() override { UpdateBTWindowForm(); }
     void ShowResults() override;
+    // A refresh of the results begun in pieces (kv::PiecedRefresh): its next step.
+    bool NextRefreshPiece() override { return refresh_.Next() || TEditorBase::NextRefreshPiece(); }
     bool SetOrientation(int index, const std::string &degrees) override;
     bool SetSlope(int index, const std::string &degrees) override;
 
@@ -295,7 +298,9 @@ private:
     void ScheduleViewChanged(QChartView *chart, QScrollBar *bar, QAction *checked);
     void FillYearChart(QChartView *chart, const S_Var_BT_trans &record);
     void FillOpticsChart();
-    void ShowBTWindowResults(const S_Var_BT_trans &record);
+    // The result page's labels and charts of the record's inputs, and the steps that fill its
+    // table and hourly chart from valid results.
+    std::vector<kvgui::RefreshSteps::Step> ShowBTWindowResults(const S_Var_BT_trans &record);
     void combo_TQlayerChange();
     void MenuItemTQValuesClick(QAction *item);
     void ChartGroundChanged();
@@ -315,6 +320,7 @@ private:
     void Uncount();
     bool deleteTableEnabled_ = true;
     std::shared_ptr<WindowResultTable> table_;
+    kvgui::RefreshSteps refresh_;
     TResultTableModel *model_ = nullptr;
     QChartView *activeYearChart_ = nullptr;
 };

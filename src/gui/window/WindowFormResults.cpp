@@ -27,6 +27,7 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/base/Numbers.h"
@@ -610,11 +611,17 @@ void TFormVarBTtrans::Timer2Timer() {
 }
 
 void TFormVarBTtrans::ShowResults() {
-    const QScopedValueRollback<bool> busy(busy_, true);
-    TBTWindow *element = TreeElement();
-    if (!element)
-        kv::FatalAssert("pData", WindowModule, 0);
-    ShowBTWindowResults(element->Data);
+    // A refresh still in pieces is whole before another begins.
+    refresh_.Finish();
+    std::vector<kvgui::RefreshSteps::Step> steps;
+    {
+        const QScopedValueRollback<bool> busy(busy_, true);
+        TBTWindow *element = TreeElement();
+        if (!element)
+            kv::FatalAssert("pData", WindowModule, 0);
+        steps = ShowBTWindowResults(element->Data);
+    }
+    refresh_.Begin(std::move(steps));
 }
 
 void TFormVarBTtrans::FillOpticsChart() {
@@ -633,7 +640,8 @@ void TFormVarBTtrans::FillOpticsChart() {
     }
 }
 
-void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
+std::vector<kvgui::RefreshSteps::Step>
+TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     TVariantData *variant = FindVariantData(Node());
     // The refresh keeps the hourly inputs of windows whose editor is open; one opened since
     // computes its own here.
@@ -686,34 +694,74 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
         combo_extFileRe->setCurrentIndex(rec.ColFileRe);
         FillYearChart(chartExtFe, rec);
     }
+    // Each step shows values without taking them for the user's changes.
+    const auto showing = [this](std::function<bool()> step) {
+        return [this, step = std::move(step)] {
+            const QScopedValueRollback<bool> busy(busy_, true);
+            return step();
+        };
+    };
+    std::vector<kvgui::RefreshSteps::Step> steps;
     const bool valid = variant && variant->VarData.ResultsValid == 1;
     if (valid && rec.nPane > 0 && rec.Area > 0) {
-        table_ = std::make_shared<::WindowResultTable>(WindowResultInputOf(rec, Node()));
-        model_->SetTable(table_);
-        SizeColumnsFromSample(transGrid, table_->TitleRows());
-        const auto series = WindowChartSeries(table_);
-        for (int i = 0; i < 14; ++i)
-            transGraph->SetSeriesPoints(i, series[static_cast<std::size_t>(i)]);
-        Label59->setText(Q(table_->MeanUgText()));
-        const S_Variant_Data &d = variant->VarData;
-        transGraph->SetFullRange(d.StartDayOfYear + 2, d.EndDayOfYear + 2);
-        transGraph->ZoomAll();
-        TimeSliderRange();
-        for (int s = 0; s < 14; ++s)
-            transGraph->SetSeriesVisible(s, s == 2 || s == 4 || s == 5 || s == 9);
-        for (int i = 0; i < 14; ++i)
-            if (MenuItemTQ[static_cast<size_t>(i)]) {
-                MenuItemTQ[static_cast<size_t>(i)]->setChecked(i == 2 || i == 4 || i == 5 ||
-                                                               i == 9);
-                MenuItemTQ[static_cast<size_t>(i)]->setEnabled(true);
-            }
-        transGraph->SetAxisShown(TResultChart::Side::Left, true);
-        transGraph->SetAxisShown(TResultChart::Side::Right, true);
-        MenuItemTQValues->setChecked(false);
-        transGraph->ValuesAction()->setChecked(false);
+        // The table, the chart's points and the walk of its shown series' rows; the walk in
+        // pieces; then the axes fitted from what it found.
+        struct Walked {
+            kvgui::WholeSeriesWalk *Chart = nullptr;
+            std::size_t Next = 0;
+        };
+        auto walked = std::make_shared<Walked>();
+        steps.push_back(showing([this, walked, rec = &rec] {
+            table_ = std::make_shared<::WindowResultTable>(WindowResultInputOf(*rec, Node()));
+            model_->SetTable(table_);
+            SizeColumnsFromSample(transGrid, table_->TitleRows());
+            // The last points go before the axes are shown, which fits them: the new ones are
+            // walked in pieces, not by that fit.
+            for (int i = 0; i < 14; ++i)
+                transGraph->SetSeriesPoints(i, nullptr);
+            for (int s = 0; s < 14; ++s)
+                transGraph->SetSeriesVisible(s, s == 2 || s == 4 || s == 5 || s == 9);
+            for (int i = 0; i < 14; ++i)
+                if (MenuItemTQ[static_cast<size_t>(i)]) {
+                    MenuItemTQ[static_cast<size_t>(i)]->setChecked(i == 2 || i == 4 || i == 5 ||
+                                                                   i == 9);
+                    MenuItemTQ[static_cast<size_t>(i)]->setEnabled(true);
+                }
+            transGraph->SetAxisShown(TResultChart::Side::Left, true);
+            transGraph->SetAxisShown(TResultChart::Side::Right, true);
+            const auto series = WindowChartSeries(table_);
+            for (int i = 0; i < 14; ++i)
+                transGraph->SetSeriesPoints(i, series[static_cast<std::size_t>(i)]);
+            Label59->setText(Q(table_->MeanUgText()));
+            walked->Chart = &transGraph->BeginWholeWalk();
+            return false;
+        }));
+        steps.push_back(showing([walked] {
+            const std::size_t rows = walked->Chart->Rows();
+            const std::size_t to = rows - walked->Next > kvgui::RefreshPieceRows
+                                       ? walked->Next + kvgui::RefreshPieceRows
+                                       : rows;
+            walked->Chart->Read(walked->Next, to);
+            walked->Next = to;
+            return to < rows;
+        }));
+        steps.push_back(showing([this, variant] {
+            transGraph->EndWholeWalk();
+            const S_Variant_Data &d = variant->VarData;
+            transGraph->SetFullRange(d.StartDayOfYear + 2, d.EndDayOfYear + 2);
+            transGraph->ZoomAll();
+            TimeSliderRange();
+            MenuItemTQValues->setChecked(false);
+            transGraph->ValuesAction()->setChecked(false);
+            return false;
+        }));
     }
-    lb_NoValidData->setVisible(!valid);
-    ShowHourView();
+    steps.push_back(showing([this, valid] {
+        lb_NoValidData->setVisible(!valid);
+        ShowHourView();
+        return false;
+    }));
+    return steps;
 }
 
 void TFormVarBTtrans::TimeSliderRange() {

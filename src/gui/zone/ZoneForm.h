@@ -16,6 +16,7 @@
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEvaluation.h"
 #include "gui/EditorBase.h"
+#include "gui/RefreshSteps.h"
 #include "gui/ScheduleDialog.h"
 
 class QCheckBox;
@@ -39,9 +40,13 @@ class QGraphicsSimpleTextItem;
 class ZoneHourlyTable;
 struct ZoneKeywordRowText;
 struct ZoneFormState;
+struct S_Variant_Data;
 class ZoneRows;
 
 class THourlyChart;
+namespace kvgui {
+class WholeSeriesWalk;
+}
 
 class TForm_Zone : public TEditorOf<TEditorBase, IZoneEditor>, public ScheduleDialogTarget {
     Q_OBJECT
@@ -72,6 +77,8 @@ public:
     void ShowCarpetPlot() override;
     // Results after a run or update pass: the tree element's, whatever the window holds.
     void RefreshZoneWindow() override;
+    // A refresh of the results begun in pieces (kv::PiecedRefresh): its next step.
+    bool NextRefreshPiece() override { return refresh_.Next() || TEditorBase::NextRefreshPiece(); }
 
     // ScheduleDialogTarget: the schedule-line dialog writes into grid_TTH ("1") or grid_TTC ("2").
     ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::ZoneWindow; }
@@ -176,8 +183,16 @@ private:
     void BuildGeneralSummary(QWidget *general);
     // The comfort page's PMV and PPD scales with the design point on each.
     void BuildComfortCharts(QWidget *panel, QFormLayout *rows);
-    void FillResults();
-    void FillMonthlySummary(const TData_Zone &zone, const ZoneRows &rows);
+    // The steps that fill the results page from valid results, and the summary's close.
+    struct ResultsRefresh;
+    std::vector<kvgui::RefreshSteps::Step> ResultSteps(const TData_Zone &zone,
+                                                       const S_Variant_Data &variant);
+    void EndGeneralSummary(TData_Zone &zone, const S_Variant_Data &variant);
+    // The hourly chart over new results: their points, Te, Tz, Qh and Qc shown on both axes, and
+    // the walk of the shown series' rows, which the caller does before EndResultsChart.
+    kvgui::WholeSeriesWalk &BeginResultsChart();
+    void EndResultsChart();
+    void FillMonthlySummary(const TData_Zone &zone, const ZoneMonthly &monthly);
     // The month table as wide as its texts, every row and column in view.
     void FitMonthTable();
     // Everything the evaluation pass reads besides the results' rows: the zone's settings, the
@@ -208,11 +223,13 @@ private:
     };
     EvaluationInputs EvaluationInputsOf(const TData_Zone &zone, int n, int startHour) const;
     struct PartFilled;
-    // The DIN 4108-2 figures from the rows, and the part of the evaluation whose view is shown
-    // drawn; each other part is drawn when its view is shown. Over the same results
-    // (`resultsKept`) with the same inputs as its last drawing a part is shown again as that
-    // drawing left it; the steps are walked only when something is evaluated.
-    void FillEvaluation(const EvaluationInputs &in, const ZoneRows &rows, bool resultsKept);
+    // The DIN 4108-2 figures, `walked` over the results shown when they are to be evaluated
+    // anew; the part of the evaluation whose view is shown is drawn by DrawShownEvaluation after,
+    // each other part when its view is shown. Over the same results (`resultsKept`) with the same
+    // inputs as its last drawing a part is shown again as that drawing left it.
+    void FillEvaluation(const EvaluationInputs &in, bool resultsKept, const ZoneOverTemp *walked);
+    // Whether the DIN 4108-2 figures shown were evaluated over the results shown for these inputs.
+    bool FiguresFilledFor(const EvaluationInputs::OverTempPart &in) const;
     // The evaluation view shown, drawn for the last refresh if that has not been shown on it.
     void DrawShownEvaluation();
     void DrawShownEvaluation(const ZoneRows &rows);
@@ -287,6 +304,7 @@ private:
     int coolingStart_ = 0, coolingEnd_ = 0, coolingWork_ = 0, heatingWork_ = 0;
     std::map<std::string, std::unique_ptr<KwControl>> controls_;
     bool loading_ = false;
+    kvgui::RefreshSteps refresh_;
     bool shown_ = false; // the first show sets the page and the carpet's quantity
 };
 

@@ -159,10 +159,8 @@ void TForm_Zone::FitMonthTable() {
                             grid_QhQc->verticalHeader()->length() + frame);
 }
 
-void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const ZoneRows &rows) {
+void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const ZoneMonthly &monthly) {
     const S_Data_Zone &d = zone.ZoneData;
-    const int n = results_ ? results_->StepsPerHour() : 1;
-    const ZoneMonthly monthly = SumZoneMonthly(rows, n);
     const MonthlySummaryGrid cells = MonthlySummaryTexts(monthly, d.CHK_HL == 1, d.CHK_CL == 1);
     for (int r = 0; r < 18; ++r)
         for (int c = 0; c < 6; ++c)
@@ -339,8 +337,12 @@ struct TForm_Zone::EvaluationFilled {
     std::array<bool, 3> Owed{};
 };
 
-void TForm_Zone::FillEvaluation(const EvaluationInputs &in, const ZoneRows &rows,
-                                bool resultsKept) {
+bool TForm_Zone::FiguresFilledFor(const EvaluationInputs::OverTempPart &in) const {
+    return evaluationFilled_ && evaluationFilled_->FiguresFor == in;
+}
+
+void TForm_Zone::FillEvaluation(const EvaluationInputs &in, bool resultsKept,
+                                const ZoneOverTemp *walked) {
     if (!resultsKept || !evaluationFilled_) {
         evaluationFilled_ = std::make_shared<EvaluationFilled>();
         durationCurves_ = std::make_shared<const ZoneDurationCurves>();
@@ -355,8 +357,11 @@ void TForm_Zone::FillEvaluation(const EvaluationInputs &in, const ZoneRows &rows
         ForgetZoom(v);
     const EvaluationInputs::OverTempPart &o = in.Din;
     if (e.FiguresFor != o) {
-        const ZoneOverTemp result = EvaluateOverTemp(rows, o.StepsPerHour, o.OperatingHoursDefined,
-                                                     o.Region, o.Tref, o.LimitKh);
+        const ZoneOverTemp result =
+            walked     ? *walked
+            : results_ ? EvaluateOverTemp(ZoneRows(results_->WalkInput()), o.StepsPerHour,
+                                          o.OperatingHoursDefined, o.Region, o.Tref, o.LimitKh)
+                       : ZoneOverTemp{};
         e.Figures = OverTempTexts(result, o.StepsPerHour, o.ZoneType, o.OperatingHoursDefined, o.AN,
                                   o.LimitKh);
         e.FiguresFor = o;
@@ -368,7 +373,6 @@ void TForm_Zone::FillEvaluation(const EvaluationInputs &in, const ZoneRows &rows
     }
     dinReference_ = o.Tref;
     ApplyState(e.Figures);
-    DrawShownEvaluation(rows);
 }
 
 void TForm_Zone::DrawShownEvaluation() {

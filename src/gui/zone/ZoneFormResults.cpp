@@ -1277,14 +1277,12 @@ private:
 };
 } // namespace
 
-void TForm_Zone::FillResults() {
-    const ZoneHourlyTable &t = *results_;
-    const auto rowsOfTable = std::make_shared<const TableRows>(results_);
+kvgui::WholeSeriesWalk &TForm_Zone::BeginResultsChart() {
+    // The last points go before the axes are shown, which fits them: the new ones are walked in
+    // pieces, not by that fit. Every fill starts from Te, Tz, Qh and Qc on both axes; PMV and
+    // PPD can be chosen only with the comfort calculation on.
     for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
-        transGraph->SetSeriesPoints(s, std::make_shared<TableSeries>(rowsOfTable, s));
-    transGraph->ShowWholeTable(t);
-    // Every fill starts from Te, Tz, Qh and Qc on both axes; PMV and PPD can be chosen only
-    // with the comfort calculation on.
+        transGraph->SetSeriesPoints(s, nullptr);
     transGraph->SetAxisShown(TResultChart::Side::Left, true);
     transGraph->SetAxisShown(TResultChart::Side::Right, true);
     for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
@@ -1292,6 +1290,15 @@ void TForm_Zone::FillResults() {
     const bool comfort = W<QCheckBox>("chk_Comfort")->isChecked();
     for (int s : {3, 4})
         transGraph->SeriesAction(s)->setEnabled(comfort);
+    const auto rowsOfTable = std::make_shared<const TableRows>(results_);
+    for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
+        transGraph->SetSeriesPoints(s, std::make_shared<TableSeries>(rowsOfTable, s));
+    return transGraph->BeginWholeWalk();
+}
+
+void TForm_Zone::EndResultsChart() {
+    transGraph->EndWholeWalk();
+    transGraph->ShowWholeTable(*results_);
     OnTimeSlider(resultPage->Slider()->value());
 }
 

@@ -16,11 +16,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <tuple>
 
 #include "core/base/Numbers.h"
@@ -29,6 +33,7 @@
 #include "core/zone/ZoneFormRules.h"
 #include "core/zone/ZoneHourlyTable.h"
 #include "gui/ChartAxes.h"
+#include "gui/ChartReduce.h"
 #include "gui/FormLook.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/results/ResultPage.h"
@@ -242,6 +247,8 @@ void TForm_Zone::ShowSummaryKeepingResults() {
 }
 
 void TForm_Zone::ShowGeneralSummary() {
+    // A refresh still in pieces is whole before another begins.
+    refresh_.Finish();
     const bool keep = loading_;
     loading_ = true;
     // The results are the tree element's: the working copy may hold inputs not taken over.
@@ -316,28 +323,9 @@ void TForm_Zone::ShowGeneralSummary() {
     DrawSetPointCharts(*zone);
     DrawLimitLines(*zone);
 
-    const bool valid = v.ResultsValid != 0;
-    if (valid) {
-        // The table reads the element's results, which a change of the window's fields leaves
-        // as they are: it stays, and so do the hourly chart's choices.
-        const bool kept = keepResults_ && results_;
-        if (!kept) {
-            results_ = std::make_shared<ZoneHourlyTable>(ZoneHourlyInputOf(d, v));
-            resultPage->SetStepsPerHour(results_->StepsPerHour());
-            resultPage->SetTable(results_);
-        }
-        // Over the same results the summary and the evaluation change only with what they read:
-        // what was filled from the same is shown again without a walk of every step.
-        // The rows are formed as each evaluation walks them, none held.
-        const ZoneRows rows(results_->WalkInput());
-        if (!kept)
-            FillResults();
-        const std::pair<int, int> sides{d.CHK_HL, d.CHK_CL};
-        if (!kept || monthlyFilled_ != sides)
-            FillMonthlySummary(*zone, rows);
-        monthlyFilled_ = sides;
-        FillEvaluation(EvaluationInputsOf(*zone, results_->StepsPerHour(), v.StartHour), rows,
-                       kept);
+    std::vector<kvgui::RefreshSteps::Step> steps;
+    if (v.ResultsValid != 0) {
+        steps = ResultSteps(*zone, v);
     } else {
         // The series the table reads in place may change under it: it goes, the evaluation
         // charts keep what they showed. The next results are new: everything is filled anew.
@@ -346,8 +334,111 @@ void TForm_Zone::ShowGeneralSummary() {
         for (int i = 0; i < transGraph->SeriesCount(); ++i)
             transGraph->SetSeries(i, {});
     }
-    lb_NoValidData->setVisible(!valid);
-    const SimplifiedProof proof = StoreAllowedSolarInput(zone->ZoneData, v.ClimateRegion);
+    steps.push_back([this, zone, variant] {
+        EndGeneralSummary(*zone, variant->VarData);
+        return false;
+    });
+    loading_ = keep;
+    refresh_.Begin(std::move(steps));
+}
+
+// What the results page fills from new results (or, kept, from those shown): the hour table, then
+// one walk of the steps in pieces for the hourly chart, the monthly summary and the overheating
+// figures, then what each shows, then the evaluation view shown.
+struct TForm_Zone::ResultsRefresh {
+    std::shared_ptr<const ZoneHourlyTable> Table;
+    bool Kept = false, Monthly = false, Figures = false;
+    std::pair<int, int> Sides;
+    EvaluationInputs Inputs;
+    std::optional<ZoneResultsWalk> Walk;
+    // The hourly chart's walk of its shown series, and the series it walks by its place.
+    kvgui::WholeSeriesWalk *Chart = nullptr;
+    std::vector<int> ChartSeries;
+};
+
+std::vector<kvgui::RefreshSteps::Step> TForm_Zone::ResultSteps(const TData_Zone &zone,
+                                                               const S_Variant_Data &v) {
+    const S_Data_Zone &d = zone.ZoneData;
+    auto r = std::make_shared<ResultsRefresh>();
+    // The table reads the element's results, which a change of the window's fields leaves as
+    // they are: it stays, and so do the hourly chart's choices.
+    r->Kept = keepResults_ && results_;
+    r->Table = r->Kept ? results_ : std::make_shared<ZoneHourlyTable>(ZoneHourlyInputOf(d, v));
+    r->Inputs = EvaluationInputsOf(zone, r->Table->StepsPerHour(), v.StartHour);
+    // Over the same results the summary and the evaluation change only with what they read: what
+    // was filled from the same is shown again without a walk of every step.
+    r->Sides = {d.CHK_HL, d.CHK_CL};
+    r->Monthly = !r->Kept || monthlyFilled_ != r->Sides;
+    r->Figures = !r->Kept || !FiguresFilledFor(r->Inputs.Din);
+    if (!r->Kept || r->Monthly || r->Figures) {
+        const EvaluationInputs::OverTempPart &o = r->Inputs.Din;
+        r->Walk.emplace(
+            r->Table->WalkInput(),
+            OverTempSettings{o.StepsPerHour, o.OperatingHoursDefined, o.Region, o.Tref, o.LimitKh});
+    }
+    // Each step shows values without taking them for the user's changes.
+    const auto showing = [this](std::function<bool()> step) {
+        return [this, step = std::move(step)] {
+            const QScopedValueRollback<bool> showing(loading_, true);
+            return step();
+        };
+    };
+    std::vector<kvgui::RefreshSteps::Step> steps;
+    if (!r->Kept)
+        steps.push_back(showing([this, r] {
+            results_ = r->Table;
+            resultPage->SetStepsPerHour(results_->StepsPerHour());
+            resultPage->SetTable(results_);
+            r->Chart = &BeginResultsChart();
+            for (std::size_t j = 0; j < r->Chart->Count(); ++j)
+                r->ChartSeries.push_back(r->Chart->Series(j)->PlaceInRows());
+            return false;
+        }));
+    if (r->Walk)
+        steps.push_back(showing([this, r] {
+            const ZoneHourlyTable &table = *r->Table;
+            std::array<Real, ZoneHourlyTable::SeriesCount> values{};
+            const std::size_t shown = std::min(r->ChartSeries.size(), values.size());
+            const bool more =
+                r->Walk->Walk(kvgui::RefreshPieceRows, [&](std::size_t k, const ZoneWalkRow &row) {
+                    if (shown == 0)
+                        return;
+                    const int dataRow = static_cast<int>(k);
+                    table.SeriesPoints(row, dataRow, r->ChartSeries.data(), shown, values.data());
+                    const auto x = static_cast<qreal>(table.X(dataRow));
+                    for (std::size_t j = 0; j < shown; ++j)
+                        r->Chart->Add(j, k, {x, static_cast<qreal>(values[j])});
+                });
+            // The gauge under the view buttons follows the steps walked.
+            if (auto *gauge = W<QProgressBar>("gauge_Recalculation"); gauge && r->Walk->Rows() > 0)
+                gauge->setValue(static_cast<int>(static_cast<double>(gauge->maximum()) *
+                                                 static_cast<double>(r->Walk->Walked()) /
+                                                 static_cast<double>(r->Walk->Rows())));
+            return more;
+        }));
+    steps.push_back(showing([this, r, zone = &zone] {
+        if (!r->Kept)
+            EndResultsChart();
+        if (r->Monthly)
+            FillMonthlySummary(*zone, r->Walk->Monthly());
+        monthlyFilled_ = r->Sides;
+        const ZoneOverTemp figures = r->Walk ? r->Walk->OverTemp() : ZoneOverTemp{};
+        FillEvaluation(r->Inputs, r->Kept, r->Figures ? &figures : nullptr);
+        return false;
+    }));
+    steps.push_back(showing([this] {
+        DrawShownEvaluation();
+        return false;
+    }));
+    return steps;
+}
+
+void TForm_Zone::EndGeneralSummary(TData_Zone &zone, const S_Variant_Data &v) {
+    const QScopedValueRollback<bool> showing(loading_, true);
+    const S_Data_Zone &d = zone.ZoneData;
+    const S_ZoneTotals &t = d.ZoneTotals;
+    lb_NoValidData->setVisible(v.ResultsValid == 0);
+    const SimplifiedProof proof = StoreAllowedSolarInput(zone.ZoneData, v.ClimateRegion);
     SimplifiedProofInput pin;
     pin.AN = d.AN;
     pin.AwTotal = t.AreaWinGross;
@@ -356,13 +447,13 @@ void TForm_Zone::ShowGeneralSummary() {
     ApplyState(SimplifiedProofTexts(proof, pin, t.MeanGtot, t.AddDayAirChange == 1));
     // Without a proof the model's panel closes and the chart takes its height back.
     PlaceDinChart();
+    auto *gauge = W<QProgressBar>("gauge_Recalculation");
     gauge->setValue(gauge->maximum());
     W<QWidget>("panel_Recalculation")->hide();
     if (d.CHK_TC == 1)
-        ShowPmvSummary(*zone);
+        ShowPmvSummary(zone);
     // Axes built or filled anew read in round steps as well.
     kvgui::RoundAllAxes(this);
-    loading_ = keep;
 }
 
 void TForm_Zone::ShowPmvSummary(const TData_Zone &zone) {
