@@ -266,7 +266,10 @@ struct EveryWindow : maintest::MainFixture {
             pages->setCurrentIndex(i);
             Flush();
             QWidget *page = pages->widget(i);
-            const std::string at = where + " " + page->objectName().toStdString();
+            // A page without a name is told by its tab's text.
+            const QString name = page->objectName().isEmpty() ? pages->tabText(i).remove('&')
+                                                              : page->objectName();
+            const std::string at = where + " " + name.toStdString();
             std::vector<QTabWidget *> inner;
             for (QTabWidget *t : page->findChildren<QTabWidget *>())
                 if (t->isVisible())
