@@ -2,6 +2,7 @@
 // preparation to the refresh of the windows, ends in the memory refusal, the program goes on and
 // the next START runs as if nothing had failed. Template 1 made three rooms, started as the tree's
 // START does.
+#include "../AddressSpace.h"
 #include "ProjectTestSupport.h"
 
 #include <cstdio>
@@ -21,14 +22,6 @@
 #include "core/tree/Loading.h"
 
 using namespace projtest;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool AddressSanitizer = false;
-#endif
 
 namespace {
 
@@ -124,15 +117,6 @@ TEST_F(StartOutOfMemory, AFailedAllocationInAnyPartOfAStartEndsInTheRefusalAndTh
         EXPECT_EQ(Variant().VarData.ResultsValid, 1);
         EXPECT_EQ(ZoneLoads(cmd->Tree()), reference);
     }
-}
-
-// What the process has mapped now.
-rlim_t MappedBytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmSize:", 0) == 0)
-            return static_cast<rlim_t>(std::stoull(line.substr(7))) << 10;
-    return 0;
 }
 
 // The memory refused for real: a START, then the address-space limit lowered to what the program

@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../AddressSpace.h"
 #include "MainTestFixture.h"
 #include "core/base/Text.h"
 #include "core/opaque/OpaqueElement.h"
@@ -556,26 +557,6 @@ std::string KeptFileBytes(const QString &file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
 }
 
-// The address space the process holds now, in bytes.
-rlim_t AddressSpaceInUse() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return static_cast<rlim_t>(line.mid(7).trimmed().split(' ').first().toULongLong()) *
-                   1024;
-    return 0;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
 } // namespace
 
 // A save or an open that runs out of memory says so, and the open project stays with its edits;
@@ -605,7 +586,7 @@ TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
     if (pid == 0) {
         rlimit room{};
         ::getrlimit(RLIMIT_AS, &room);
-        room.rlim_cur = std::min(room.rlim_max, AddressSpaceInUse() + (16u << 20));
+        room.rlim_cur = std::min(room.rlim_max, MappedBytes() + (16u << 20));
         ::setrlimit(RLIMIT_AS, &room);
         int failed = 0;
         // An exception out of a command would leave Qt's event loop and end the program.
