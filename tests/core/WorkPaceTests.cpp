@@ -3,6 +3,7 @@
 // makes are those of the unit under way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <tuple>
@@ -57,6 +58,30 @@ TEST(WorkPace, AUnitThatGrowsLongMarksItselfAgainFromWithin) {
     PointsFor(std::chrono::milliseconds(60));
     EXPECT_TRUE(pacer.marks.empty());
     EXPECT_EQ(kv::CurrentWorkPhase(), WorkPhase::None);
+}
+
+// What an event let through does (a save, a window's refresh) may pass points and marks of its
+// own: none of them lets the events through again from within the events.
+TEST(WorkPace, NoEventsAreLetThroughWithinTheEventsAMarkLetsThrough) {
+    struct NestingPacer : NotingPacer {
+        int depth = 0, deepest = 0;
+        bool UnitDone(WorkPhase phase, int done, int total) override {
+            deepest = std::max(deepest, ++depth);
+            NotingPacer::UnitDone(phase, done, total);
+            // The events: a save that writes a branch, a window that marks its own refresh.
+            EXPECT_FALSE(kv::WorkUnitDone(WorkPhase::Updating, 1, 2));
+            PointsFor(std::chrono::milliseconds(60));
+            --depth;
+            return false;
+        }
+    } pacer;
+    const kv::PacedWork paced(pacer);
+    kv::WorkUnitDone(WorkPhase::Hours, 1, 2);
+    PointsFor(std::chrono::milliseconds(60));
+    EXPECT_EQ(pacer.deepest, 1);
+    ASSERT_GE(pacer.marks.size(), 2u);
+    for (const auto &mark : pacer.marks)
+        EXPECT_EQ(mark, std::make_tuple(WorkPhase::Hours, 1, 2));
 }
 
 } // namespace

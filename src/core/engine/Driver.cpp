@@ -455,6 +455,15 @@ std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds) {
 }
 
 void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll) {
+    const RunSettings &s = run.Settings;
+    const int hours = PeriodHours(s);
+    // A week of suns at a time: the year's table would be the largest block of the run.
+    constexpr int PartHours = 168;
+    const int parts = std::max(1, (hours + PartHours - 1) / PartHours);
+    // The part begins before the rooms of its years are made: in a run of many rooms they are
+    // thousands of allocations, which let the user's events through as the parts do.
+    if (WorkUnitDone(WorkPhase::Irradiance, 0, parts))
+        return;
     // A year the allocation builds starts empty in room for the year and grows as the parts
     // write it; once every part is done, the hours after the period are zeros.
     ForEachIrradianceYear(run, [](std::vector<Real> &year) {
@@ -462,6 +471,7 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
             year.clear();
             year.reserve(HoursPerYear);
         }
+        WorkGoesOn();
     });
     // A year is whole or absent for whoever reads it next. One the allocation began and did not
     // finish (STOP, or the memory refused a room) goes with its room, unfilled: the run ends
@@ -480,12 +490,7 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
             });
         }
     } closing{run};
-    const RunSettings &s = run.Settings;
-    const int hours = PeriodHours(s);
-    // A week of suns at a time: the year's table would be the largest block of the run.
-    constexpr int PartHours = 168;
     std::vector<SolarHour> table(static_cast<std::size_t>(std::min(hours, PartHours)));
-    const int parts = std::max(1, (hours + PartHours - 1) / PartHours);
     // An empty period still gives each surface its year of irradiance (of zeros).
     for (int first = 0; first < hours || first == 0; first += PartHours) {
         const int count = std::max(0, std::min(PartHours, hours - first));

@@ -20,6 +20,9 @@ struct Work {
     WorkPhase phase = WorkPhase::None;
     WorkPhase sharedPhase = WorkPhase::None;
     int sharePart = 0, shareParts = 1;
+    // The pacer is letting the events through: work an event does (a save, a window's refresh)
+    // marks nothing, so that no event is let through within another.
+    bool letting = false;
 };
 
 Work work;
@@ -99,7 +102,7 @@ WorkShare::~WorkShare() {
 }
 
 bool WorkUnitDone(WorkPhase phase, int done, int total) {
-    if (!work.pacer)
+    if (!work.pacer || work.letting)
         return false;
     lastMark.Phase = phase;
     lastMark.Done = done;
@@ -109,13 +112,22 @@ bool WorkUnitDone(WorkPhase phase, int done, int total) {
         done += work.sharePart * total;
         total *= work.shareParts;
     }
-    const bool stop = work.pacer->UnitDone(phase, done, total);
+    work.letting = true;
+    bool stop = false;
+    try {
+        stop = work.pacer->UnitDone(phase, done, total);
+    } catch (...) {
+        work.letting = false;
+        throw;
+    }
+    work.letting = false;
     lastMark.At = std::chrono::steady_clock::now();
     return stop;
 }
 
 void WorkGoesOn() {
-    if (!work.pacer || lastMark.Phase == WorkPhase::None || ++points % PointsPerLook != 0)
+    if (!work.pacer || work.letting || lastMark.Phase == WorkPhase::None ||
+        ++points % PointsPerLook != 0)
         return;
     if (std::chrono::steady_clock::now() - lastMark.At >= PieceTime)
         WorkUnitDone(lastMark.Phase, lastMark.Done, lastMark.Total);

@@ -52,11 +52,14 @@ public:
     RunPacer &operator=(const RunPacer &) = delete;
     ~RunPacer() override { End(); }
     bool UnitDone(WorkPhase phase, int done, int total) override {
-        shown_ = true;
-        if (phase == WorkPhase::Hours)
-            CurrentUi().ShowRunProgress(done, total);
-        else
-            CurrentUi().ShowWorkProgress(done, total);
+        // Past the end of its parts the run lets the events through with its gauge put away.
+        if (!ended_) {
+            shown_ = true;
+            if (phase == WorkPhase::Hours)
+                CurrentUi().ShowRunProgress(done, total);
+            else
+                CurrentUi().ShowWorkProgress(done, total);
+        }
         CurrentUi().processEvents();
         // STOP only asks: the pass goes on to its end (its records must stay whole), and until
         // then the program stays busy and refuses what it refuses in a run.
@@ -68,10 +71,12 @@ public:
         if (shown_)
             CurrentUi().ShowRunProgress(0, 0);
         shown_ = false;
+        ended_ = true;
     }
 
 private:
     bool shown_ = false;
+    bool ended_ = false;
 };
 
 // A pass that a failed allocation ends gives back what its model reserved as it unwinds: the
@@ -185,14 +190,17 @@ void ShowMemoryRefusal(std::size_t runBytes, const std::optional<FreeMemory> &ro
 
 void SetRunTargetResolver(RunTargetResolver resolver) { Resolver() = std::move(resolver); }
 
-void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &report) {
+namespace {
+
+// The order of work of one pass (run or update) over the `zones` zones the entry collected, into
+// `report` as it goes: a pass ended by a failed allocation still says what it had counted. It
+// holds the program busy while it works; STOP (RequestRunStop) ends it after its piece of work.
+// A run's parts go to `pacer`, which it ends with the last of them.
+void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &report,
+                       RunPacer &pacer) {
     const RunOwnership busy;
     RunRecord &rec = target.Record();
     const KindSteps &kinds = DefaultKindSteps();
-    RunPacer pacer;
-    std::optional<PacedWork> paced;
-    if (runFlag)
-        paced.emplace(pacer);
 
     // A. The climate of the year into the record of the variant being run.
     if (runFlag) {
@@ -467,6 +475,8 @@ void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &re
     }
 }
 
+} // namespace
+
 RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
     return Pass(target, runFlag, true);
 }
@@ -492,15 +502,21 @@ void PassWork(RunTarget &target, bool runFlag, RunReport &report) {
     MessageList *list = TreeMessageList();
     const MessageList::Mark mark = list ? list->Here() : MessageList::Mark{};
     {
+        // A run lets the user's events through up to its last piece: the inputs its results come
+        // from, noted with the record, are a write of the whole variant.
+        RunPacer pacer;
+        std::optional<PacedWork> paced;
+        if (runFlag)
+            paced.emplace(pacer);
         const PassAtWork atWork;
-        RunSimulationLoop(target, runFlag, zones, report);
+        RunSimulationLoop(target, runFlag, zones, report, pacer);
         target.EndPass();
-    }
-    KeepPassMessages(target, list, mark);
-    target.UpdateStatusPanel();
-    if (target.VariantWindowOpen()) {
-        target.FillElementTable();
-        target.WriteSummaryReport();
+        KeepPassMessages(target, list, mark);
+        target.UpdateStatusPanel();
+        if (target.VariantWindowOpen()) {
+            target.FillElementTable();
+            target.WriteSummaryReport();
+        }
     }
     RunDeferredPasses();
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The run entry: `RunVariantSimulation` performs a run (run flag set) or an update pass (flag
-// clear) of one variant; `RunSimulationLoop` is its driver, in the order of work every pass
-// keeps. Both reach the variant, its zones, their records and open editors only through a
-// RunTarget, which RunVariant.h implements over the variant; each step of the preparation that
-// another room owns (collectors, zone totals, thermal bridges, checks, result editors) is one hook
-// of it.
+// clear) of one variant, in the order of work every pass keeps. It reaches the variant, its
+// zones, their records and open editors only through a RunTarget, which RunVariant.h implements
+// over the variant; each step of the preparation that another room owns (collectors, zone totals,
+// thermal bridges, checks, result editors) is one hook of it.
 
 #include <cstdint>
 #include <functional>
@@ -128,11 +127,6 @@ struct RunReport {
     RunTimes Times;
     std::size_t RunBytes = 0; // what the run allocates for its period (series, irradiance)
 };
-
-// The order of work of one pass (run or update) over the `zones` zones the entry collected, into
-// `report` as it goes: a pass ended by a failed allocation still says what it had counted. It
-// holds the program busy while it works; STOP (RequestRunStop) ends it after its piece of work.
-void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &report);
 
 // The run entry on a target. Never starts a pass inside a pass; an update pass asked for during
 // one follows it and ends the results. Otherwise an update pass the target keeps results from is

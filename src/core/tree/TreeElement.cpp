@@ -1,6 +1,7 @@
 #include "core/tree/TreeElement.h"
 
 #include "core/platform/FatalAssert.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/GenericElement.h"
 #include "core/tree/NodeDescr.h"
@@ -138,6 +139,8 @@ void TTreeElement::WriteChildren(kv::TreeNode *node, TTextList &list, int depth)
         node, [] { kv::ShowMessage("Child has no Dataobject"); },
         [&](kv::TreeNode *child, TTreeElement *element) {
             element->WriteToList(child, list, depth + 1);
+            // A variant of many rooms is written at the end of a run, for its inputs.
+            kv::WorkGoesOn();
         });
 }
 

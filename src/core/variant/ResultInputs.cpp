@@ -10,6 +10,7 @@
 #include "core/engine/Weekdays.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/tree/TreeElement.h"
 #include "core/variant/VariantElement.h"
 
@@ -150,6 +151,7 @@ std::string VariantInputs(TVariantData &variant) {
     // The moisture check's settings of the wall being written (its flag comes before its values).
     bool standardMoisture = false;
     for (const std::string &line : lines) {
+        WorkGoesOn();
         const std::string_view key = KeyOf(line);
         const std::size_t at = line.find('=');
         if (key == "BEGIN") {
