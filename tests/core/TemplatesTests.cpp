@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -368,28 +370,37 @@ bool AdvisedForHugePages(const void *p) {
 }
 
 // A run of many zones writes its hourly series into memory advised for huge pages: the hour
-// loop touches a value of each series of every zone each hour.
+// loop touches a value of each series of every zone each hour. In a process of its own, whose
+// heap holds nothing of the tests before it: the room a heap holds free takes the first series,
+// and other tests leave it more or less of it.
 TEST_F(ShippedTemplates, ManyZonesRunOnHugePages) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const fs::path project = scratch / "twelve.kvd";
     ASSERT_EQ(kv::scale::Make("--zones", 12, TemplateFile(1), project), 0);
-    std::unique_ptr<kv::ProjectTree> tree = OpenProject(project);
-    ASSERT_TRUE(tree);
-    RefreshElementStates();
-    TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
-    kv::VariantRunTarget target(variant);
-    ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
-    int advised = 0, zones = 0;
-    for (kv::TreeNode *node : tree->AllNodes())
-        if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
-            const auto &s = zone->ZoneData.ResultSeries;
-            ASSERT_EQ(kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz).size(), 8761u);
-            ++zones;
-            advised += AdvisedForHugePages(kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz).data());
-        }
-    EXPECT_EQ(zones, 12);
-    // The room the heap had before the run may hold the first zones' series.
-    EXPECT_GE(advised, 9);
-    kv::SetCurrentProjectTree(nullptr);
+    const auto run = [&project] {
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(project);
+        if (!tree)
+            std::_Exit(64);
+        RefreshElementStates();
+        TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+        kv::VariantRunTarget target(variant);
+        if (kv::RunVariantSimulation(target, true).Driver.HoursDone != 8760)
+            std::_Exit(65);
+        int advised = 0, zones = 0;
+        for (kv::TreeNode *node : tree->AllNodes())
+            if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
+                const auto &tz = kv::ZoneRealSeries(zone->ZoneData.ResultSeries,
+                                                    kv::ZoneSeriesSlot::resTz);
+                if (tz.size() != 8761u)
+                    std::_Exit(66);
+                ++zones;
+                advised += AdvisedForHugePages(tz.data());
+            }
+        std::fprintf(stderr, "%d of %d zones' series advised\n", advised, zones);
+        // The room the heap had before the run may hold the first zones' series.
+        std::_Exit(zones == 12 && advised >= 9 ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 // The bytes of the program's heap that are resident (advice splits it into several mappings).
