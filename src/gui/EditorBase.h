@@ -6,6 +6,7 @@
 #include "core/platform/EditorWindow.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
+#include "gui/TypedInputs.h"
 
 class QLabel;
 class QLineEdit;
@@ -38,7 +39,8 @@ public:
     // series: its next piece.
     bool NextRefreshPiece() override;
 
-    // Marks the window changed (every edit calls it) or unchanged.
+    // Marks the window changed (every edit calls it) or unchanged. The control whose change
+    // marks it is one the user put input into: the program's work keeps that input (TTypedInputs).
     void SetModified(bool modified);
     // OK: refused while a pass runs; otherwise validates and takes the data over.
     bool AcceptData();
@@ -133,6 +135,7 @@ private:
     bool okInView_ = false;
     bool selectWhenActivated_ = false, activationHooked_ = false;
     QLabel *grip_ = nullptr;
+    TTypedInputs typed_{this};
 };
 
 // An editor window `Base` (a TEditorBase) that also answers its kind's editor interface

@@ -9,6 +9,8 @@ class QRadioButton;
 // A group of radio buttons addressed by item index, named `name` and its buttons name_i.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
+    // The group's value, as a field's text is a field's.
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex USER true)
 public:
     TRadioGroup(const QString &name, const QString &title, const QStringList &items,
                 QWidget *parent = nullptr);

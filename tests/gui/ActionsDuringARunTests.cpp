@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "EveryWindowWalk.h"
+#include "core/engine/Report.h"
 #include "core/libraries/WallLibrary.h"
 #include "core/platform/RunState.h"
 #include "core/zone/ZoneElement.h"
@@ -446,6 +449,249 @@ TEST_F(ActionsDuringARun, EveryEditorClosedByItsXKeepsWhatWasTypedDuringARunAndA
         }
     }
     EXPECT_EQ(met.size(), typing.size());
+}
+
+// What a user puts into a control of an editor: a field's text typed, an item of a list picked, a
+// box ticked or unticked.
+struct PutInput {
+    const char *kind, *control = nullptr;
+    QString text = {};
+    int item = -1, ticked = -1;
+};
+
+// What the control shows of such an input: the field's text, the list's item, the box's state.
+std::string ShownInput(QWidget *editor, const PutInput &in) {
+    if (in.item >= 0)
+        return ActionsDuringARun::C<QComboBox>(editor, in.control)->currentText().toStdString();
+    if (in.ticked >= 0)
+        return ActionsDuringARun::C<QCheckBox>(editor, in.control)->isChecked() ? "ticked"
+                                                                                : "unticked";
+    return ActionsDuringARun::C<QLineEdit>(editor, in.control)->text().toStdString();
+}
+
+// Brings the page that holds `control` to the front of each page control above it.
+void ShowPageOf(QWidget *control) {
+    for (QWidget *w = control; w && w->parentWidget(); w = w->parentWidget()) {
+        if (auto *pages = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
+            pages && pages->indexOf(w) >= 0)
+            pages->setCurrentWidget(w);
+    }
+    ActionsDuringARun::Flush();
+}
+
+// Puts the input in as the user does, on the control's page; what the control then shows.
+std::string Put(QWidget *editor, const PutInput &in) {
+    ShowPageOf(ActionsDuringARun::C<QWidget>(editor, in.control));
+    if (in.item >= 0) {
+        auto *list = ActionsDuringARun::C<QComboBox>(editor, in.control);
+        EXPECT_TRUE(list->isVisible() && list->isEnabled()) << in.kind << " " << in.control;
+        list->setCurrentIndex(in.item);
+    } else if (in.ticked >= 0) {
+        auto *box = ActionsDuringARun::C<QCheckBox>(editor, in.control);
+        EXPECT_TRUE(box->isVisible() && box->isEnabled()) << in.kind << " " << in.control;
+        if (box->isChecked() != (in.ticked == 1))
+            box->click();
+    } else {
+        auto *field = ActionsDuringARun::C<QLineEdit>(editor, in.control);
+        EXPECT_TRUE(field->isVisible() && field->isEnabled()) << in.kind << " " << in.control;
+        field->selectAll();
+        field->insert(in.text);
+    }
+    return ShownInput(editor, in);
+}
+
+// Template 1 (a zone evaluated after DIN 4108-2, its air change and gains in their DIN 4108-2
+// modes) over a week, with an external data file: its environment temperature and its window's
+// shading read from columns of the file, the window at a fixed angle of incidence. Showing a run,
+// the variant window and the window editor fill those controls from their elements.
+QString FileProject(ActionsDuringARun &test, const QString &name) {
+    QStringList ext = {"Tenv\tFc\tRs", "[C]\t[-]\t[-]"};
+    for (int h = 0; h < 8760; ++h)
+        ext << QString("%1\t%2\t0.30")
+                   .arg(10 + 10 * std::sin(2 * M_PI * h / 8760), 0, 'f', 2)
+                   .arg(0.5 + 0.2 * std::sin(2 * M_PI * h / 24), 0, 'f', 2);
+    const QString extFile = test.dir.filePath("hours.ext");
+    test.WriteFile(extFile, ext.join("\r\n").toLatin1() + "\r\n");
+    QFile in(test.WeekProject(name, test.Template(1)));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    in.close();
+    for (const auto &[from, to] : std::vector<std::pair<QByteArray, QByteArray>>{
+             {"EXT_FILE  = ", "EXT_FILE  = " + extFile.toLatin1()},
+             {"CALCTAMB  = 0", "CALCTAMB  = 1"},
+             {"TAMB_FILE = -1", "TAMB_FILE = 0"},
+             {"FIX_AI= 0", "FIX_AI= 1"},
+             {"DEG_AI= 0", "DEG_AI= 30"},
+             {"CHO_FS= 4", "CHO_FS= 3"},
+             {"COLFILE = 0\r\n            COLFILE_RE = 0",
+              "COLFILE = 1\r\n            COLFILE_RE = 2"}}) {
+        EXPECT_EQ(text.count(from), 1) << from.toStdString();
+        text.replace(from, to);
+    }
+    const QString file = test.dir.filePath(name);
+    test.WriteFile(file, text);
+    return file;
+}
+
+// Every kind of editor the tree opens, with input put into its controls (a field typed, an item
+// picked, a box ticked; the zone's set point and the loads in their DIN 4108-2 modes among them)
+// and a run started in the tree or in the variant window, answered Yes or No where some windows
+// hold changes, or stopped in any part: once the run has returned every control shows what was
+// put in and its window still counts as changed (the variant window's START took its own over),
+// and OK then takes it over. Showing a run filled some controls from their elements (the window's
+// angle of incidence and shading columns, the variant's environment column).
+TEST_F(ActionsDuringARun, EveryEditorKeepsWhatWasPutIntoItAcrossARunUntilOK) {
+    // The inputs by project, written anew for each way (the project before is saved over its own
+    // file); the humidity window shows its calculation switched off and offers nothing to change.
+    const auto everyKind = [this](const QString &name) {
+        return WeekProject(name, QString(KV_TEST_DATA) + "/variant/everykind.kvd");
+    };
+    const std::vector<std::pair<std::function<QString(const QString &)>, std::vector<PutInput>>>
+        inputs = {
+            {[this](const QString &name) { return FileProject(*this, name); },
+             {{"TFormProject", "editName", "Project kept"},
+              {"TFormVariant", "combo_extFileTamb", {}, 1},
+              {"TForm_Zone", "edit_Tzh", "21.5"},
+              {"TFormVarBTopak", "editBTName", "Wall kept"},
+              {"TFormVarBTtrans", "edit_ai", "35"},
+              {"TFormVarBTtrans", "combo_extFileFe", {}, 2},
+              {"TFormVarBTtrans", "combo_extFileRe", {}, 0},
+              {"TForm_InnenBT", "editBTName", "Inner kept"},
+              {"TForm_WB", "edit_WB", "0.07"},
+              {"TForm_Luftw", "chk_Nachtluft", {}, -1, 0},
+              {"TForm_IGain", "combo_Qi", {}, 0},
+              {"TForm_IGain", "edit_IgainCon", "95.5"},
+              {"TForm_Humid", nullptr}}},
+            {everyKind,
+             {{"TForm_ErdBT", "edit_Name", "Ground kept"},
+              {"TFormBTAdj", "editComm", "Partition kept"},
+              {"TFormWinAdj", "editName", "Door kept"}}},
+        };
+    struct Way {
+        const char *name;
+        bool inVariantWindow;
+        kv::MsgAnswer answer;
+        WorkPhase stopIn;
+    };
+    const Way ways[] = {
+        {"START in the tree", false, kv::MsgAnswer::Yes, WorkPhase::None},
+        {"START in the tree answered No", false, kv::MsgAnswer::No, WorkPhase::None},
+        {"START in the variant window", true, kv::MsgAnswer::Yes, WorkPhase::None},
+        {"STOP while the zones are prepared", false, kv::MsgAnswer::Yes, WorkPhase::Preparing},
+        {"STOP in the hours", false, kv::MsgAnswer::Yes, WorkPhase::Hours},
+        {"STOP in the variant window while storing", true, kv::MsgAnswer::Yes, WorkPhase::Storing},
+        {"STOP while the windows show the results", false, kv::MsgAnswer::Yes, WorkPhase::Updating},
+    };
+    std::set<std::string> kinds;
+    for (std::size_t p = 0; p < inputs.size(); ++p)
+        for (const Way &way : ways) {
+            const auto &[write, puts] = inputs[p];
+            const QString project = write(QString("inputs%1-%2.kvd").arg(p).arg(&way - ways));
+            const std::string where = QFileInfo(project).fileName().toStdString() + ", " + way.name;
+            LetThroughPort port;
+            port.form = form.get();
+            ASSERT_TRUE(form->OpenProjectFile(project)) << where;
+            const auto named = [&puts](const std::string &kind, bool withControl) {
+                return std::any_of(puts.begin(), puts.end(), [&](const PutInput &in) {
+                    return kind == in.kind && (in.control || !withControl);
+                });
+            };
+            // One window of each kind of the inputs, opened from the tree, and the variant window
+            // for the run's buttons; an element kind has one kind of window.
+            std::map<std::string, std::pair<kv::TreeNode *, QPointer<TEditorBase>>> open;
+            std::set<std::string> elementKinds;
+            for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
+                const TTreeElement *element = NodeElement(node);
+                if (!element || !element->HasEditor ||
+                    !elementKinds.insert(typeid(*element).name()).second)
+                    continue;
+                TEditorBase *editor = OpenEditor(node);
+                if (!editor)
+                    continue;
+                const std::string kind = editor->objectName().toStdString();
+                if (kind == "TFormVariant" || named(kind, false))
+                    open[kind] = {node, editor};
+                else
+                    editor->Close();
+                Flush();
+            }
+            ASSERT_TRUE(open.count("TFormVariant")) << where;
+            std::vector<std::string> shown;
+            for (const PutInput &in : puts) {
+                kinds.insert(in.kind);
+                ASSERT_TRUE(open.count(in.kind)) << where << ": " << in.kind;
+                TEditorBase *editor = open[in.kind].second;
+                shown.push_back(in.control ? Put(editor, in) : std::string());
+                Flush();
+                if (in.control) {
+                    EXPECT_TRUE(editor->IsModified()) << where << ": " << in.kind;
+                }
+            }
+            port.Clear();
+            port.DefaultAnswer = way.answer;
+            TEditorBase *variantWindow = open["TFormVariant"].second;
+            if (way.stopIn != WorkPhase::None) {
+                port.fireIn = way.stopIn;
+                port.batch.push_back([this, &way, variantWindow] {
+                    if (way.inVariantWindow)
+                        C<QPushButton>(variantWindow, "sbtn_Stop")->click();
+                    else
+                        Click("btn_StopSim");
+                });
+            }
+            if (way.inVariantWindow) {
+                C<QPushButton>(variantWindow, "sbtn_Calc")->click();
+                Flush();
+            } else {
+                Start();
+            }
+            EXPECT_FALSE(kv::RunBusy()) << where;
+            EXPECT_EQ(port.fired, way.stopIn != WorkPhase::None) << where;
+            // A STOP while the zones are prepared ends the run before it asks.
+            if (way.stopIn != WorkPhase::Preparing) {
+                EXPECT_EQ(port.Texts().empty() ? "" : port.Texts().front(),
+                          std::string(kv::TextFormsNotAccepted))
+                    << where;
+            }
+            for (std::size_t i = 0; i < puts.size(); ++i) {
+                const PutInput &in = puts[i];
+                if (!in.control)
+                    continue;
+                const std::string at = where + ": " + in.kind + " " + in.control;
+                const QPointer<TEditorBase> &editor = open[in.kind].second;
+                ASSERT_FALSE(editor.isNull()) << at;
+                EXPECT_EQ(ShownInput(editor, in), shown[i]) << at;
+                const bool takenOver = way.inVariantWindow && editor == variantWindow;
+                EXPECT_EQ(editor->IsModified(), !takenOver) << at;
+            }
+            // OK takes each window's input over: opened anew, the window shows it.
+            for (auto &[kind, opened] : open) {
+                auto &[node, editor] = opened;
+                if (!named(kind, true))
+                    continue;
+                const std::string at = where + ", OK: " + kind;
+                port.Clear();
+                C<QPushButton>(editor, "btnUebernehmen")->click();
+                Flush();
+                EXPECT_EQ(port.Texts(), std::vector<std::string>{}) << at;
+                EXPECT_FALSE(editor->IsModified()) << at;
+                editor->Close();
+                Flush();
+                editor = OpenEditor(node);
+                ASSERT_FALSE(editor.isNull()) << at;
+                for (std::size_t i = 0; i < puts.size(); ++i) {
+                    if (puts[i].control && kind == puts[i].kind) {
+                        EXPECT_EQ(ShownInput(editor, puts[i]), shown[i])
+                            << at << " " << puts[i].control;
+                    }
+                }
+            }
+            for (auto &[kind, opened] : open)
+                if (opened.second)
+                    opened.second->Close();
+            Flush();
+        }
+    EXPECT_EQ(kinds.size(), 13u);
 }
 
 // What a window lent out (the schedule-line dialog, the calculator) goes back only with a close

@@ -1,6 +1,7 @@
 #include "core/platform/RunState.h"
 
 #include <chrono>
+#include <new>
 #include <string>
 
 #include "core/platform/UiPort.h"
@@ -26,6 +27,7 @@ struct Work {
 };
 
 Work work;
+std::function<void(bool)> ownershipObserver;
 
 // The last mark as it was made, and when the events it let through were done.
 struct Mark {
@@ -53,14 +55,29 @@ void RequestRunStop() {
 
 bool RunStopRequested() { return work.state == RunState::StopRequested; }
 
+void SetRunOwnershipObserver(std::function<void(bool owned)> observer) {
+    ownershipObserver = std::move(observer);
+}
+
 RunOwnership::RunOwnership() {
-    if (work.holders++ == 0)
-        work.state = RunState::Running;
+    if (work.holders++ != 0)
+        return;
+    work.state = RunState::Running;
+    if (ownershipObserver)
+        ownershipObserver(true);
 }
 
 RunOwnership::~RunOwnership() {
-    if (--work.holders == 0)
-        work.state = RunState::Idle;
+    if (--work.holders != 0)
+        return;
+    work.state = RunState::Idle;
+    // Also when the work ends in a failed allocation unwinding through here: the windows then
+    // keep what the work wrote, the program goes on.
+    if (ownershipObserver)
+        try {
+            ownershipObserver(false);
+        } catch (const std::bad_alloc &) {
+        }
 }
 
 bool PassActive() { return work.passActive; }
