@@ -585,7 +585,8 @@ TEST_F(ActionsDuringARun, EveryEditorKeepsWhatWasPutIntoItAcrossARunUntilOK) {
     std::set<std::string> kinds;
     for (std::size_t p = 0; p < inputs.size(); ++p)
         for (const Way &way : ways) {
-            const auto &[write, puts] = inputs[p];
+            const auto &write = inputs[p].first;
+            const std::vector<PutInput> &puts = inputs[p].second;
             const QString project = write(QString("inputs%1-%2.kvd").arg(p).arg(&way - ways));
             const std::string where = QFileInfo(project).fileName().toStdString() + ", " + way.name;
             LetThroughPort port;
