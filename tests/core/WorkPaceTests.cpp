@@ -77,7 +77,10 @@ TEST(WorkPace, NoEventsAreLetThroughWithinTheEventsAMarkLetsThrough) {
     } pacer;
     const kv::PacedWork paced(pacer);
     kv::WorkUnitDone(WorkPhase::Hours, 1, 2);
-    PointsFor(std::chrono::milliseconds(60));
+    // Points until the unit has marked itself again (a loaded machine sleeps longer).
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pacer.marks.size() < 2 && std::chrono::steady_clock::now() < end)
+        PointsFor(std::chrono::milliseconds(10));
     EXPECT_EQ(pacer.deepest, 1);
     ASSERT_GE(pacer.marks.size(), 2u);
     for (const auto &mark : pacer.marks)
