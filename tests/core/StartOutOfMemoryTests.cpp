@@ -16,6 +16,7 @@
 
 #include "../../tools/ScaleProject.h"
 #include "core/base/AllocationFault.h"
+#include "core/base/HugePageHeap.h"
 #include "core/platform/RunState.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/TreeCommands.h"
@@ -167,6 +168,56 @@ TEST_F(StartOutOfMemory, AnAddressSpaceLimitBelowWhatTheProgramHoldsEndsTheNextS
         std::_Exit(failed);
     };
     EXPECT_EXIT(startUnderTheLimit(), ::testing::ExitedWithCode(0), "");
+}
+
+// An address-space limit set below what the program maps already leaves it no room at all: the
+// START ends in the refusal before it lets a single event through (the windows would paint in
+// memory the system refuses), names the limit, and with the limit lifted the next START gives the
+// first one's figures. In a process of its own, as above.
+TEST_F(StartOutOfMemory, ALimitBelowWhatTheProgramMapsRefusesTheStartBeforeAnyLetThrough) {
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer ends a process whose memory is refused";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto startBelowTheLimit = [this] {
+        int failed = 0;
+        const auto fail = [&failed](int bit, const std::string &why) {
+            failed |= bit;
+            std::fprintf(stderr, "%s\n", why.c_str());
+        };
+        if (!Start() || Variant().VarData.ResultsValid != 1)
+            std::_Exit(64);
+        const std::vector<Real> reference = ZoneLoads(cmd->Tree());
+        bool shown = false;
+        cmd->OnRunStateChanged = [&shown](bool running) { shown = shown || running; };
+        rlimit saved{};
+        getrlimit(RLIMIT_AS, &saved);
+        rlimit low = saved;
+        low.rlim_cur = (MappedBytes() - kv::FreeHeapBytes()) / 4 * 3;
+        ui.Clear();
+        setrlimit(RLIMIT_AS, &low);
+        try {
+            Start();
+        } catch (...) {
+            std::_Exit(128); // out of START: the program would have ended
+        }
+        setrlimit(RLIMIT_AS, &saved);
+        cmd->OnRunStateChanged = {};
+        if (shown || ui.ProcessEventsCalls != 0)
+            fail(1, "events were let through before the refusal");
+        const std::string text = ui.Boxes.size() == 1 ? ui.Boxes[0].Text : std::string();
+        if (text.rfind("NOT ENOUGH MEMORY !!!\r\n\n", 0) != 0 ||
+            text.find("; the address-space limit (ulimit -v) leaves 0 MB.") == std::string::npos)
+            fail(2, "no refusal naming the limit: " + ::testing::PrintToString(ui.Texts()));
+        if (kv::RunBusy())
+            fail(4, "the program stayed busy");
+        ui.Clear();
+        if (!Start() || !ui.Boxes.empty() || Variant().VarData.ResultsValid != 1 ||
+            ZoneLoads(cmd->Tree()) != reference)
+            fail(8, "the next START did not run as the first: " +
+                        ::testing::PrintToString(ui.Texts()));
+        std::_Exit(failed);
+    };
+    EXPECT_EXIT(startBelowTheLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

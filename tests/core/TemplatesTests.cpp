@@ -20,6 +20,7 @@
 
 #include "../../tools/ScaleProject.h"
 #include "core/adjacent/AdjacentElement.h"
+#include "core/base/AllocationFault.h"
 #include "core/base/FreeMemory.h"
 #include "core/base/HugePageHeap.h"
 #include "core/base/Numbers.h"
@@ -389,8 +390,8 @@ TEST_F(ShippedTemplates, ManyZonesRunOnHugePages) {
         int advised = 0, zones = 0;
         for (kv::TreeNode *node : tree->AllNodes())
             if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
-                const auto &tz = kv::ZoneRealSeries(zone->ZoneData.ResultSeries,
-                                                    kv::ZoneSeriesSlot::resTz);
+                const auto &tz =
+                    kv::ZoneRealSeries(zone->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resTz);
                 if (tz.size() != 8761u)
                     std::_Exit(66);
                 ++zones;
@@ -450,7 +451,7 @@ namespace {
 // its address-space limit beside what it has mapped; links among them as the system may have them.
 struct LaidOutSystem {
     fs::path root;
-    std::vector<std::pair<std::string, std::string>> files; // path below the root, text
+    std::vector<std::pair<std::string, std::string>> files;      // path below the root, text
     std::vector<std::pair<std::string, std::string>> links = {}; // path below the root, target
     void Write() const {
         for (const auto &[path, text] : files) {
@@ -700,6 +701,20 @@ TEST_F(ShippedTemplates, ARunThatFitsTheRoomTheRefusalNamesRuns) {
     ExpectFiguresAddUp(ui.Boxes[0].Text);
     EXPECT_NE(ui.Boxes[0].Text.find("the address-space limit (ulimit -v) leaves them "),
               std::string::npos);
+    // The system refuses the run memory after the check found room for it (its irradiance): the
+    // room is named as what the limit leaves, not as too little for the need it exceeds.
+    kv::ArmAllocationFailure(kv::AllocationPlace::RunIrradiance);
+    const kv::RunReport refused = limited(need, "refused in its room");
+    kv::DisarmAllocationFailure();
+    EXPECT_EQ(refused.Outcome, kv::RunOutcome::NotEnoughMemory);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    const std::string &text = ui.Boxes[0].Text;
+    EXPECT_NE(text.find("; the address-space limit (ulimit -v) leaves "), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("leaves them"), std::string::npos) << text;
+    EXPECT_EQ(text.find("too little"), std::string::npos) << text;
+    EXPECT_NE(text.find(", yet the system refused the simulation memory."), std::string::npos)
+        << text;
 }
 
 } // namespace

@@ -488,6 +488,67 @@ TEST_F(ZoneLoadWindows, OpeningTheBridgeEditorChangesNothingAPassTakesTheAreaOve
     EXPECT_FALSE(kv::RunBusy());
 }
 
+// The area a run used waits for the run's end without asking meanwhile: while a box is held up
+// during the run's refresh of the windows (a click refused, as Delete is), the unchanged bridge
+// editor posts itself nothing; once the run has returned it takes the area over, once.
+TEST_F(ZoneLoadWindows, TheBridgeAreaIsTakenOverOnceAfterTheRunWithoutPolling) {
+    TVariantData &v = *FindVariantData(VariantNode());
+    v.STARTD = 0;
+    v.STARTM = 0;
+    v.STOPD = 1;
+    v.STOPM = 0;
+    TData_WB &wb = Element<TData_WB>();
+    wb.UTB = "0.1";
+    wb.A = "1.23";
+    auto *w = Open<TForm_WB, TData_WB>();
+    Flush();
+    // What the event loop hands the editor to do later.
+    struct Calls : QObject {
+        int delivered = 0;
+        bool eventFilter(QObject *, QEvent *e) override {
+            delivered += e->type() == QEvent::MetaCall;
+            return false;
+        }
+    } calls;
+    w->installEventFilter(&calls);
+    // The refusal box of a click during the refresh, held up for a while as a person reads it.
+    struct HeldBox : kv::ScriptedUiPort {
+        Calls *calls = nullptr;
+        int whileUp = -1;
+        bool clicked = false;
+        void processEvents() override {
+            kv::ScriptedUiPort::processEvents();
+            if (!clicked && kv::CurrentWorkPhase() == kv::WorkPhase::Updating) {
+                clicked = true;
+                kv::RefusedDuringRun();
+            }
+        }
+        MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon icon,
+                             kv::MsgButtons buttons) override {
+            if (text == kv::TextOptionDuringRun) {
+                const int before = calls->delivered;
+                for (int i = 0; i < 50; ++i)
+                    QCoreApplication::processEvents();
+                whileUp = calls->delivered - before;
+            }
+            return kv::ScriptedUiPort::MessageBox(title, text, icon, buttons);
+        }
+    } box;
+    box.calls = &calls;
+    CallRunVariantSimulation(VariantNode(), true);
+    ASSERT_EQ(v.VarData.ResultsValid, 1) << ::testing::PrintToString(box.Texts());
+    EXPECT_TRUE(box.clicked);
+    EXPECT_EQ(box.whileUp, 0);
+    EXPECT_EQ(wb.A, "1.23");
+    const int before = calls.delivered;
+    Flush();
+    Flush();
+    EXPECT_EQ(calls.delivered - before, 1);
+    EXPECT_EQ(wb.A, kv::FormatFixed(wb.Data.AreaUsed, 2));
+    EXPECT_FALSE(w->IsModified());
+    EXPECT_FALSE(kv::RunBusy());
+}
+
 // A run while the editors hold edits not taken over: each shows the run's results at once and
 // keeps what was typed with its OK.
 TEST_F(ZoneLoadWindows, EditorsHoldingEditsShowTheResultsOfARun) {

@@ -49,7 +49,8 @@ std::string MemoryFigure(std::uint64_t bytes, bool up) {
 
 } // namespace
 
-std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &room) {
+std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &room,
+                                bool atFailure) {
     std::string text = std::string(TextNotEnoughMemory) + "\r\n\n";
     if (needed == 0)
         text += " The memory ran out before this simulation had counted what its results need";
@@ -75,8 +76,12 @@ std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMe
                     (lessThanNeed ? "them " : "") + figure;
             break;
         }
+        if (atFailure && lessThanNeed)
+            text += " beside what the simulation held when it ran out";
+        // Room as large as the need, with the run ended by a failed allocation all the same, is not
+        // called too little: the system refused the memory for a reason of its own.
         if (!lessThanNeed && needed != 0)
-            text += ", too little for them beside what the simulation held already";
+            text += ", yet the system refused the simulation memory";
     }
     return text + ".\r\n\n Choose a longer time step, a shorter period or fewer zones.";
 }

@@ -50,10 +50,13 @@ std::string PowerDeviationWarningText(Real meanDeviationPct);
 // The box of a run that would not fit the memory free, or that ran out of it: what it needs
 // (bytes; 0 where the run ran out before it had counted them), the room it was measured against
 // (what the limit that binds leaves it, the margin the run keeps taken off), named with its limit
-// (nothing of it where it is not known), and what to change. Room as large as the need is said to
-// be too little beside what the run held already: the system refused the run in it.
+// (nothing of it where it is not known), and what to change. The room of a run that ran out
+// (`atFailure`) is what the limit left it beside all the run held then, its results in part
+// included, and said so. Room as large as the need is never called too little: the box says the
+// system refused the memory all the same.
 inline constexpr std::string_view TextNotEnoughMemory = "NOT ENOUGH MEMORY !!!";
-std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &room);
+std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &room,
+                                bool atFailure = false);
 // The variant window's line at the end of a pass.
 std::string EndSimulationText(int seconds);
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/platform/UiPort.h"
 
@@ -28,6 +29,9 @@ struct Work {
 
 Work work;
 std::function<void(bool)> ownershipObserver;
+// What waits for the program to be idle again, in the order it was asked for.
+std::vector<std::function<void()>> whenIdle;
+bool callerAnswersOutOfMemory = false;
 
 // The last mark as it was made, and when the events it let through were done.
 struct Mark {
@@ -78,7 +82,34 @@ RunOwnership::~RunOwnership() {
             ownershipObserver(false);
         } catch (const std::bad_alloc &) {
         }
+    // Taken whole first: an action that holds the program again waits for that work's end.
+    std::vector<std::function<void()>> actions;
+    actions.swap(whenIdle);
+    for (const std::function<void()> &action : actions)
+        try {
+            action();
+        } catch (const std::bad_alloc &) {
+            // What could not be posted stays undone, as an event the system could not queue.
+        }
 }
+
+void WhenRunOwnershipEnds(std::function<void()> action) {
+    if (!action)
+        return;
+    if (!RunBusy()) {
+        action();
+        return;
+    }
+    whenIdle.push_back(std::move(action));
+}
+
+OutOfMemoryToCaller::OutOfMemoryToCaller() : previous_(callerAnswersOutOfMemory) {
+    callerAnswersOutOfMemory = true;
+}
+
+OutOfMemoryToCaller::~OutOfMemoryToCaller() { callerAnswersOutOfMemory = previous_; }
+
+bool CallerAnswersOutOfMemory() { return callerAnswersOutOfMemory; }
 
 bool PassActive() { return work.passActive; }
 

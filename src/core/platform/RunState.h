@@ -42,6 +42,27 @@ public:
 // user put into them. One observer; an empty one removes it.
 void SetRunOwnershipObserver(std::function<void(bool owned)> observer);
 
+// Calls `action` once, when the program is idle again: at the end of the outermost RunOwnership
+// that holds it now (after the observer above), or at once when it is idle. What must wait for
+// the end of a run waits so, never by asking again and again whether the run has ended. The
+// action runs inside that end: work of its own (a pass) it posts to the event loop.
+void WhenRunOwnershipEnds(std::function<void()> action);
+
+// While it lives, an update pass that runs out of memory leaves the failure to the caller, which
+// answers it in words of its own (a project read in is then not opened). Otherwise every pass,
+// the update pass of an OK or a click like a run, ends a failed allocation in the memory refusal.
+class OutOfMemoryToCaller {
+public:
+    OutOfMemoryToCaller();
+    ~OutOfMemoryToCaller();
+    OutOfMemoryToCaller(const OutOfMemoryToCaller &) = delete;
+    OutOfMemoryToCaller &operator=(const OutOfMemoryToCaller &) = delete;
+
+private:
+    bool previous_;
+};
+bool CallerAnswersOutOfMemory();
+
 // True while a pass (a run or an update pass) is at work, from its zones' preparation to the
 // return of what its model borrowed of the records: a pass asked for meanwhile waits for it.
 bool PassActive();

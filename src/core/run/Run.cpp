@@ -79,6 +79,16 @@ private:
     bool ended_ = false;
 };
 
+// What the limit that binds left a run when its memory failed, while the run still held all it
+// had taken: the room its refusal names where the room after the run gave its memory back would
+// read as large as the need it could not meet.
+std::optional<FreeMemory> &RoomAtFailure() {
+    static std::optional<FreeMemory> room;
+    return room;
+}
+
+std::optional<FreeMemory> RoomForRun(std::optional<FreeMemory> free);
+
 // A pass that a failed allocation ends gives back what its model reserved as it unwinds: the
 // series of a year that the run would have filled, or filled in part.
 class ModelGivenBackOnFailure {
@@ -88,6 +98,12 @@ public:
     ~ModelGivenBackOnFailure() {
         if (std::uncaught_exceptions() <= failures_)
             return;
+        try {
+            if (!RoomAtFailure())
+                RoomAtFailure() = RoomForRun(FreeMemoryOfProcess());
+        } catch (const std::bad_alloc &) {
+            // Too little to read the figures: the refusal reads them once the run gave back.
+        }
         try {
             ClearRunResults(model_, kinds_);
         } catch (const std::bad_alloc &) {
@@ -178,8 +194,9 @@ bool RunFitsMemory(std::size_t runBytes, const std::optional<FreeMemory> &room) 
 }
 
 // The memory refusal of a run: its paragraphs in the message list, and its box.
-void ShowMemoryRefusal(std::size_t runBytes, const std::optional<FreeMemory> &room) {
-    const std::string text = NotEnoughMemoryText(runBytes, room);
+void ShowMemoryRefusal(std::size_t runBytes, const std::optional<FreeMemory> &room,
+                       bool roomAtFailure = false) {
+    const std::string text = NotEnoughMemoryText(runBytes, room, roomAtFailure);
     ClearMessages();
     for (const std::string &paragraph : SplitParagraphs(text))
         AddMessage(MessageKindError, paragraph);
@@ -485,6 +502,19 @@ void RefuseStartForMemory() {
     ShowMemoryRefusal(0, RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap())));
 }
 
+bool StartRefusedForMemory() {
+    const auto none = [](const std::optional<FreeMemory> &room) {
+        return room && room->Bytes == 0;
+    };
+    if (!none(RoomForRun(FreeMemoryOfProcess(FreeHeapBytes()))))
+        return false;
+    const std::optional<FreeMemory> room = RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap()));
+    if (!none(room))
+        return false;
+    ShowMemoryRefusal(0, room);
+    return true;
+}
+
 namespace {
 
 // What this pass wrote since `mark`, for the variant to show again when it or one of its nodes is
@@ -521,12 +551,13 @@ void PassWork(RunTarget &target, bool runFlag, RunReport &report) {
     RunDeferredPasses();
 }
 
-// A run that a failed allocation ended, wherever it was (preparing, reserving, in its hours,
-// storing, refreshing the windows): what its model reserved went back as it unwound and the
-// records get back what the model borrowed. An update pass then prepares every zone afresh, as
-// after a refused run: it ends the results the run left (an earlier run's, or its own in part) and
-// gives their memory back. The refusal says what the run needs (counted on the model of that pass
-// where the run had not counted it yet) and what the limit that binds leaves now.
+// A pass that a failed allocation ended: a run wherever it was (preparing, reserving, in its
+// hours, storing, refreshing the windows), or the update pass of an OK or a click. What its model
+// reserved went back as it unwound and the records get back what the model borrowed. An update
+// pass then prepares every zone afresh, as after a refused run: it ends the results the run left
+// (an earlier run's, or its own in part) and gives their memory back. The refusal says what the
+// run needs (counted on the model of that pass where the run had not counted it yet) and what the
+// limit that binds left it.
 void EndInMemoryRefusal(RunTarget &target, RunReport &report, const MessageList::Mark &mark) {
     target.EndPass();
     RunRecord &rec = target.Record();
@@ -554,7 +585,14 @@ void EndInMemoryRefusal(RunTarget &target, RunReport &report, const MessageList:
         target.EndPass();
     }
     report.RunBytes = runBytes;
-    ShowMemoryRefusal(runBytes, RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap())));
+    // The room as the run met it where that is less than its need; otherwise (it failed before
+    // holding much, or not for want of room) the room its memory given back leaves now.
+    const std::optional<FreeMemory> now = RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap()));
+    const std::optional<FreeMemory> met = RoomAtFailure();
+    if (met && runBytes != 0 && met->Bytes < runBytes)
+        ShowMemoryRefusal(runBytes, met, true);
+    else
+        ShowMemoryRefusal(runBytes, now);
     KeepPassMessages(target, TreeMessageList(), mark);
     try {
         target.UpdateStatusPanel();
@@ -587,16 +625,18 @@ RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep) {
     }
     if (!runFlag && mayKeep && target.KeepsResults())
         return report;
-    // An update pass that runs out of memory is its caller's to answer (a project read in is then
-    // not opened); a run ends in the refusal, whatever part of it the memory failed.
-    if (!runFlag) {
+    // A pass never ends the program: a run, whatever part of it the memory failed, and the update
+    // pass of an OK or a click end in the refusal. Only a caller that answers a failed allocation
+    // itself (a project read in is then not opened) gets it.
+    if (!runFlag && CallerAnswersOutOfMemory()) {
         PassWork(target, false, report);
         return report;
     }
     const MessageList *list = TreeMessageList();
     const MessageList::Mark mark = list ? list->Here() : MessageList::Mark{};
+    RoomAtFailure().reset();
     try {
-        PassWork(target, true, report);
+        PassWork(target, runFlag, report);
     } catch (const std::bad_alloc &) {
         EndInMemoryRefusal(target, report, mark);
     }
@@ -620,7 +660,7 @@ void RunVariantSimulation(kv::TreeNode *node, bool runFlag) {
     try {
         target = kv::Resolver() ? kv::Resolver()(node) : nullptr;
     } catch (const std::bad_alloc &) {
-        if (!runFlag)
+        if (!runFlag && kv::CallerAnswersOutOfMemory())
             throw;
         kv::RefuseStartForMemory();
         return;

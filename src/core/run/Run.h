@@ -130,14 +130,22 @@ struct RunReport {
 
 // The run entry on a target. Never starts a pass inside a pass; an update pass asked for during
 // one follows it and ends the results. Otherwise an update pass the target keeps results from is
-// left out. A run never ends the program: a failed allocation anywhere from its entry to the
-// refresh of its windows ends it in the memory refusal, with its results ended and their memory
-// given back.
+// left out. A pass never ends the program: a failed allocation anywhere from its entry to the
+// refresh of its windows ends a run, and the update pass of an OK or a click, in the memory
+// refusal, with the results ended and their memory given back (unless the caller answers it
+// itself, see OutOfMemoryToCaller).
 RunReport RunVariantSimulation(RunTarget &target, bool runFlag);
 
 // The memory refusal of a START that ran out of memory before its pass began, with what the limit
 // that binds leaves: nothing of the variant was touched.
 void RefuseStartForMemory();
+
+// The memory check of a START before it lets any event through (its buttons shown, its zones
+// prepared, each a let-through): where the limit that binds leaves the program no room at all (a
+// limit set below what it maps already), the START ends in the memory refusal at once, true, and
+// nothing is painted in memory the system refuses. What the run needs is measured later, on its
+// prepared zones, against the room then.
+bool StartRefusedForMemory();
 
 // How the run entry finds the variant of a tree node: a target for the variant that contains the
 // node (alive for the one pass), or none. InstallRunEntry (RunVariant.h) installs the one over

@@ -531,8 +531,11 @@ bool TreeCommands::BtnRunClick() {
         // through, and nothing may take the variant away before its pass has returned.
         const RunOwnership busy;
         // A START never ends the program: the run entry ends a failed allocation of its pass in
-        // the memory refusal, and the refresh before it likewise.
+        // the memory refusal, and the refresh before it likewise. Its memory is looked at before
+        // its buttons let the first events through.
         try {
+            if (StartRefusedForMemory())
+                return true;
             if (OnRunStateChanged)
                 OnRunStateChanged(true);
             ShellRefreshSubtree(node);

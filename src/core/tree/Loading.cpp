@@ -11,6 +11,7 @@
 #include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/HeldTexts.h"
 #include "core/tree/NodeDescr.h"
@@ -121,6 +122,8 @@ std::optional<std::string> EndsEarlyText(bool readPastEnd) {
 // memory is told with `failed` before the reason. True on success.
 bool RunLoad(kv::ProjectTree &tree, const std::string &title, const std::string &failed) {
     try {
+        // The passes of the variants read in leave a failed allocation to this load.
+        const kv::OutOfMemoryToCaller answeredHere;
         LoadProjectTree(tree);
         return true;
     } catch (const std::bad_alloc &) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -466,26 +467,34 @@ void TForm_WB::TakeOverArea() {
         return;
     areaPending_ = true;
     // Not inside the pass that showed the area, nor before the run around it has returned: the
-    // take-over starts a pass of its own.
-    QTimer::singleShot(0, this, [this] {
-        areaPending_ = false;
-        if (kv::RunBusy()) {
-            TakeOverArea();
-            return;
-        }
-        if (IsModified() || !Element())
-            return;
-        auto *e = static_cast<TData_WB *>(Element());
-        const std::optional<Real> held = kv::ParseReal(kv::Trim(e->A));
-        if (held && kv::FormatFixed(*held, 2) == kv::FormatFixed(e->Data.AreaUsed, 2))
-            return;
-        W<QLineEdit>("edit_Ages")->setText(Q(kv::FixedText(e->Data.AreaUsed, 15, 2)));
-        SetModified(true);
-        // The take-over refreshes the page; when the results stay (the area is what the run
-        // used) no pass shows them again, so the page shows them itself.
-        if (TakeOver()) {
-            ClearMessages();
-            ShowResults();
-        }
+    // take-over starts a pass of its own. It waits for the program to be idle, then for the event
+    // loop, once; a window closed meanwhile takes nothing over.
+    const QPointer<TForm_WB> self(this);
+    kv::WhenRunOwnershipEnds([self] {
+        if (self)
+            QTimer::singleShot(0, self, [self] { self->TakeOverAreaNow(); });
     });
+}
+
+void TForm_WB::TakeOverAreaNow() {
+    areaPending_ = false;
+    // Another START came first from the event loop: its end is waited for.
+    if (kv::RunBusy()) {
+        TakeOverArea();
+        return;
+    }
+    if (IsModified() || !Element())
+        return;
+    auto *e = static_cast<TData_WB *>(Element());
+    const std::optional<Real> held = kv::ParseReal(kv::Trim(e->A));
+    if (held && kv::FormatFixed(*held, 2) == kv::FormatFixed(e->Data.AreaUsed, 2))
+        return;
+    W<QLineEdit>("edit_Ages")->setText(Q(kv::FixedText(e->Data.AreaUsed, 15, 2)));
+    SetModified(true);
+    // The take-over refreshes the page; when the results stay (the area is what the run
+    // used) no pass shows them again, so the page shows them itself.
+    if (TakeOver()) {
+        ClearMessages();
+        ShowResults();
+    }
 }

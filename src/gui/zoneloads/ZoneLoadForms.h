@@ -160,7 +160,9 @@ private:
     void BindControls();
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
     void edit_WBChange(QObject *sender);
+    // The area the last pass used into the element, once the program is idle again.
     void TakeOverArea();
+    void TakeOverAreaNow();
     std::shared_ptr<kv::ZoneLoadResultTable> results_;
     TResultViewButtons views_;
     int selectedLine_ = -1;
