@@ -28,6 +28,7 @@
 #include "core/adjacent/AdjacentRecord.h"
 #include "core/base/Numbers.h"
 #include "core/engine/EnergyBalance.h"
+#include "core/engine/Report.h"
 #include "core/ground/GroundRecord.h"
 #include "core/inner/InnerRecord.h"
 #include "core/opaque/OpaqueRecord.h"
@@ -179,6 +180,11 @@ void PrintFigures(const kv::VariantRun &model) {
     }
 }
 
+// A line of the message list that tells how long the run took: two runs of one build differ in it.
+bool RunTimeLine(const std::string &line) {
+    return line.starts_with(kv::TextComputingTime) || line.starts_with(kv::TextCpuTime);
+}
+
 constexpr const char *Usage = "usage: kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]\n";
 
 struct Options {
@@ -286,7 +292,8 @@ int main(int argc, char **argv) {
                         cpu, static_cast<double>(report.RunBytes) / 1e6);
             }
             for (const auto &line : messages.Texts())
-                std::cout << "  | " << line << "\n";
+                if (!exact || !RunTimeLine(line))
+                    std::cout << "  | " << line << "\n";
         }
     }
     if (variants == 0)

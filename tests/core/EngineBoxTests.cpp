@@ -705,6 +705,12 @@ TEST_F(EngineBox, AWindowsValuesThatAreNoNumberAreNamedByTheirKeys) {
         lines[at + FindLine(window, key + " ")] = "          " + key + " = " + value;
     };
     set("AREA", "2");
+    // A direction of its own: its slope line is the run's.
+    {
+        const std::vector<std::string> window(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                                              lines.end());
+        lines[at + FindLine(window, "ORDIFF=")] = "          ORDIFF= 1";
+    }
     set("UGLAS", "1,3");
     set("FS_Dh1", "abc");
     set("DEG_SLOPE", "90.5");

@@ -63,25 +63,13 @@ Ran RunKv(const std::vector<std::string> &args, const fs::path &folder) {
     return ran;
 }
 
-// The output without the message list's lines, which carry the run's times.
-std::string Figures(const std::string &out) {
-    std::string figures;
-    std::vector<std::string_view> lines;
-    kv::SplitLineViews(out, lines);
-    for (std::string_view line : lines)
-        if (line.rfind("  | ", 0) != 0)
-            figures.append(line).append("\n");
-    return figures;
-}
-
 struct KvRun : ::testing::Test {
     fs::path folder;
     const std::string start = KV_SOURCE_DIR;
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("kv_run_" + std::string(::testing::UnitTest::GetInstance()
-                                              ->current_test_info()
-                                              ->name()) +
+                 ("kv_run_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                   "_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -92,18 +80,22 @@ struct KvRun : ::testing::Test {
     }
 };
 
+// --exact prints no time, so two runs of one build print the same text.
 TEST_F(KvRun, TakesItsOptionsAnywhereAndRefusesWhatItDoesNotKnowWithItsUsage) {
     const std::string project = KV_SOURCE_DIR "/Templates/template1.kvd";
     const Ran first = RunKv({"--exact", project, start}, folder);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.out.find("  exact zone "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("SIMULATION FINISHED"), std::string::npos) << first.out;
+    for (const char *time : {"Computing time", "CPU time", "wall ", " sec"})
+        EXPECT_EQ(first.out.find(time), std::string::npos) << time << " in\n" << first.out;
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{project, "--exact", start},
           std::vector<std::string>{project, start, "--exact"}}) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const Ran ran = RunKv(args, folder);
         EXPECT_EQ(ran.status, 0) << ran.err;
-        EXPECT_EQ(Figures(ran.out), Figures(first.out));
+        EXPECT_EQ(ran.out, first.out);
     }
 
     struct Refusal {
@@ -120,7 +112,8 @@ TEST_F(KvRun, TakesItsOptionsAnywhereAndRefusesWhatItDoesNotKnowWithItsUsage) {
         SCOPED_TRACE(::testing::PrintToString(r.args));
         const Ran ran = RunKv(r.args, folder);
         EXPECT_EQ(ran.status, 2);
-        EXPECT_EQ(ran.err, r.says + "usage: kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]\n");
+        EXPECT_EQ(ran.err,
+                  r.says + "usage: kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]\n");
         EXPECT_EQ(ran.out, "");
     }
 }

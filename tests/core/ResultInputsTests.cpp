@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/adjacent/AdjWindow.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/TreeNode.h"
 #include "core/shell/TreeCommands.h"
@@ -69,6 +70,12 @@ TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
     TBTopak &wall = *All<TBTopak>().at(0);
     TBTopak &standardWall = *All<TBTopak>().at(1);
     wall.GL_NORM = 0;
+    // The window keeps a direction of its own: the run reads its lines (a window that follows its
+    // wall runs with the wall's).
+    TBTWindow &window = *All<TBTWindow>().at(0);
+    window.ORDIFF = 1;
+    TADJWindow &door = *All<TADJWindow>().at(0);
+    ASSERT_EQ(door.ORDIFF, 0);
     WriteExt("1");
     ASSERT_TRUE(kv::ReadExtFile(Variant(), scratch / "data.ext").Accepted);
     Run();
@@ -80,10 +87,10 @@ TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
     };
     const std::string tinit = Zone().T_INIT;
     const std::string volume = Zone().VZ_data;
-    TBTWindow &window = *All<TBTWindow>().at(0);
     TSchicht &layer = wall.Walls[0].Layers[0];
     const TBTopak wallBefore = wall, standardWallBefore = standardWall;
     const TBTWindow windowBefore = window;
+    const TADJWindow doorBefore = door;
     const Case cases[] = {
         {"a branch opened", [&] { VariantNode()->Item(0)->SetExpanded(true); },
          [&] { VariantNode()->Item(0)->SetExpanded(false); }, true},
@@ -98,6 +105,8 @@ TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
         // Where the run reads a whole number, "2.0" is refused and "2" runs: two inputs.
         {"a window's azimuth with a decimal point", [&] { window.DEG_ORIENT += ".0"; },
          [&] { window = windowBefore; }, false},
+        {"the direction lines of a window that follows its wall", [&] { door.ORIENT += 1; },
+         [&] { door = doorBefore; }, true},
         {"a layer's node count with a decimal point", [&] { layer.ndx += ".0"; },
          [&] { wall = wallBefore; }, false},
         {"a schedule hour with a decimal point", [&] { window.TT.at(0).HourFrom += ".0"; },

@@ -415,8 +415,8 @@ TEST(ExternalData, AWideFileKeepsEveryColumnThroughAnEditAndASave) {
     }
 }
 
-// A save that cannot be written names the file it was to write, and why.
-TEST(ExternalData, AFailedSaveNamesItsFile) {
+// A save that cannot be written names the file it was to write, once, and why.
+TEST(ExternalData, AFailedSaveNamesItsFileOnce) {
     climatetest::ScratchDir dir;
     kv::ExtDataTable t = kv::ExtDataTable::New();
     const fs::path target = dir / "gone" / "data.ext";
@@ -426,4 +426,5 @@ TEST(ExternalData, AFailedSaveNamesItsFile) {
         "The external data file could not be saved:\r\n\n" + target.string() + "\r\n\n";
     ASSERT_GT(error.size(), named.size()) << "no reason: " << error;
     EXPECT_EQ(error.substr(0, named.size()), named);
+    EXPECT_EQ(error.find(target.string(), named.size()), std::string::npos) << error;
 }

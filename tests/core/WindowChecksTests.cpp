@@ -7,10 +7,18 @@ namespace {
 
 class WindowCheck : public WindowTree {
 protected:
-    TBTWindow Default() {
+    // A window with a direction of its own: the checks and the conversion read its lines (one
+    // that follows its wall takes the wall's).
+    TBTWindow *PasteOwnDirection() {
         TBTWindow *w = Paste(DefaultBlock(), "no_name_merge");
         EXPECT_NE(w, nullptr);
-        return *w;
+        if (w)
+            w->ORDIFF = 1;
+        return w;
+    }
+    TBTWindow Default() {
+        TBTWindow *w = PasteOwnDirection();
+        return w ? *w : TBTWindow();
     }
     TTextList Check(const TBTWindow &w, bool &valid) {
         TTextList m;
@@ -147,7 +155,7 @@ TEST_F(WindowCheck, OneFaultyListGivesElevenLinesAndScheduleFaultsAreListed) {
 }
 
 TEST_F(WindowCheck, ConversionIsAllOrNothing) {
-    TBTWindow *w = Paste(DefaultBlock(), "no_name_merge");
+    TBTWindow *w = PasteOwnDirection();
     ASSERT_NE(w, nullptr);
     w->AREA = "1.2*2.5";
     w->GAS_GAP = {"Argon", "Krypton"};
@@ -191,7 +199,7 @@ TEST_F(WindowCheck, ShadingAdjustmentTableD) {
         zone = static_cast<TData_Zone *>(z->Element.get());
         zoneNode->SetData(std::move(z));
     }
-    TBTWindow *w = Paste(DefaultBlock(), "no_name_merge");
+    TBTWindow *w = PasteOwnDirection();
     ASSERT_NE(w, nullptr);
     kv::TreeNode *node = wallNode->GetLastChild();
     w->CHO_FS = 4;

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
+#include <utility>
 
 #include "MainTestFixture.h"
 #include "core/adjacent/AdjWindow.h"
@@ -569,6 +570,31 @@ TEST_F(AdjEditor, TheFileColumnsAreTheFilesOwnAndCouplingFromTheFileStartsWithou
     EXPECT_EQ(c12->count(), 3);
     EXPECT_EQ(c12->currentIndex(), -1);
     EXPECT_EQ(c21->currentIndex(), -1);
+}
+
+// One division in all: the window raises it to three when it opens and shows itself changed,
+// so that a close asks and only an answer or OK stores what it shows (the layered editors of the
+// ground and inner elements share the rule and its mark).
+TEST_F(AdjEditor, AnOpeningThatRaisesTheDivisionsAsksOnCloseAndOkStoresThem) {
+    Element().Walls[0].Layers.resize(1);
+    Element().Walls[0].Layers[0].ndx = "1";
+    Element().Calculate(node);
+    for (const auto &[answer, stored] :
+         {std::pair{kv::MsgAnswer::No, "1"}, std::pair{kv::MsgAnswer::Yes, "3"}}) {
+        TFormBTAdj *w = Open();
+        EXPECT_EQ(w->Grid()->Text(1, 6), "3");
+        EXPECT_TRUE(OkShown(w));
+        ui.Clear();
+        ui.Script({answer});
+        w->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text,
+                  "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
+        EXPECT_EQ(Element().Editor, nullptr);
+        EXPECT_EQ(Element().Walls[0].Layers[0].ndx, stored);
+    }
+    EXPECT_FALSE(OkShown(Open())) << "what the element holds shown again";
 }
 
 TEST_F(AdjEditor, ScheduleHelpGripNoticeAndTheDivisionsOfARefresh) {

@@ -241,6 +241,39 @@ TEST_F(OpaqueEditor, InvalidValueListsItsMessageAndTakesNothing) {
     EXPECT_EQ(C<QLineEdit>(w, "editHci")->text(), "0"); // what was typed stays
 }
 
+// Two layers of one division each: the window raises them to a total of three when it opens and
+// shows itself changed, so that a close asks and only an answer or OK stores what it shows.
+TEST_F(OpaqueEditor, AnOpeningThatRaisesTheDivisionsAsksOnCloseAndOkStoresThem) {
+    const std::size_t shown = static_cast<std::size_t>(Element().iBereich);
+    std::vector<TSchicht> &layers = Element().Walls.at(shown).Layers;
+    ASSERT_GE(layers.size(), 2u);
+    layers.resize(2);
+    layers[0].ndx = layers[1].ndx = "1";
+    Element().Calculate(WallNode());
+    struct Case {
+        kv::MsgAnswer answer;
+        const char *first, *second;
+    };
+    for (const Case &c : {Case{kv::MsgAnswer::No, "1", "1"}, Case{kv::MsgAnswer::Yes, "1", "2"}}) {
+        TFormVarBTopak *w = Open();
+        EXPECT_EQ(w->Grid()->Text(2, 6), "2");
+        EXPECT_TRUE(OkShown(w));
+        EXPECT_TRUE(w->isWindowModified());
+        ui.Clear();
+        ui.Script({c.answer});
+        w->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text,
+                  "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
+        EXPECT_EQ(Element().Editor, nullptr);
+        EXPECT_EQ(Element().Walls[shown].Layers[0].ndx, c.first);
+        EXPECT_EQ(Element().Walls[shown].Layers[1].ndx, c.second);
+    }
+    TFormVarBTopak *w = Open();
+    EXPECT_FALSE(OkShown(w)) << "what the element holds shown again";
+}
+
 // A layer too thick for the ten divisions a layer takes: the grid gives it ten, the run's check
 // recommends more and names the thinner layers that reach them, and the recommendation typed in
 // is refused with the same way out.

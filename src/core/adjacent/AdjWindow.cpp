@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "core/adjacent/AdjWindowViews.h"
 #include "core/adjacent/AdjacentElement.h"
@@ -55,14 +57,25 @@ void CheckArea(const TADJWindow &e, bool &valid, TTextList &messages) {
     }
 }
 
+// The orientation and slope list indexes the window stands for: a window that follows its wall
+// (ORDIFF 0) has the wall's, whatever its own lines hold.
+std::pair<std::int32_t, std::int32_t> DirectionOf(const TADJWindow &e) {
+    kv::TreeNode *parent = e.OwnNode ? e.OwnNode->Parent() : nullptr;
+    if (const auto *wall =
+            e.ORDIFF == 0 ? dynamic_cast<const TBTadj *>(NodeElement(parent)) : nullptr)
+        return {wall->ORIENT, wall->SLOPE};
+    return {e.ORIENT, e.SLOPE};
+}
+
 void CheckChoices(const TADJWindow &e, bool &valid, TTextList &messages) {
     auto fail = [&](const char *text) {
         messages.push_back(text);
         valid = false;
     };
-    if (e.ORIENT == -1)
+    const auto [orient, slope] = DirectionOf(e);
+    if (orient == -1)
         fail("*  Orientation:   Invalid Choice");
-    if (e.SLOPE == -1)
+    if (slope == -1)
         fail("*  Slope:   Invalid Choice");
     if (e.CHOICE == -1)
         fail("*  Choice:   Invalid Choice");
@@ -233,8 +246,7 @@ void ADJWindowToNumeric(TADJWindow &e) {
     r.FrameShare = AdjWindowNumber(e.FFRM);
     r.Fsi = AdjWindowNumber(e.FSI);
     r.Choice = e.CHOICE;
-    r.Orient = e.ORIENT;
-    r.Slope = e.SLOPE;
+    std::tie(r.Orient, r.Slope) = DirectionOf(e);
     r.Panes = e.NPANE;
     e.Data = std::move(r);
 }

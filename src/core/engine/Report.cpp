@@ -94,8 +94,8 @@ std::vector<std::string> FinishedReportLines(const DriverResult &result, const R
     const IterationStats &s = result.Stats;
     return {
         std::string(TextSimulationHours) + std::to_string(result.HoursDone),
-        " Computing time: " + FormatFixed(times.WallSeconds, 2) + " sec",
-        " CPU time: " + FormatFixed(times.CpuSeconds, 2) + " sec",
+        std::string(TextComputingTime) + FormatFixed(times.WallSeconds, 2) + " sec",
+        std::string(TextCpuTime) + FormatFixed(times.CpuSeconds, 2) + " sec",
         " Iterations per time step: min. " + std::to_string(s.MinIterations) + " / max. " +
             std::to_string(s.MaxIterations),
         " Mean deviation zone temperature: " + FormatFixed(s.MeanDeviationTemperaturePct, 4) + " %",

@@ -65,7 +65,10 @@ struct RunTimes {
     Real CpuSeconds = 0;
 };
 
-// The lines after " ************** SIMULATION FINISHED **************".
+// The lines after " ************** SIMULATION FINISHED **************"; the two lines of the
+// run's times start with these texts.
+inline constexpr std::string_view TextComputingTime = " Computing time: ";
+inline constexpr std::string_view TextCpuTime = " CPU time: ";
 std::vector<std::string> FinishedReportLines(const DriverResult &result, const RunTimes &times);
 
 } // namespace kv

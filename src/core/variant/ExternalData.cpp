@@ -268,8 +268,7 @@ bool ExtDataTable::Save(const std::filesystem::path &path, std::string *error) {
     std::string reason;
     if (!WriteBytesAtomic(path, SaveBytes(lines), &reason, &written)) {
         if (error)
-            *error = "The external data file could not be saved:\r\n\n" + path.string() + "\r\n\n" +
-                     reason;
+            *error = "The external data file could not be saved:\r\n\n" + reason;
         return false;
     }
     Known = written;

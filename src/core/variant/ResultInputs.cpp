@@ -116,9 +116,16 @@ constexpr std::string_view MoistureStandardKeys[] = {"GL_Tt",     "GL_T_Ti", "GL
 // shows (a branch opened) is none. The values of the wall's moisture check decide, through the
 // wall's check, whether the run is refused: they are inputs while the check reads them, that is
 // unless the standard settings (`standardMoisture`) replace them.
-bool RunReads(std::string_view block, std::string_view key, bool standardMoisture) {
+// A window that follows its element (`followsWall`, its ORDIFF 0) runs with the element's
+// direction: its own lines are none of the run's inputs.
+bool RunReads(std::string_view block, std::string_view key, bool standardMoisture,
+              bool followsWall) {
     if (key == "EXPND" || key == "NAME")
         return false;
+    if (followsWall && (block == "TRANS_ELEMENT" || block == "ADJTRANS_ELEMENT"))
+        for (std::string_view k : {"ORIENT", "SLOPE", "DEG_ORIENT", "DEG_SLOPE"})
+            if (key == k)
+                return false;
     if (standardMoisture)
         for (std::string_view k : MoistureStandardKeys)
             if (key == k)
@@ -148,8 +155,11 @@ std::string VariantInputs(TVariantData &variant) {
     ProjectSaveInProgress = saving;
     std::string text;
     std::vector<std::string_view> blocks;
-    // The moisture check's settings of the wall being written (its flag comes before its values).
+    // The moisture check's settings of the wall being written (its flag comes before its values),
+    // and whether the window being written follows its wall (its ORDIFF comes before its
+    // direction).
     bool standardMoisture = false;
+    bool followsWall = false;
     for (const std::string &line : lines) {
         WorkGoesOn();
         const std::string_view key = KeyOf(line);
@@ -157,12 +167,16 @@ std::string VariantInputs(TVariantData &variant) {
         if (key == "BEGIN") {
             blocks.push_back(Blankless(std::string_view(line).substr(line.find(key) + key.size())));
             standardMoisture = false;
+            followsWall = false;
         } else if (key == "END" && !blocks.empty()) {
             blocks.pop_back();
         } else if (key == "GL_NORM" && at != std::string::npos) {
             standardMoisture = Blankless(std::string_view(line).substr(at + 1)) != "0";
+        } else if (key == "ORDIFF" && at != std::string::npos) {
+            followsWall = Blankless(std::string_view(line).substr(at + 1)) == "0";
         }
-        if (!RunReads(blocks.empty() ? std::string_view{} : blocks.back(), key, standardMoisture))
+        if (!RunReads(blocks.empty() ? std::string_view{} : blocks.back(), key, standardMoisture,
+                      followsWall))
             continue;
         if (at == std::string::npos) {
             text += line;

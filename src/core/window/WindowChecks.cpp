@@ -125,27 +125,28 @@ void TBTWindow::CheckInputs(bool &valid, TTextList &messages, bool boxes) {
                            " (AREA = " + AREA + ")");
         valid = false;
     }
-    // 2. and 3. Orientation and slope.
-    if (kv::Trim(DEG_ORIENT).empty() || kv::Trim(DEG_SLOPE).empty()) {
+    // 2. and 3. Orientation and slope, as the run takes them.
+    const Direction direction = RunDirection();
+    if (kv::Trim(direction.DegOrient).empty() || kv::Trim(direction.DegSlope).empty()) {
         messages.push_back(
             "*  General Settings - Window orientation or slope  :  Unacceptable input");
         valid = false;
     } else {
         // A text that is no whole number is named by its key; the range is checked otherwise.
-        const auto orient = kv::ParseInt(DEG_ORIENT);
-        const auto slope = kv::ParseInt(DEG_SLOPE);
+        const auto orient = kv::ParseInt(direction.DegOrient);
+        const auto slope = kv::ParseInt(direction.DegSlope);
         if (!orient)
-            CheckIntTextKey(valid, DEG_ORIENT, 0, "General Settings - Window-Orientation",
+            CheckIntTextKey(valid, direction.DegOrient, 0, "General Settings - Window-Orientation",
                             "DEG_ORIENT", messages, 360);
-        else if (ORIENT == -1 || *orient < 0 || *orient > 360) {
+        else if (direction.Orient == -1 || *orient < 0 || *orient > 360) {
             messages.push_back("*  General Settings - Window-Orientation  :  Invalid input! "
                                "(Minimum = 0° / Maximum 360°)");
             valid = false;
         }
         if (!slope)
-            CheckIntTextKey(valid, DEG_SLOPE, 0, "General Settings - Window-Slope", "DEG_SLOPE",
-                            messages, 120);
-        else if (SLOPE == -1 || *slope < 0 || *slope > 120) {
+            CheckIntTextKey(valid, direction.DegSlope, 0, "General Settings - Window-Slope",
+                            "DEG_SLOPE", messages, 120);
+        else if (direction.Slope == -1 || *slope < 0 || *slope > 120) {
             messages.push_back("*  General Settings - Window-Slope  :  Invalid input! "
                                "(Minimum = 0° / Maximum 120°)");
             valid = false;
@@ -286,7 +287,7 @@ void TBTWindow::AdjustShadingInput(kv::TreeNode *node) {
     if (zoneType == 0 && Data.ChoFS == 4)
         Data.ChoFS = 1;
     if (Data.ChoFS == 4) {
-        const auto azimuth = kv::ParseInt(DEG_ORIENT);
+        const auto azimuth = kv::ParseInt(RunDirection().DegOrient);
         const std::string value = SunscreenThreshold(zoneType, azimuth ? int(*azimuth) : 0);
         if (!value.empty())
             IMAX = IMIN = value;

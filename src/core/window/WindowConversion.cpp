@@ -2,8 +2,8 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/base/SeriesCopy.h"
-#include "core/window/WindowHourlySeries.h"
 #include "core/window/WindowElement.h"
+#include "core/window/WindowHourlySeries.h"
 
 namespace {
 
@@ -46,10 +46,11 @@ void TBTWindow::UpdateNumericData() {
     r.Uf = WindowNumber(UFRM, "UFRM");
     r.Ff = WindowNumber(FFRM, "FFRM");
     r.GlazingChoice = CHOICE;
-    r.Orient = ORIENT;
-    r.Slope = SLOPE;
-    r.DegOrient = WholeNumber(DEG_ORIENT, "DEG_ORIENT");
-    r.DegSlope = WholeNumber(DEG_SLOPE, "DEG_SLOPE");
+    const Direction direction = RunDirection();
+    r.Orient = direction.Orient;
+    r.Slope = direction.Slope;
+    r.DegOrient = WholeNumber(direction.DegOrient, "DEG_ORIENT");
+    r.DegSlope = WholeNumber(direction.DegSlope, "DEG_SLOPE");
     r.Fsky = WindowNumber(FSKY, "FSKY");
     r.FixAi = FIX_AI;
     r.DegAi = WholeNumber(DEG_AI, "DEG_AI");

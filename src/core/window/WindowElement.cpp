@@ -4,7 +4,6 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/base/SeriesCopy.h"
-#include "core/window/WindowHourlySeries.h"
 #include "core/base/Text.h"
 #include "core/check/PlausibilityCheck.h"
 #include "core/opaque/OpaqueElement.h"
@@ -19,6 +18,7 @@
 #include "core/tree/PastedElement.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "core/window/WindowHourlySeries.h"
 #include "core/window/WindowPreparation.h"
 
 std::int32_t WindowCopyCounter = 1;
@@ -117,6 +117,14 @@ void TBTWindow::InheritSlope(int index, const std::string &degrees) {
         HORIZ = OVERH = SIDEW = 0;
     }
     TakeFromWall(*this, &IWindowEditor::SetSlope, SLOPE, DEG_SLOPE, index, degrees);
+}
+
+TBTWindow::Direction TBTWindow::RunDirection() const {
+    kv::TreeNode *parent = OwnNode ? OwnNode->Parent() : nullptr;
+    const auto *wall = ORDIFF == 0 ? dynamic_cast<const TBTopak *>(NodeElement(parent)) : nullptr;
+    if (wall)
+        return {wall->ORIENT, wall->SLOPE, wall->DEG_ORIENT, wall->DEG_SLOPE};
+    return {ORIENT, SLOPE, DEG_ORIENT, DEG_SLOPE};
 }
 
 Real TBTWindow::WindowArea() {

@@ -135,6 +135,15 @@ public:
     void AdjustShadingInput(kv::TreeNode *node);
     void ReadScheduleLines();
     IWindowEditor *OpenEditor() const;
+
+    // The orientation and slope the window runs with. One that follows its wall (ORDIFF 0)
+    // takes the wall's whatever its own lines hold: the editors copy the wall's into them, a
+    // file need not have them.
+    struct Direction {
+        std::int32_t Orient = 0, Slope = 0;
+        std::string DegOrient, DegSlope;
+    };
+    Direction RunDirection() const;
 };
 
 // The window with its inputs, without the series its preparation and run gathered (an editor's

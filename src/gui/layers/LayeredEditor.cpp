@@ -329,10 +329,20 @@ void TLayeredEditor::ApplyDivisionSum() {
     const kv::DivisionSum rule = kv::ApplyDivisionSumRule(counts);
     const bool was = gridSchichten->bBusy;
     gridSchichten->bBusy = true;
+    bool raised = false;
     for (int c = 1; c < gridSchichten->columnCount(); ++c)
-        if (rule.Counts[static_cast<std::size_t>(c - 1)] != counts[static_cast<std::size_t>(c - 1)])
+        if (rule.Counts[static_cast<std::size_t>(c - 1)] !=
+            counts[static_cast<std::size_t>(c - 1)]) {
             gridSchichten->SetText(c, row, Q(rule.Counts[static_cast<std::size_t>(c - 1)]));
+            raised = true;
+        }
     gridSchichten->bBusy = was;
+    // The grid no longer shows what the element holds (and runs with): the window is changed,
+    // so that a close asks and OK stores what is shown, however the rule came to apply.
+    if (raised) {
+        divisionsRaised_ = true;
+        SetModified(true);
+    }
     if (rule.TooMany)
         kv::CurrentUi().MessageBox(kv::TitleError, kv::TooManySublayersText, kv::MsgIcon::Error,
                                    kv::MsgButtons::Ok);
@@ -969,12 +979,13 @@ TLayeredEditor::FillingControls::FillingControls(TLayeredEditor &editor)
     : editor_(editor), wasBusy_(editor.bBusy) {
     editor_.bBusy = true;
     editor_.gridSchichten->bBusy = true;
+    editor_.divisionsRaised_ = false;
 }
 
 TLayeredEditor::FillingControls::~FillingControls() {
     editor_.gridSchichten->bBusy = false;
     editor_.bBusy = wasBusy_;
-    editor_.SetModified(false);
+    editor_.SetModified(editor_.divisionsRaised_);
 }
 
 void TLayeredEditor::ShowResultsValid() {

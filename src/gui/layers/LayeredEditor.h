@@ -69,7 +69,8 @@ public:
     // For gains and a forced temperature: the label over the column boxes says whether the
     // variant has its external file; without one the boxes offer no column.
     void ShowExtFileState();
-    // Fewer than three sublayers in all are raised; more than 100 get their box.
+    // Fewer than three sublayers in all are raised, and the window is changed then; more than
+    // 100 get their box.
     void ApplyDivisionSum();
     // What every refresh of the window applies to the grid: a pending replacement of a layer
     // material in the variant, then the division sum.
@@ -284,7 +285,7 @@ protected:
     void DrawFirstSection(const S_Var_WandBereich *first, const kv::SectionSides &sides);
     // While it lives the controls are being filled: the window and its grid count nothing as a
     // change. At its end the window's busy state is as it was before, the grid's is off, and no
-    // change is shown.
+    // change is shown unless the division rule raised what the element holds.
     class FillingControls {
     public:
         explicit FillingControls(TLayeredEditor &editor);
@@ -375,6 +376,8 @@ private:
     bool rotationOkFirst_ = true;
     QLineEdit *areaField_ = nullptr;
     std::vector<TWand> *sections_ = nullptr;
+    // The division rule raised the divisions shown since the controls were last filled.
+    bool divisionsRaised_ = false;
 };
 
 // An editor of the layered kinds that answers the kind's editor interface `Interface` by the

@@ -29,6 +29,7 @@
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
+#include "core/tree/LayerDivisionSum.h"
 #include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowEditorRules.h"
@@ -335,6 +336,7 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
         localBT.Editor = nullptr;
     }
     localBT.CopyLayerThicknesses();
+    divisionsRaised_ = false;
     const TBTopak &e = localBT;
     editBTName->setText(Q(e.NAME));
     editComm->setText(Q(e.COMM));
@@ -397,7 +399,7 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
     DrawSlope();
     gridSchichten->bBusy = false;
     bBusy = was;
-    SetModified(false);
+    SetModified(divisionsRaised_);
 }
 
 kvgui::ProjectionFields TFormVarBTopak::Projection() const {
@@ -575,21 +577,30 @@ void TFormVarBTopak::RefreshLayerTemperatureViews() {
 // add up to at least 3 and at most 100.
 void TFormVarBTopak::RefreshSublayers() {
     gridSchichten->ApplyPendingReplacement(Node());
-    int total = 0;
+    const int row = 6;
+    std::vector<std::string> counts;
     for (int c = 1; c < gridSchichten->columnCount(); ++c)
-        total += gridSchichten->Text(c, 6).toInt();
+        counts.push_back(S(gridSchichten->Text(c, row)));
+    if (counts.empty())
+        return;
+    const kv::DivisionSum rule = kv::ApplyDivisionSumRule(counts);
+    bool raised = false;
     gridSchichten->bBusy = true;
-    if (total < 3 && gridSchichten->columnCount() == 2)
-        gridSchichten->SetText(1, 6, "3");
-    else if (total < 3 && gridSchichten->columnCount() > 2) {
-        gridSchichten->SetText(1, 6, "1");
-        gridSchichten->SetText(2, 6, "2");
-    }
+    for (std::size_t c = 0; c < counts.size(); ++c)
+        if (rule.Counts[c] != counts[c]) {
+            gridSchichten->SetText(static_cast<int>(c) + 1, row, Q(rule.Counts[c]));
+            raised = true;
+        }
     gridSchichten->bBusy = false;
-    if (total > 100)
-        kv::CurrentUi().MessageBox("ERROR",
-                                   " Number of layers or sublayers exceeds maximum of 100 !",
-                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    // The grid no longer shows what the element holds (and runs with): the window is changed,
+    // so that a close asks and OK stores what is shown, also when the window has just opened.
+    if (raised) {
+        divisionsRaised_ = true;
+        SetModified(true);
+    }
+    if (rule.TooMany)
+        kv::CurrentUi().MessageBox("ERROR", kv::TooManySublayersText, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
 }
 
 // The effective capacity, the panel of the chosen layer's kind and the rotate button.

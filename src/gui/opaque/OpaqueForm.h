@@ -288,6 +288,7 @@ private:
     void RefreshSurfaceFields(const TData_Zone *zone);
     void RefreshShadingChoices();
     void RefreshLayerTemperatureViews();
+    // The division rule on the grid shown; where it raises divisions the window is changed.
     void RefreshSublayers();
     void RefreshLayerPanels(const TData_Zone *zone, const TVariantData *variant);
     void RefreshResultChartSeries();
@@ -323,6 +324,8 @@ private:
     TBTopak localBT;
     TWand bufferWand;
     bool bBusy = false;
+    // The division rule raised the divisions shown since the controls were last filled.
+    bool divisionsRaised_ = false;
     std::vector<kv::TreeNode *> windowNodes;
     std::shared_ptr<kv::OpakHourTable> hourTable_;
     GlaserPeriod period_ = GlaserPeriod::Dew;
