@@ -223,6 +223,24 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
     }
 }
 
+bool LayeredReadsExtFile(const std::vector<S_Var_WandBereich> &sections,
+                         const LayeredContext &context, bool forcedTemperature) {
+    if (!context.ExtFileLoaded)
+        return false;
+    for (const S_Var_WandBereich &s : sections) {
+        if (!(s.Area > 0))
+            continue;
+        const int layers = LayerLimit(s);
+        for (int j = 0; j < layers; ++j) {
+            const S_Var_BereichSchicht &layer = s.Layers[static_cast<std::size_t>(j)];
+            if (layer.ndx > 0 &&
+                (layer.TLay == OpakLayerTempered || (forcedTemperature && layer.TLay == 4)))
+                return true;
+        }
+    }
+    return false;
+}
+
 std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std::uint8_t &valuesOk,
                                  std::string &problem, const kv::ClimateValueRange &range,
                                  kv::ExtDataPlace *where) {
