@@ -25,7 +25,15 @@ ExtFileRunReading::ExtFileRunReading(const std::filesystem::path &file)
     innermostRunReading = this;
 }
 
-ExtFileRunReading::~ExtFileRunReading() { innermostRunReading = outer_; }
+ExtFileRunReading::~ExtFileRunReading() {
+    // Readings end with their passes, which do not nest; one that ends out of turn still leaves
+    // the others held.
+    for (ExtFileRunReading **r = &innermostRunReading; *r; r = &(*r)->outer_)
+        if (*r == this) {
+            *r = outer_;
+            break;
+        }
+}
 
 bool ReadRunExtText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why) {
     for (const ExtFileRunReading *r = innermostRunReading; r; r = r->outer_)
