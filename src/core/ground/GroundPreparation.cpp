@@ -160,8 +160,8 @@ void IsoGround(S_Var_BT_ErdBT &r) {
     r.TbHourly.assign(HoursPerYear, 0);
     const std::vector<Real> &wave = AnnualWave(r.TPHASE, r.Beta);
     for (int h = 0; h < HoursPerYear; ++h) {
-        const Real phi =
-            r.Hg * (r.TZMEAN - r.TBOUND) + r.Hpe * r.TAMPL * wave[static_cast<std::size_t>(h)];
+        const Real phi = r.Hg * (r.TZMEAN - r.TBOUND) +
+                         r.Hpe * r.TAMPL * wave[static_cast<std::size_t>(h)];
         r.PhiWork = phi;
         r.TbHourly[static_cast<std::size_t>(h)] = UA > 0 ? r.TZMEAN - phi / UA : r.TZMEAN;
     }
