@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 
 #include "MainTestFixture.h"
@@ -189,7 +190,8 @@ TEST_F(CarpetPage, ExternalColumnIsDrawnWithTheFilesValues) {
 }
 
 TEST_F(CarpetPage, ExternalColumnFollowsAFileChangedOnDisk) {
-    // Repaints keep the column read; a file written anew is read again.
+    // Every drawing reads the file as it is: also one written anew with the size and the time of
+    // change it had (another program's copy that keeps the times).
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/gains.ext").toStdString();
     auto write = [&path](const char *even, const char *odd) {
@@ -198,7 +200,7 @@ TEST_F(CarpetPage, ExternalColumnFollowsAFileChangedOnDisk) {
         for (int h = 0; h < 8760; ++h)
             f << "1.0\t" << (h % 2 == 0 ? even : odd) << "\r\n";
     };
-    write("22.5", "30");
+    write("22.5", "30.0");
     TVariantData &v = *FindVariantData(VariantNode());
     ASSERT_TRUE(kv::ReadExtFile(v, path).Accepted);
     TForm_Zone *w = OpenAfterRun();
@@ -207,7 +209,11 @@ TEST_F(CarpetPage, ExternalColumnFollowsAFileChangedOnDisk) {
     auto *img = C<QLabel>(w, "imgPlott");
     const int day = FindVariantData(VariantNode())->VarData.StartHour / 24;
     EXPECT_EQ(CellColour(img, day, 0), QColor(0, 255, 0));
+    const auto size = std::filesystem::file_size(path);
+    const auto changed = std::filesystem::last_write_time(path);
     write("30.0", "22.5");
+    std::filesystem::last_write_time(path, changed);
+    ASSERT_EQ(std::filesystem::file_size(path), size);
     w->ShowCarpetPlot();
     EXPECT_EQ(CellColour(img, day, 0), QColor(Qt::red));
     EXPECT_EQ(CellColour(img, day, 1), QColor(0, 255, 0));

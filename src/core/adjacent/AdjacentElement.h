@@ -135,6 +135,10 @@ AdjContext AdjContextOf(TVariantData &variant, kv::TreeNode *node);
 void CalculateBTadj(S_ADJ_BT_opak &record, const AdjContext &context);
 void CalculateBTadj(S_ADJ_BT_opak &record, TVariantData &variant, TBTadj *element,
                     kv::TreeNode *node);
+// A run's reading of the external data file at its START: the tempered layers' gains and the
+// coupling flows again, where the element takes them, with the findings of that reading (the
+// run's check names them; no box, no message line).
+void ReadExtColumnsBTadj(S_ADJ_BT_opak &record, const AdjContext &context);
 
 // The identifier of the active zone at the index in the element's variant; "NONE" for none.
 std::string ZoneIdOfIndex(const TBTadj &element, int index);

@@ -163,6 +163,78 @@ AdjContext AdjContextOf(TVariantData &variant, kv::TreeNode *node) {
     return c;
 }
 
+namespace {
+
+// The coupling flows of every hour from the external data file (Flow12 and Flow21 hold zeros
+// before). A recalculation says what it found in boxes and a message line; a run at its START
+// (`quiet`) leaves that to its check, which names the findings of its reading.
+void ReadCouplingColumns(S_ADJ_BT_opak &r, const AdjContext &context, bool quiet) {
+    const LayeredContext &ext = context.Layered;
+    if (!ext.ExtFileLoaded)
+        return;
+    auto columnValid = [&](int c) { return c >= 0 && c < ext.ExtColumnCount; };
+    if (!columnValid(r.C12) || !columnValid(r.C21)) {
+        if (!quiet)
+            kv::CurrentUi().MessageBox(
+                "ERROR",
+                "ADJACENT ELEMENT:\r\n\r\nInput-error external file: No valid column selected!",
+                kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return;
+    }
+    std::string problem12, problem21;
+    kv::ExtDataPlace place12, place21;
+    std::vector<Real> f12 =
+        ExternalColumn(ext, r.C12, r.ValuesValid, problem12, kv::ExtRange::CouplingFlow, &place12);
+    std::vector<Real> f21 =
+        ExternalColumn(ext, r.C21, r.ValuesValid, problem21, kv::ExtRange::CouplingFlow, &place21);
+    bool negative = false;
+    auto notNegative = [&](Real v) {
+        if (v >= 0)
+            return v;
+        negative = true;
+        return Real(0);
+    };
+    for (std::size_t h = 0; h < static_cast<std::size_t>(HoursPerYear); ++h) {
+        r.Flow12[h] = notNegative(f12[h]);
+        r.Flow21[h] = notNegative(f21[h]);
+    }
+    // A negative flow is set to 0 with the box below; what the run takes is held to the range.
+    kv::HoldExtColumn(r.Flow12, place12, r.C12, kv::ExtRange::CouplingFlow, r.ExtRangeFinding);
+    kv::HoldExtColumn(r.Flow21, place21, r.C21, kv::ExtRange::CouplingFlow, r.ExtRangeFinding);
+    if (quiet)
+        return;
+    // A file that cannot be read (removed since it was loaded) or a field that is no number is
+    // reported by the run's check through ValuesValid; the line says which.
+    const std::string problem = !problem12.empty() ? problem12 : problem21;
+    if (!problem.empty())
+        AddMessage(kv::MessageKindWarning,
+                   "WARNING !\tAdjacent Element: " + r.Name + ": " + problem);
+    if (negative)
+        kv::CurrentUi().MessageBox("ERROR",
+                                   "ADJACENT ELEMENT:\r\n\r\nInput-error external file: "
+                                   "Negative coupling values found!\r\nNegative values were "
+                                   "automatically set to 0.0!",
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+}
+
+} // namespace
+
+void ReadExtColumnsBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
+    const bool layers = LayeredReadsExtFile(r.Sections, context.Layered);
+    const bool flows = r.CouplingMode == CouplingFile && context.Layered.ExtFileLoaded;
+    if (!layers && !flows)
+        return;
+    r.ValuesValid = 1;
+    r.ExtRangeFinding.clear();
+    if (layers)
+        LayeredSublayers(r.Sections, context.Layered, r.ValuesValid, r.ExtRangeFinding);
+    if (flows) {
+        r.Flow12.assign(HoursPerYear, 0);
+        r.Flow21.assign(HoursPerYear, 0);
+        ReadCouplingColumns(r, context, true);
+    }
+}
+
 void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
     r.ValuesValid = 1;
     r.ExtRangeFinding.clear();
@@ -200,53 +272,9 @@ void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
     case CouplingSchedule:
         kv::AddScheduleLines(r.Lines, r.Flow12, r.Flow21, context.DaylightSaving);
         break;
-    case CouplingFile: {
-        const LayeredContext &ext = context.Layered;
-        if (!ext.ExtFileLoaded)
-            break;
-        auto columnValid = [&](int c) { return c >= 0 && c < ext.ExtColumnCount; };
-        if (!columnValid(r.C12) || !columnValid(r.C21)) {
-            kv::CurrentUi().MessageBox(
-                "ERROR",
-                "ADJACENT ELEMENT:\r\n\r\nInput-error external file: No valid column selected!",
-                kv::MsgIcon::Error, kv::MsgButtons::Ok);
-            break;
-        }
-        std::string problem12, problem21;
-        kv::ExtDataPlace place12, place21;
-        std::vector<Real> f12 = ExternalColumn(ext, r.C12, r.ValuesValid, problem12,
-                                               kv::ExtRange::CouplingFlow, &place12);
-        std::vector<Real> f21 = ExternalColumn(ext, r.C21, r.ValuesValid, problem21,
-                                               kv::ExtRange::CouplingFlow, &place21);
-        bool negative = false;
-        auto notNegative = [&](Real v) {
-            if (v >= 0)
-                return v;
-            negative = true;
-            return Real(0);
-        };
-        for (std::size_t h = 0; h < static_cast<std::size_t>(HoursPerYear); ++h) {
-            r.Flow12[h] = notNegative(f12[h]);
-            r.Flow21[h] = notNegative(f21[h]);
-        }
-        // A negative flow is set to 0 with the box below; what the run takes is held to the
-        // range.
-        kv::HoldExtColumn(r.Flow12, place12, r.C12, kv::ExtRange::CouplingFlow, r.ExtRangeFinding);
-        kv::HoldExtColumn(r.Flow21, place21, r.C21, kv::ExtRange::CouplingFlow, r.ExtRangeFinding);
-        // A file that cannot be read (removed since it was loaded) or a field that is no number
-        // is reported by the run's check through ValuesValid; the line says which.
-        const std::string problem = !problem12.empty() ? problem12 : problem21;
-        if (!problem.empty())
-            AddMessage(kv::MessageKindWarning,
-                       "WARNING !\tAdjacent Element: " + r.Name + ": " + problem);
-        if (negative)
-            kv::CurrentUi().MessageBox("ERROR",
-                                       "ADJACENT ELEMENT:\r\n\r\nInput-error external file: "
-                                       "Negative coupling values found!\r\nNegative values were "
-                                       "automatically set to 0.0!",
-                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    case CouplingFile:
+        ReadCouplingColumns(r, context, false);
         break;
-    }
     default:
         break;
     }

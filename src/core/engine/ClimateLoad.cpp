@@ -230,7 +230,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     std::size_t extFirstDataLine = 0;
     if (needExt) {
         if (settings.EXT_FILE.empty() ||
-            !ReadExtDataText(std::filesystem::path(settings.EXT_FILE), extText, &why))
+            !ReadRunExtText(std::filesystem::path(settings.EXT_FILE), extText, &why))
             return fail(ClimateLoadStatus::ExtFileMissing,
                         MsgExtFileNotRead(settings.EXT_FILE, why));
         // A line whose fields do not match the titles would give the hour another column's

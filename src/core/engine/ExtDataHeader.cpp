@@ -15,6 +15,38 @@ bool ReadExtDataText(const std::filesystem::path &file, std::string &text, TextF
     return true;
 }
 
+namespace {
+thread_local ExtFileRunReading *innermostRunReading = nullptr;
+} // namespace
+
+ExtFileRunReading::ExtFileRunReading(const std::filesystem::path &file)
+    : file_(file), outer_(innermostRunReading) {
+    read_ = !file_.empty() && ReadExtDataText(file_, text_, &why_);
+    innermostRunReading = this;
+}
+
+ExtFileRunReading::~ExtFileRunReading() {
+    // Readings end with their passes, which do not nest; one that ends out of turn still leaves
+    // the others held.
+    for (ExtFileRunReading **r = &innermostRunReading; *r; r = &(*r)->outer_)
+        if (*r == this) {
+            *r = outer_;
+            break;
+        }
+}
+
+bool ReadRunExtText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why) {
+    for (const ExtFileRunReading *r = innermostRunReading; r; r = r->outer_)
+        if (r->file_ == file) {
+            if (why)
+                *why = r->why_;
+            if (r->read_)
+                text = r->text_;
+            return r->read_;
+        }
+    return ReadExtDataText(file, text, why);
+}
+
 std::size_t ExtContentEnd(std::string_view text) {
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     if (last == std::string_view::npos)
@@ -349,7 +381,7 @@ ExtHours ReadExtHours(const std::filesystem::path &file) {
     ExtHours out;
     std::string text;
     TextFileRefusal why = TextFileRefusal::Missing;
-    if (file.empty() || !ReadExtDataText(file, text, &why)) {
+    if (file.empty() || !ReadRunExtText(file, text, &why)) {
         out.Fault = MsgExtFileNotRead(file.string(), why);
         return out;
     }

@@ -92,6 +92,31 @@ bool ReadExtDataText(const std::filesystem::path &file, std::string &text,
 // Where the lines of an external data file's text end: after its last line that holds something.
 std::size_t ExtContentEnd(std::string_view text);
 
+// The reading of the external data file that a run makes at its START: while it lives, every
+// reader of the file's columns (ReadRunExtText) takes the text read then, so the outdoor
+// temperature, the set points and every element's columns of one run come from one reading of
+// the file, whatever is written to it while the run lets the user's events through. Windows
+// that show the file read it as it is (ReadExtDataText). Readings of other files are not held.
+class ExtFileRunReading {
+public:
+    explicit ExtFileRunReading(const std::filesystem::path &file);
+    ~ExtFileRunReading();
+    ExtFileRunReading(const ExtFileRunReading &) = delete;
+    ExtFileRunReading &operator=(const ExtFileRunReading &) = delete;
+
+private:
+    friend bool ReadRunExtText(const std::filesystem::path &, std::string &, TextFileRefusal *);
+    std::filesystem::path file_;
+    bool read_ = false;
+    std::string text_;
+    TextFileRefusal why_ = TextFileRefusal::None;
+    ExtFileRunReading *outer_ = nullptr;
+};
+// The text of the external data file as a run's readers take it: the run's own reading while it
+// holds one of `file` (ExtFileRunReading), the file as it is on disk otherwise (ReadExtDataText).
+bool ReadRunExtText(const std::filesystem::path &file, std::string &text,
+                    TextFileRefusal *why = nullptr);
+
 // The titles of an external data file: its title line split as a data line is. A title line
 // without a tab whose titles, split at blanks, do not match the values of the first data line
 // `firstData` (titles typed with a blank inside over tab-separated or aligned columns) is split
@@ -141,9 +166,10 @@ const ExtFileLayout &JudgeExtFile(const std::string &text, std::string_view file
 // What the Load tells of a file with more columns than are shown and used, once, when it takes it.
 std::string MsgExtWideFile(std::string_view fileName, int columns);
 
-// The hours of an external data file as every reader of a column in a run takes them: the
-// file's own data lines, one for each hour of the year, or none when the file is not read or
-// ExtFileFault refuses it. Reading again a text judged last does not judge it again.
+// The hours of an external data file as every reader of a column in a run takes them (the run's
+// reading, ReadRunExtText): the file's own data lines, one for each hour of the year, or none when
+// the file is not read or ExtFileFault refuses it. Reading again a text judged last does not judge
+// it again.
 struct ExtHours {
     bool Read = false;     // the file's text was read
     std::string Fault;     // why no hour is taken: the file is not read, or ExtFileFault

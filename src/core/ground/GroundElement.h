@@ -134,6 +134,10 @@ ErdBTContext ErdBTContextOf(TVariantData &variant, kv::TreeNode *node);
 // temperatures). Messages about the external file go to the message list.
 void CalculateErdBT(S_Var_BT_ErdBT &record, const ErdBTContext &context);
 void CalculateErdBT(S_Var_BT_ErdBT &record, TVariantData &variant, kv::TreeNode *node);
+// A run's reading of the external data file at its START: the tempered layers' gains and the
+// boundary temperature again, where the element takes them, with the findings of that reading
+// (the run's check names them; no message line).
+void ReadExtColumnsErdBT(S_Var_BT_ErdBT &record, const ErdBTContext &context);
 
 void ReplaceLayerMaterialErdBT(TData_ErdBT &element, TVariantData *variant);
 

@@ -250,6 +250,35 @@ ErdBTContext ErdBTContextOf(TVariantData &variant, kv::TreeNode *node) {
     return c;
 }
 
+namespace {
+
+// The boundary temperature of every hour from the external data file; what kept a column from
+// being read.
+std::string ReadBoundaryColumn(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
+    std::string problem;
+    kv::ExtDataPlace place;
+    r.TbFile = ExternalColumn(context.Layered, r.COLFILE, r.DataValid, problem,
+                              kv::ExtRange::BoundaryTemperature, &place);
+    kv::HoldExtColumn(r.TbFile, place, r.COLFILE, kv::ExtRange::BoundaryTemperature,
+                      r.ExtRangeFinding);
+    return problem;
+}
+
+} // namespace
+
+void ReadExtColumnsErdBT(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
+    const bool layers = LayeredReadsExtFile(r.Sections, context.Layered);
+    const bool boundary = r.BoundKind == BoundExtFile;
+    if (!layers && !boundary)
+        return;
+    r.DataValid = 1;
+    r.ExtRangeFinding.clear();
+    if (layers)
+        LayeredSublayers(r.Sections, context.Layered, r.DataValid, r.ExtRangeFinding);
+    if (boundary)
+        ReadBoundaryColumn(r, context);
+}
+
 void CalculateErdBT(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
     r.DataValid = 1;
     r.ExtRangeFinding.clear();
@@ -285,12 +314,7 @@ void CalculateErdBT(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
                 r.TBOUND +
                 amplitude * std::sin(omega * 3600 * (h + 24 * (r.TPHASE - 120)) - k * r.DGROUND);
     } else if (r.BoundKind == BoundExtFile) {
-        std::string problem;
-        kv::ExtDataPlace place;
-        r.TbFile = ExternalColumn(context.Layered, r.COLFILE, r.DataValid, problem,
-                                  kv::ExtRange::BoundaryTemperature, &place);
-        kv::HoldExtColumn(r.TbFile, place, r.COLFILE, kv::ExtRange::BoundaryTemperature,
-                          r.ExtRangeFinding);
+        const std::string problem = ReadBoundaryColumn(r, context);
         if (!problem.empty())
             AddMessage(kv::MessageKindWarning,
                        "WARNING !\tBoundary Element: " + r.Name + ": " + problem);

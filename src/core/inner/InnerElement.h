@@ -100,6 +100,11 @@ TData_InnenBT InputsOf(TData_InnenBT &element);
 // Prepares the record: resistance, both faces' effective capacity, sublayers and their series.
 void CalculateInnenBT(S_Var_BT_InnenBT &record, const LayeredContext &context);
 void CalculateInnenBT(S_Var_BT_InnenBT &record, kv::TreeNode *node, TVariantData &variant);
+// What the preparation of the element at `node` reads of the variant and its zone.
+LayeredContext InnenBTContextOf(TVariantData &variant, kv::TreeNode *node);
+// A run's reading of the external data file at its START: the tempered and forced layers' values
+// again, where the element takes them, with the findings of that reading.
+void ReadExtColumnsInnenBT(S_Var_BT_InnenBT &record, const LayeredContext &context);
 void ReplaceLayerMaterialInnenBT(TData_InnenBT &element, TVariantData *variant);
 
 void CollectInnenBTElements(std::vector<S_Var_BT_InnenBT> &copies,

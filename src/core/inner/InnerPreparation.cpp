@@ -91,9 +91,8 @@ void CalculateInnenBT(S_Var_BT_InnenBT &r, const LayeredContext &context) {
     r.Tsi1Old = r.Tsi1New = r.Tsi2Old = r.Tsi2New = context.StartTemperature;
 }
 
-void CalculateInnenBT(S_Var_BT_InnenBT &record, kv::TreeNode *node, TVariantData &variant) {
+LayeredContext InnenBTContextOf(TVariantData &variant, kv::TreeNode *node) {
     const S_Variant_Data &v = variant.VarData;
-    variant.VarData.ResultsValid = 0;
     LayeredContext c;
     c.SecondsPerStep = v.StepSeconds > 0 ? v.StepSeconds : 3600;
     TData_Zone *zone = FindZoneOfNode(node);
@@ -101,7 +100,20 @@ void CalculateInnenBT(S_Var_BT_InnenBT &record, kv::TreeNode *node, TVariantData
     c.ExtFileLoaded = v.ExtFileInUse == 1;
     c.ExtColumnCount = v.ExtColumnCount;
     c.ExtFile = std::filesystem::path(variant.EXT_FILE);
-    CalculateInnenBT(record, c);
+    return c;
+}
+
+void CalculateInnenBT(S_Var_BT_InnenBT &record, kv::TreeNode *node, TVariantData &variant) {
+    variant.VarData.ResultsValid = 0;
+    CalculateInnenBT(record, InnenBTContextOf(variant, node));
+}
+
+void ReadExtColumnsInnenBT(S_Var_BT_InnenBT &r, const LayeredContext &context) {
+    if (!LayeredReadsExtFile(r.Sections, context, true))
+        return;
+    r.ExtDataValid = 1;
+    r.ExtRangeFinding.clear();
+    LayeredSublayers(r.Sections, context, r.ExtDataValid, r.ExtRangeFinding, true);
 }
 
 void ReplaceLayerMaterialInnenBT(TData_InnenBT &e, TVariantData *variant) {

@@ -156,6 +156,41 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
             const S_Var_BereichSchicht &layer = s.Layers[static_cast<std::size_t>(j)];
             const bool stores =
                 layer.TLay < OpakLayerMassless || (forcedTemperature && layer.TLay == 4);
+            const bool tempered = layer.TLay == OpakLayerTempered;
+            const bool forced = forcedTemperature && layer.TLay == 4;
+            // The layer's columns, read once for all its sublayers: each takes its share of them.
+            struct FileColumn {
+                bool used = false;
+                std::vector<Real> values;
+            } heating, cooling;
+            if (layer.ndx > 0 && s.Area > 0 && (tempered || forced) && fileUsable)
+                if (const std::vector<std::string> *lines = ext.Get()) {
+                    const kv::ExtDataPlace &place = ext.Place();
+                    const int ch = layer.ColExtFile_H, cc = layer.ColExtFile_C;
+                    // Field `c` (from 0) of the file's columns, 1 to ExtColumnCount or from 0.
+                    heating.used = forced ? ch >= 0 && ch <= context.ExtColumnCount
+                                          : ch >= 1 && ch <= context.ExtColumnCount;
+                    cooling.used = !forced && cc >= 1 && cc <= context.ExtColumnCount;
+                    const int heatingField = forced ? ch : ch - 1;
+                    const kv::ClimateValueRange &heatingRange =
+                        forced ? kv::ExtRange::LayerTemperature : kv::ExtRange::LayerGainFactor;
+                    for (std::size_t k = 0; k < lines->size(); ++k) {
+                        const kv::STRVECTOR_T fields = kv::SplitExtFields((*lines)[k]);
+                        // Held to what it stands for.
+                        auto value = [&](int c, const kv::ClimateValueRange &range) {
+                            const std::optional<Real> v = kv::ReadExtValue(
+                                fields, place, static_cast<long long>(k), c, range, rangeFinding);
+                            if (!v)
+                                valuesOk = 0;
+                            return v.value_or(0);
+                        };
+                        heating.values.push_back(heating.used ? value(heatingField, heatingRange)
+                                                              : 0);
+                        if (!forced)
+                            cooling.values.push_back(
+                                cooling.used ? value(cc - 1, kv::ExtRange::LayerGainFactor) : 0);
+                    }
+                }
             for (int k = 0; k < layer.ndx; ++k) {
                 S_Var_BereichSubSchicht sub;
                 sub.dx = layer.d / layer.ndx;
@@ -179,48 +214,41 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
                     sub.Fo = OpakMasslessFourier;
                 }
                 sub.TStart = sub.T = context.StartTemperature;
-                const bool tempered = layer.TLay == OpakLayerTempered;
-                const bool forced = forcedTemperature && layer.TLay == 4;
-                if (s.Area > 0 && (tempered || forced) && fileUsable) {
-                    const std::vector<std::string> *lines = ext.Get();
-                    if (lines) {
-                        const kv::ExtDataPlace &place = ext.Place();
-                        for (std::size_t k = 0; k < lines->size(); ++k) {
-                            const kv::STRVECTOR_T fields = kv::SplitExtFields((*lines)[k]);
-                            // Field `c` (from 0), held to what it stands for.
-                            auto value = [&](int c, const kv::ClimateValueRange &range) {
-                                const std::optional<Real> v =
-                                    kv::ReadExtValue(fields, place, static_cast<long long>(k), c,
-                                                     range, rangeFinding);
-                                if (!v)
-                                    valuesOk = 0;
-                                return v.value_or(0);
-                            };
-                            if (forced) {
-                                const int c = layer.ColExtFile_H;
-                                sub.GainFile_H.push_back(
-                                    c >= 0 && c <= context.ExtColumnCount
-                                        ? value(c, kv::ExtRange::LayerTemperature)
-                                        : 0);
-                                continue;
-                            }
-                            const int ch = layer.ColExtFile_H, cc = layer.ColExtFile_C;
-                            sub.GainFile_H.push_back(
-                                ch >= 1 && ch <= context.ExtColumnCount
-                                    ? value(ch - 1, kv::ExtRange::LayerGainFactor) * sub.Gain_H
-                                    : 0);
-                            sub.GainFile_C.push_back(
-                                cc >= 1 && cc <= context.ExtColumnCount
-                                    ? value(cc - 1, kv::ExtRange::LayerGainFactor) * sub.Gain_C
-                                    : 0);
-                        }
-                    }
+                // A forced layer takes the file's temperature, a tempered one its share of the
+                // gains; a column the file does not have gives 0.
+                if (forced) {
+                    sub.GainFile_H = heating.values;
+                } else if (tempered) {
+                    sub.GainFile_H.reserve(heating.values.size());
+                    sub.GainFile_C.reserve(cooling.values.size());
+                    for (Real v : heating.values)
+                        sub.GainFile_H.push_back(heating.used ? v * sub.Gain_H : 0);
+                    for (Real v : cooling.values)
+                        sub.GainFile_C.push_back(cooling.used ? v * sub.Gain_C : 0);
                 }
                 s.SubLayers.push_back(std::move(sub));
                 ++s.SubLayerCount;
             }
         }
     }
+}
+
+bool LayeredReadsExtFile(const std::vector<S_Var_WandBereich> &sections,
+                         const LayeredContext &context, bool forcedTemperature) {
+    if (!context.ExtFileLoaded)
+        return false;
+    for (const S_Var_WandBereich &s : sections) {
+        if (!(s.Area > 0))
+            continue;
+        const int layers = LayerLimit(s);
+        for (int j = 0; j < layers; ++j) {
+            const S_Var_BereichSchicht &layer = s.Layers[static_cast<std::size_t>(j)];
+            if (layer.ndx > 0 &&
+                (layer.TLay == OpakLayerTempered || (forcedTemperature && layer.TLay == 4)))
+                return true;
+        }
+    }
+    return false;
 }
 
 std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std::uint8_t &valuesOk,

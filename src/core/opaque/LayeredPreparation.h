@@ -64,6 +64,12 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
                       std::uint8_t &valuesOk, std::string &rangeFinding,
                       bool forcedTemperature = false);
 
+// Whether LayeredSublayers takes values of the external data file for these sections: a tempered
+// layer (with `forcedTemperature` also a forced one) of a section with area, with a file in use.
+// A run reads them again at its START (the file may have changed since the recalculation).
+bool LayeredReadsExtFile(const std::vector<S_Var_WandBereich> &sections,
+                         const LayeredContext &context, bool forcedTemperature = false);
+
 // One column of the external data file, one value per data line: `column` counted from 0; all 0
 // without a loaded file. The rows the file has fill the first hours, the hours after its last row
 // stay 0, and a file of more than 8760 rows is not read at all. A column the file does not

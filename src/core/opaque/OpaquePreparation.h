@@ -41,6 +41,10 @@ void OpakEffectiveCapacity(S_Var_BT_opak &record);
 // the hourly gains of tempered layers from the external data file.
 void OpakBuildSublayers(S_Var_BT_opak &record, const OpakPrepContext &context);
 
+// A run's reading of the external data file at its START: the tempered layers' gains again (with
+// the findings of that reading), where the element takes any.
+void OpakReadExtColumns(S_Var_BT_opak &record, const OpakPrepContext &context);
+
 // The outside film coefficient of every hour: fixed, or 4 + 4 * wind speed.
 void OpakHourlyHce(S_Var_BT_opak &record, const ClimateTable *climate);
 

@@ -8,12 +8,14 @@
 #include "core/base/Schedule.h"
 #include "core/check/VariantCheck.h"
 #include "core/check/ZoneTotalsRecords.h"
+#include "core/engine/ExtDataHeader.h"
 #include "core/ground/GroundElement.h"
 #include "core/ground/GroundEngine.h"
 #include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueCalculate.h"
 #include "core/opaque/OpaqueEngine.h"
 #include "core/opaque/OpaqueHooks.h"
+#include "core/opaque/OpaquePreparation.h"
 #include "core/platform/EditorWindow.h"
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
@@ -149,7 +151,15 @@ bool VariantRunTarget::Locked() const { return variant.IsAnyLock(); }
 
 bool VariantRunTarget::KeepsResults() { return KeepResults(variant); }
 
-void VariantRunTarget::TransferSimSettings() { ::TransferSimSettings(variant, variant.VarData); }
+void VariantRunTarget::TransferSimSettings() {
+    // The pass reads the external data file once, here at its start: the settings, the climate
+    // of a run and every zone's and element's columns take that reading, until the model is
+    // built from them.
+    extReading.reset();
+    if (!variant.NoExtFile && !variant.EXT_FILE.empty())
+        extReading.emplace(std::filesystem::path(variant.EXT_FILE));
+    ::TransferSimSettings(variant, variant.VarData);
+}
 
 int VariantRunTarget::CollectZones() {
     ReturnLentSeries();
@@ -252,14 +262,23 @@ void VariantRunTarget::CollectVariantAdjacent() {
 void VariantRunTarget::PrepareHourlyInputs(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
     TData_Zone &zone = *slot.Zone;
+    // Every value the run takes from the external data file is read here, from the run's reading
+    // of it, never kept from the elements' last recalculation. The check of this pass reads the
+    // copies the collection made: they take the findings of this reading.
     PrepareZoneHours(zone.ZoneData, &variant);
     PassAllocationPlace(AllocationPlace::RunHourlyInputs);
     if (!zone.OpakRecords.empty()) {
         OpakPrepContext opaque = OpakContextOf(variant, slot.Node);
         opaque.ZeroSeriesEmpty = true;
-        for (S_Var_BT_opak *r : zone.OpakRecords) {
+        for (std::size_t i = 0; i < zone.OpakRecords.size(); ++i) {
+            S_Var_BT_opak *r = zone.OpakRecords[i];
+            OpakReadExtColumns(*r, opaque);
             OpakHourlyTables(*r, opaque);
             kv::DropZeroSeries(r->ShadingFactor);
+            if (i < slot.OpakCopies.size()) {
+                slot.OpakCopies[i].ExtValuesOk = r->ExtValuesOk;
+                slot.OpakCopies[i].ExtRangeFinding = r->ExtRangeFinding;
+            }
         }
     }
     if (!zone.WindowRecords.empty()) {
@@ -268,11 +287,49 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
         window.ZeroSeriesEmpty = true;
         std::vector<const S_Var_BT_trans *> prepared;
         window.Prepared = &prepared;
-        for (S_Var_BT_trans *r : zone.WindowRecords) {
+        for (std::size_t i = 0; i < zone.WindowRecords.size(); ++i) {
+            S_Var_BT_trans *r = zone.WindowRecords[i];
             WindowHourlyTables(*r, window);
             prepared.push_back(r);
             for (std::vector<Real> *v : {&r->Fe_h, &r->Re_h, &r->Fpro_h})
                 kv::DropZeroSeries(*v);
+            if (i < slot.WindowCopies.size()) {
+                slot.WindowCopies[i].ExtFileOk = r->ExtFileOk;
+                slot.WindowCopies[i].ExtRangeFinding = r->ExtRangeFinding;
+            }
+        }
+    }
+    if (!zone.GroundRecords.empty()) {
+        const ErdBTContext ground = ErdBTContextOf(variant, slot.Node);
+        for (std::size_t i = 0; i < zone.GroundRecords.size(); ++i) {
+            ReadExtColumnsErdBT(*zone.GroundRecords[i], ground);
+            if (i < slot.GroundCopies.size()) {
+                slot.GroundCopies[i].DataValid = zone.GroundRecords[i]->DataValid;
+                slot.GroundCopies[i].ExtRangeFinding = zone.GroundRecords[i]->ExtRangeFinding;
+            }
+        }
+    }
+    if (!zone.InnerRecords.empty()) {
+        const LayeredContext inner = InnenBTContextOf(variant, slot.Node);
+        for (std::size_t i = 0; i < zone.InnerRecords.size(); ++i) {
+            ReadExtColumnsInnenBT(*zone.InnerRecords[i], inner);
+            if (i < slot.InnerCopies.size()) {
+                slot.InnerCopies[i].ExtDataValid = zone.InnerRecords[i]->ExtDataValid;
+                slot.InnerCopies[i].ExtRangeFinding = zone.InnerRecords[i]->ExtRangeFinding;
+            }
+        }
+    }
+    // The elements between zones once a pass, before the first zone's copies are read.
+    if (z == 0) {
+        for (TBTadj *e : adjacent) {
+            AdjContext context = AdjContextOf(variant, e->OwnNode);
+            if (TData_Zone *zone1 = GetZoneByIndex(e->ZONE1, e->OwnNode))
+                context.Layered.StartTemperature = zone1->ZoneData.T_INIT;
+            ReadExtColumnsBTadj(e->Data, context);
+        }
+        for (std::size_t i = 0; i < zone.AdjRecords.size() && i < slot.AdjCopies.size(); ++i) {
+            slot.AdjCopies[i].ValuesValid = zone.AdjRecords[i]->ValuesValid;
+            slot.AdjCopies[i].ExtRangeFinding = zone.AdjRecords[i]->ExtRangeFinding;
         }
     }
     for (std::size_t i = 0; i < slot.Node->Count(); ++i)
@@ -402,6 +459,9 @@ VariantRun &VariantRunTarget::BuildModel() {
     // otherwise take a share of them out of the balance.
     for (ZoneRun &run : model.Zones)
         SumTotalsFromElements(run);
+    // What the pass took of the external data file is in the model: the windows it refreshes
+    // afterwards read the file as it is.
+    extReading.reset();
     return model;
 }
 

@@ -2,8 +2,10 @@
 // The run target over the tree's variant element, and the installation of the run entry.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/engine/ExtDataHeader.h"
 #include "core/run/Run.h"
 
 class TVariantData;
@@ -48,7 +50,10 @@ public:
     void ClearZoneResults(int zone) override;
     VariantRun &BuildModel() override;
     void StoreResults(const DriverResult &result) override;
-    void EndPass() override { ReturnLentSeries(); }
+    void EndPass() override {
+        ReturnLentSeries();
+        extReading.reset();
+    }
     bool AllInputFormsAccepted() override;
     void CheckPlausibility(int zone) override;
     void RefreshResultEditors(int zone) override;
@@ -87,6 +92,8 @@ private:
     std::unique_ptr<ADJWindowRunParts> adjWindows;
     bool progressShown = false;
     Inputs inputs;
+    // The pass's reading of the external data file, from its settings to its model.
+    std::optional<ExtFileRunReading> extReading;
 };
 
 // Makes RunVariantSimulation(node, runFlag) the variant room's run hook and resolves nodes to

@@ -168,7 +168,7 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     // A file that is not read has no finding here: the readers of its columns say so.
     std::string text;
     const bool read =
-        !v.EXT_FILE.empty() && kv::ReadExtDataText(std::filesystem::path(v.EXT_FILE), text);
+        !v.EXT_FILE.empty() && kv::ReadRunExtText(std::filesystem::path(v.EXT_FILE), text);
     r.ExtColumnCount = v.ExtColumnCount;
     r.ExtHeaderLines = v.ExtHeaderLines;
     r.ExtColumnTitles = v.ExtColumnTitles;

@@ -125,6 +125,8 @@ void WindowGlazingValues(S_Var_BT_trans &r) {
 }
 
 void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    // The findings of this reading of the file: a run reads it again at its START.
+    r.ExtFileOk = 1;
     r.ExtRangeFinding.clear();
     if (r.FixAi == 1 && r.DegAi > 90)
         r.DegAi = 90;

@@ -46,23 +46,19 @@ ComfortInputs ComfortSettings(const S_Data_Zone &zone) {
     return in;
 }
 
-} // namespace
-
-void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
+// The zone's hourly inputs that come from the outdoor temperature and the external data file,
+// as the variant holds them now: a run reads them at its START, a recalculation when it converts
+// the zone's settings.
+void ZoneHourlySetPoints(S_Data_Zone &zone, const TVariantData *variant,
+                         const std::vector<Real> &te) {
     zone.ExtFileValuesValid = 1;
     zone.ExtRangeFinding.clear();
-    if (variant)
-        variant->VarData.ResultsValid = 0;
     zone.HeatSetPoint.assign(HoursPerYear, zone.CHK_TTH == 1 ? zone.TZH : Real(0));
     // Additional heating comes from the external file alone: none reads as 0.
     if (ColumnIsRead(zone.CHK_EXT_HP, variant))
         zone.AddHeatPower.assign(HoursPerYear, 0);
     else
         std::vector<Real>().swap(zone.AddHeatPower);
-    // The limited powers are entered in kW; the run works in W. The next conversion restores them.
-    zone.QZH *= 1000;
-    zone.QZC *= 1000;
-    const std::vector<Real> te = VariantOutdoorTemperatures(variant);
     const bool daylight = variant && variant->VarData.DaylightSaving == 1;
 
     // A setpoint that does not follow the outdoor air is written at once, not hour by hour.
@@ -92,6 +88,21 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
                        kv::ExtRange::CoolingSetTemperature, zone.ExtRangeFinding);
     if (!valuesOk)
         zone.ExtFileValuesValid = 0;
+    kv::DropZeroSeries(zone.AddHeatPower);
+    const OutdoorMeans means = ComputeOutdoorMeans(te, zone.a_TRM, false);
+    zone.TrmMin = means.TrmAxisMin;
+    zone.TrmMax = means.TrmAxisMax;
+}
+
+} // namespace
+
+void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
+    if (variant)
+        variant->VarData.ResultsValid = 0;
+    // The limited powers are entered in kW; the run works in W. The next conversion restores them.
+    zone.QZH *= 1000;
+    zone.QZC *= 1000;
+    ZoneHourlySetPoints(zone, variant, VariantOutdoorTemperatures(variant));
 
     if (zone.CHK_HL == 1 && zone.CHK_CL == 1)
         if (const auto hour = FirstSetpointConflict(zone.HeatSetPoint, zone.CoolSetPoint))
@@ -114,16 +125,16 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
             zone.MAX_OTH = din->MaxOth;
         }
 
-    const OutdoorMeans means = ComputeOutdoorMeans(te, zone.a_TRM, false);
-    zone.TrmMin = means.TrmAxisMin;
-    zone.TrmMax = means.TrmAxisMax;
     std::vector<Real>().swap(zone.TeDailyMean);
     std::vector<Real>().swap(zone.TeRunningMean);
-    kv::DropZeroSeries(zone.AddHeatPower);
 }
 
 void PrepareZoneHours(S_Data_Zone &zone, const TVariantData *variant) {
-    OutdoorMeans means = ComputeOutdoorMeans(VariantOutdoorTemperatures(variant), zone.a_TRM);
+    const std::vector<Real> te = VariantOutdoorTemperatures(variant);
+    // The outdoor temperature of this START, and the set points and power of the external data
+    // file as it reads it: a file changed since the zone was recalculated runs as opened anew.
+    ZoneHourlySetPoints(zone, variant, te);
+    OutdoorMeans means = ComputeOutdoorMeans(te, zone.a_TRM);
     zone.TeDailyMean = std::move(means.TeDailyMean);
     zone.TeRunningMean = std::move(means.TeRunningMean);
 }

@@ -12,6 +12,8 @@ class TVariantData;
 // variant's parts (climate, file, region) are left out.
 void CalculateZone(int unused, S_Data_Zone &zone, TVariantData *variant);
 
-// The outdoor means of every hour that a run's evaluations read (the recalculation keeps only
-// their bounds).
+// A run's hourly inputs of the zone, at its START: the set points and the additional heating
+// power again from the outdoor temperature and the external data file as they are now (the run's
+// reading of the file), with the findings of that reading for the run's check, and the outdoor
+// means of every hour that a run's evaluations read (the recalculation keeps only their bounds).
 void PrepareZoneHours(S_Data_Zone &zone, const TVariantData *variant);

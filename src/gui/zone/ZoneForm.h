@@ -259,9 +259,9 @@ private:
     QGridLayout *BuildCarpetColours(QWidget *carpet);
     void btnRepaintsClick(QObject *sender);
     void ScrollBarCPChange(int position);
-    // The column of the external data file, read again only when the file (its path, size or
-    // time of change) or the column differ from the last call.
-    const CarpetExternalColumn &CarpetExternal(const std::filesystem::path &file, int column);
+    // The column of the external data file as the file holds it now: every drawing reads it, so
+    // what the carpet shows is the file a START would read, whatever was written to it since.
+    CarpetExternalColumn CarpetExternal(const std::filesystem::path &file, int column);
     void EvaluationInputChanged(const QString &name);
     void ShowPmvSlider(const QString &field);
     void PmvSliderMoved(int position);
@@ -287,16 +287,6 @@ private:
     int view_ = 1;
     int carpetQuantity_ = 0;
     CarpetLimits carpetLimits_; // the limits last drawn with
-    // The external column last drawn and what it was read from: every repaint (a colour bar
-    // dragged, a limit typed) draws it again.
-    struct CarpetExternalCache {
-        std::filesystem::path File;
-        std::uintmax_t Size = 0;
-        std::filesystem::file_time_type Changed;
-        int Column = 0;
-        bool Valid = false;
-        CarpetExternalColumn Data;
-    } carpetExternal_;
     Real dinReference_ = 0;
     // The time text at both ends of chart_DIN4108's cursor (owned by its chart).
     QGraphicsSimpleTextItem *dinCursorTime_[2] = {};

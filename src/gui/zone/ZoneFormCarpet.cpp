@@ -614,10 +614,10 @@ void TForm_Zone::ShowCarpetPlot() {
     in.AValue = d.A_VALUE;
     in.OperatingHours = &d.UsageHours;
     in.OperatingHoursOnly = findChild<QAction *>("MenuItemCarp5")->isChecked();
-    static const CarpetExternalColumn noExternal;
-    const CarpetExternalColumn *external = &noExternal;
+    CarpetExternalColumn externalColumn;
+    const CarpetExternalColumn *external = &externalColumn;
     if (quantity > 7 && !variant->NoExtFile && !variant->EXT_FILE.empty()) {
-        external = &CarpetExternal(std::filesystem::path(variant->EXT_FILE), quantity - 8);
+        externalColumn = CarpetExternal(std::filesystem::path(variant->EXT_FILE), quantity - 8);
         in.External = &external->Values;
     }
     const Carpet carpet = BuildCarpet(in, limits, colours);
@@ -655,30 +655,16 @@ void TForm_Zone::ShowCarpetPlot() {
     loading_ = keep;
 }
 
-const CarpetExternalColumn &TForm_Zone::CarpetExternal(const std::filesystem::path &file,
-                                                       int column) {
-    CarpetExternalCache &c = carpetExternal_;
-    std::error_code sizeError, timeError;
-    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
-    const auto changed = std::filesystem::last_write_time(file, timeError);
-    if (c.Valid && c.File == file && c.Size == size && c.Changed == changed && c.Column == column)
-        return c.Data;
-    c = CarpetExternalCache{};
+CarpetExternalColumn TForm_Zone::CarpetExternal(const std::filesystem::path &file, int column) {
     std::string text;
-    if (kv::ReadExtDataText(file, text)) {
-        // The first hour where the file holds it now, as every reader of the file finds it.
-        const int firstDataLine = kv::JudgeExtFile(text, file.filename().string()).FirstDataLine;
-        std::vector<std::string> lines;
-        for (std::string_view rest = text; !rest.empty();)
-            lines.emplace_back(kv::TakeLine(rest));
-        c.Data = CarpetExternalColumnOf(lines, firstDataLine, column);
-        c.Valid = !sizeError && !timeError;
-        c.File = file;
-        c.Size = size;
-        c.Changed = changed;
-        c.Column = column;
-    }
-    return c.Data;
+    if (!kv::ReadExtDataText(file, text))
+        return {};
+    // The first hour where the file holds it now, as every reader of the file finds it.
+    const int firstDataLine = kv::JudgeExtFile(text, file.filename().string()).FirstDataLine;
+    std::vector<std::string> lines;
+    for (std::string_view rest = text; !rest.empty();)
+        lines.emplace_back(kv::TakeLine(rest));
+    return CarpetExternalColumnOf(lines, firstDataLine, column);
 }
 
 void TForm_Zone::ScrollBarCPChange(int position) {
