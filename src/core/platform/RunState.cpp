@@ -1,7 +1,6 @@
 #include "core/platform/RunState.h"
 
 #include <chrono>
-#include <new>
 #include <string>
 
 #include "core/platform/UiPort.h"
@@ -27,7 +26,6 @@ struct Work {
 };
 
 Work work;
-std::function<void(bool)> ownershipObserver;
 
 // The last mark as it was made, and when the events it let through were done.
 struct Mark {
@@ -55,29 +53,14 @@ void RequestRunStop() {
 
 bool RunStopRequested() { return work.state == RunState::StopRequested; }
 
-void SetRunOwnershipObserver(std::function<void(bool owned)> observer) {
-    ownershipObserver = std::move(observer);
-}
-
 RunOwnership::RunOwnership() {
-    if (work.holders++ != 0)
-        return;
-    work.state = RunState::Running;
-    if (ownershipObserver)
-        ownershipObserver(true);
+    if (work.holders++ == 0)
+        work.state = RunState::Running;
 }
 
 RunOwnership::~RunOwnership() {
-    if (--work.holders != 0)
-        return;
-    work.state = RunState::Idle;
-    // Also when the work ends in a failed allocation unwinding through here: the windows then
-    // keep what the work wrote, the program goes on.
-    if (ownershipObserver)
-        try {
-            ownershipObserver(false);
-        } catch (const std::bad_alloc &) {
-        }
+    if (--work.holders == 0)
+        work.state = RunState::Idle;
 }
 
 bool PassActive() { return work.passActive; }

@@ -6,7 +6,6 @@
 // program stays busy until the pass has returned (its hours, the storing of its results and the
 // refresh of the windows included), and only then may the project change again. Outside a run's
 // ownership no user input is let through: the windows repaint, the clicks wait.
-#include <functional>
 #include <string_view>
 
 namespace kv {
@@ -36,11 +35,6 @@ public:
     RunOwnership(const RunOwnership &) = delete;
     RunOwnership &operator=(const RunOwnership &) = delete;
 };
-
-// Told with true when the program begins to own its work (the outermost RunOwnership) and with
-// false once it is idle again, after the state says so: the windows keep across the work what the
-// user put into them. One observer; an empty one removes it.
-void SetRunOwnershipObserver(std::function<void(bool owned)> observer);
 
 // True while a pass (a run or an update pass) is at work, from its zones' preparation to the
 // return of what its model borrowed of the records: a pass asked for meanwhile waits for it.
