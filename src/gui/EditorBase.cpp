@@ -175,10 +175,6 @@ bool TEditorBase::NextRefreshPiece() {
 }
 
 void TEditorBase::SetModified(bool modified) {
-    if (modified)
-        typed_.Noted(sender());
-    else
-        typed_.Forget();
     modified_ = modified;
     if (okInView_)
         btnUebernehmen->setEnabled(modified);

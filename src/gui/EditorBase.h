@@ -6,7 +6,6 @@
 #include "core/platform/EditorWindow.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
-#include "gui/TypedInputs.h"
 
 class QLabel;
 class QLineEdit;
@@ -39,8 +38,7 @@ public:
     // series: its next piece.
     bool NextRefreshPiece() override;
 
-    // Marks the window changed (every edit calls it) or unchanged. The control whose change
-    // marks it is one the user put input into: the program's work keeps that input (TTypedInputs).
+    // Marks the window changed (every edit calls it) or unchanged.
     void SetModified(bool modified);
     // OK: refused while a pass runs; otherwise validates and takes the data over.
     bool AcceptData();
@@ -135,7 +133,6 @@ private:
     bool okInView_ = false;
     bool selectWhenActivated_ = false, activationHooked_ = false;
     QLabel *grip_ = nullptr;
-    TTypedInputs typed_{this};
 };
 
 // An editor window `Base` (a TEditorBase) that also answers its kind's editor interface

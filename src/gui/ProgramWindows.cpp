@@ -1,12 +1,10 @@
 #include "gui/ProgramWindows.h"
 
-#include "core/platform/RunState.h"
 #include "core/run/ElementKinds.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/ShellProject.h"
 #include "core/variant/VariantElement.h"
 #include "gui/ProjectForm.h"
-#include "gui/TypedInputs.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/adjacent/WinAdjForm.h"
 #include "gui/ground/ErdBTForm.h"
@@ -35,8 +33,6 @@ void RegisterProgramWindows() {
     kv::InstallRunEntry();
     kv::SetRunEntryHook(
         [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
-    // What the user typed into the open windows stays across a run and an update pass.
-    kv::SetRunOwnershipObserver(&TTypedInputs::WorkOwned);
 }
 
 void UnregisterProgramWindows() {
@@ -46,6 +42,5 @@ void UnregisterProgramWindows() {
           BTadjEditorClass, ADJWindowEditorClass})
         kv::RegisterEditorFactory(editor, {});
     kv::SetRunEntryHook({});
-    kv::SetRunOwnershipObserver({});
     kv::UninstallRunEntry();
 }

@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include "core/platform/RunState.h"
-#include "gui/TypedInputs.h"
 
 namespace {
 using kvgui::Q;
@@ -138,7 +137,6 @@ void QtUiPort::LetEventsThrough() {
     // Only a run, which owns what it uses and gates every change, lets the user in: elsewhere
     // (a project read in, a lock spreading, a balance computed) the windows repaint and the
     // clicks wait until the work has returned.
-    const TTypedInputs::UsersTurn turn;
     QCoreApplication::processEvents(kv::RunBusy() ? QEventLoop::AllEvents
                                                   : QEventLoop::ExcludeUserInputEvents);
 }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -538,8 +539,9 @@ QString FileProject(ActionsDuringARun &test, const QString &name) {
 // and a run started in the tree or in the variant window, answered Yes or No where some windows
 // hold changes, or stopped in any part: once the run has returned every control shows what was
 // put in and its window still counts as changed (the variant window's START took its own over),
-// and OK then takes it over. Showing a run filled some controls from their elements (the window's
-// angle of incidence and shading columns, the variant's environment column).
+// and OK then takes it over. Showing a run fills no input control of a window holding changes
+// (the window's angle of incidence and shading columns, the variant's environment column are
+// filled from their elements only in a window without).
 TEST_F(ActionsDuringARun, EveryEditorKeepsWhatWasPutIntoItAcrossARunUntilOK) {
     // The inputs by project, written anew for each way (the project before is saved over its own
     // file); the humidity window shows its calculation switched off and offers nothing to change.
@@ -693,6 +695,129 @@ TEST_F(ActionsDuringARun, EveryEditorKeepsWhatWasPutIntoItAcrossARunUntilOK) {
             Flush();
         }
     EXPECT_EQ(kinds.size(), 13u);
+}
+
+// A port that hands a second batch to Qt's queue at the first let-through of a later part.
+struct TwoPartsPort : LetThroughPort {
+    WorkPhase thenIn = WorkPhase::None;
+    std::vector<std::function<void()>> then;
+    bool thenFired = false;
+    void processEvents() override {
+        if (!thenFired && thenIn != WorkPhase::None && kv::CurrentWorkPhase() == thenIn) {
+            thenFired = true;
+            for (const auto &step : then)
+                QTimer::singleShot(0, form, step);
+        }
+        LetThroughPort::processEvents();
+    }
+};
+
+// Template 1 over a week, its south wall given a second section: "Second section", area "1.0",
+// its first layer 1300 kg/m³ dense.
+QString SectionsProject(ActionsDuringARun &test, const QString &name) {
+    QFile in(test.WeekProject(name, test.Template(1)));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    in.close();
+    const QByteArray begin = "          BEGIN OBJ_WALL\r\n", end = "          END OBJ_WALL\r\n";
+    const qsizetype from = text.indexOf(begin), to = text.indexOf(end, from) + end.size();
+    QByteArray second = text.mid(from, to - from);
+    EXPECT_EQ(second.count("NAME = External wall south"), 1);
+    second.replace("NAME = External wall south", "NAME = Second section")
+        .replace("AREA = 5.0*2.6", "AREA = 1.0")
+        .replace("without aggregate,   0.01,   1200,", "without aggregate,   0.01,   1300,");
+    text.insert(to, second);
+    const QString file = test.dir.filePath(name);
+    test.WriteFile(file, text);
+    return file;
+}
+
+// Types into a cell of a layer grid as the user does: its in-place editor, closed with Enter.
+void TypeLayerCell(TLayerGrid *grid, int row, int column, const QString &text) {
+    ShowPageOf(grid);
+    grid->setCurrentCell(row, column);
+    grid->editItem(grid->item(row, column));
+    QLineEdit *cell = nullptr;
+    for (QLineEdit *e : grid->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            cell = e;
+    ASSERT_NE(cell, nullptr);
+    cell->selectAll();
+    QTest::keyClicks(cell, text);
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->item(row, column)->text().toStdString(), text.toStdString());
+}
+
+// An editor that shows one of several records of its element fills its controls anew, without
+// their handlers, when another record is picked. A wall of two sections, the first one's area
+// and a cell of its layers typed, a run started and the second section picked while it goes on,
+// in its hours or in the storing after a STOP: the second section shows its own values, and
+// after OK each section holds its own, the first the typed ones. Nothing but the user and the
+// window itself writes the fields, so nothing writes the first one's input into the second's.
+TEST_F(ActionsDuringARun, EachSectionOfAWallKeepsItsOwnInputWhenAnotherIsPickedDuringARun) {
+    constexpr int DensityRow = 4;
+    struct Way {
+        const char *name;
+        WorkPhase stopIn, pickIn;
+    };
+    const Way ways[] = {
+        {"picked in the hours", WorkPhase::None, WorkPhase::Hours},
+        {"picked in the storing after STOP", WorkPhase::Hours, WorkPhase::Storing},
+    };
+    for (const Way &way : ways) {
+        TwoPartsPort port;
+        port.form = form.get();
+        ASSERT_TRUE(form->OpenProjectFile(
+            SectionsProject(*this, QString("sections%1.kvd").arg(&way - ways))))
+            << way.name;
+        kv::TreeNode *node = First<TBTopak>();
+        auto *element = dynamic_cast<TBTopak *>(NodeElement(node));
+        ASSERT_EQ(element->Walls.size(), 2u) << way.name;
+        QPointer<TEditorBase> editor = OpenEditor(node);
+        auto *wall = dynamic_cast<TFormVarBTopak *>(editor.data());
+        ASSERT_NE(wall, nullptr) << way.name;
+        auto *sections = C<QComboBox>(wall, "comboBereich");
+        auto *area = C<QLineEdit>(wall, "editBereichA");
+        ASSERT_EQ(sections->currentIndex(), 0) << way.name;
+        ShowPageOf(area);
+        area->selectAll();
+        area->insert("7.0*2.6");
+        TypeLayerCell(wall->Grid(), DensityRow, 1, "1250");
+        ASSERT_TRUE(wall->IsModified()) << way.name;
+
+        port.DefaultAnswer = kv::MsgAnswer::Yes;
+        const auto pick = [&sections] { sections->setCurrentIndex(1); };
+        if (way.stopIn != WorkPhase::None) {
+            port.fireIn = way.stopIn;
+            port.batch.push_back([this] { Click("btn_StopSim"); });
+            port.thenIn = way.pickIn;
+            port.then.push_back(pick);
+        } else {
+            port.fireIn = way.pickIn;
+            port.batch.push_back(pick);
+        }
+        Start();
+        ASSERT_TRUE(port.fired) << way.name;
+        ASSERT_TRUE(way.stopIn == WorkPhase::None || port.thenFired) << way.name;
+        ASSERT_FALSE(editor.isNull()) << way.name;
+        EXPECT_EQ(sections->currentIndex(), 1) << way.name;
+        EXPECT_EQ(area->text().toStdString(), "1.0") << way.name;
+        EXPECT_EQ(wall->Grid()->item(DensityRow, 1)->text().toStdString(), "1300") << way.name;
+        EXPECT_TRUE(wall->IsModified()) << way.name;
+
+        port.Clear();
+        C<QPushButton>(wall, "btnUebernehmen")->click();
+        Flush();
+        EXPECT_EQ(port.Texts(), std::vector<std::string>{}) << way.name;
+        ASSERT_EQ(element->Walls.size(), 2u) << way.name;
+        EXPECT_EQ(element->Walls[0].AREA, "7.0*2.6") << way.name;
+        EXPECT_EQ(element->Walls[0].Layers[0].Density, "1250") << way.name;
+        EXPECT_EQ(element->Walls[1].AREA, "1.0") << way.name;
+        EXPECT_EQ(element->Walls[1].Layers[0].Density, "1300") << way.name;
+        editor->Close();
+        Flush();
+    }
 }
 
 // What a window lent out (the schedule-line dialog, the calculator) goes back only with a close

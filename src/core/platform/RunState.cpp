@@ -28,7 +28,6 @@ struct Work {
 };
 
 Work work;
-std::function<void(bool)> ownershipObserver;
 // What waits for the program to be idle again, in the order it was asked for.
 std::vector<std::function<void()>> whenIdle;
 bool callerAnswersOutOfMemory = false;
@@ -59,29 +58,16 @@ void RequestRunStop() {
 
 bool RunStopRequested() { return work.state == RunState::StopRequested; }
 
-void SetRunOwnershipObserver(std::function<void(bool owned)> observer) {
-    ownershipObserver = std::move(observer);
-}
-
 RunOwnership::RunOwnership() {
     if (work.holders++ != 0)
         return;
     work.state = RunState::Running;
-    if (ownershipObserver)
-        ownershipObserver(true);
 }
 
 RunOwnership::~RunOwnership() {
     if (--work.holders != 0)
         return;
     work.state = RunState::Idle;
-    // Also when the work ends in a failed allocation unwinding through here: the windows then
-    // keep what the work wrote, the program goes on.
-    if (ownershipObserver)
-        try {
-            ownershipObserver(false);
-        } catch (const std::bad_alloc &) {
-        }
     // Taken whole first: an action that holds the program again waits for that work's end.
     std::vector<std::function<void()>> actions;
     actions.swap(whenIdle);

@@ -37,13 +37,8 @@ public:
     RunOwnership &operator=(const RunOwnership &) = delete;
 };
 
-// Told with true when the program begins to own its work (the outermost RunOwnership) and with
-// false once it is idle again, after the state says so: the windows keep across the work what the
-// user put into them. One observer; an empty one removes it.
-void SetRunOwnershipObserver(std::function<void(bool owned)> observer);
-
 // Calls `action` once, when the program is idle again: at the end of the outermost RunOwnership
-// that holds it now (after the observer above), or at once when it is idle. What must wait for
+// that holds it now, or at once when it is idle. What must wait for
 // the end of a run waits so, never by asking again and again whether the run has ended. The
 // action runs inside that end: work of its own (a pass) it posts to the event loop.
 void WhenRunOwnershipEnds(std::function<void()> action);

@@ -592,14 +592,18 @@ void TFormVariant::ShowZoneResults() {
     TVariantData *v = TreeVariant();
     if (!v)
         return;
-    if (v->VarData.ExtFileInUse)
-        FillExtColumnLists(*v);
-    for (auto [c, index] : {std::pair{combo_extFileTsky, v->VarData.TskyColumn},
-                            {combo_extFileTamb, v->VarData.TambColumn},
-                            {combo_extFileTe, v->VarData.TeColumn},
-                            {combo_extFileIdir, v->VarData.IdirColumn},
-                            {combo_extFileIdif, v->VarData.IdifColumn}})
-        SetIndex(c, v->VarData.ExtFileInUse ? index : -1);
+    // The columns the run read show in their lists while the window holds no change of the
+    // user's; a window holding changes keeps its lists as the user left them.
+    if (!IsModified()) {
+        if (v->VarData.ExtFileInUse)
+            FillExtColumnLists(*v);
+        for (auto [c, index] : {std::pair{combo_extFileTsky, v->VarData.TskyColumn},
+                                {combo_extFileTamb, v->VarData.TambColumn},
+                                {combo_extFileTe, v->VarData.TeColumn},
+                                {combo_extFileIdir, v->VarData.IdirColumn},
+                                {combo_extFileIdif, v->VarData.IdifColumn}})
+            SetIndex(c, v->VarData.ExtFileInUse ? index : -1);
+    }
     lb_NoValidData->hide();
     ShowStoppedMark();
     if (!v->VarData.ResultsValid) {

@@ -45,12 +45,12 @@
 #include "gui/ChartViews.h"
 #include "gui/FormLook.h"
 #include "gui/ProfileChartLook.h"
+#include "gui/QtText.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/results/TitleRowsHeader.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
-#include "gui/QtText.h"
 
 using WinParts::Named;
 
@@ -655,16 +655,19 @@ TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     lb_Fc2->setText("reduction factor  Fc = " + F(1 - rec.FeImax, 8, 2) + " [-]");
     // A record refused at its last recalculation does not follow the element's texts (it holds
     // zeros or an older state): the input controls keep the texts the editor was filled with.
+    // A window holding changes keeps its input controls as the user left them: the record shows
+    // the element, not what the window will take over.
     const bool converted = rec.InvalidInput.empty();
+    const bool showsInputs = converted && !IsModified();
     if (converted) {
         if (rec.UserOptics)
             lb_g->setText(F(rec.g, 8, 2));
-        else if (rec.nPane >= 1 && rec.nPane <= 3)
+        else if (showsInputs && rec.nPane >= 1 && rec.nPane <= 3)
             combo_nPane->setCurrentIndex(rec.nPane - 1);
         lb_Ufix->setText(F(rec.Ug, 8, 2));
     }
     Label59->setText(QString::fromUtf8(": U-glazing (Umean: -.- - W/m²K)"));
-    if (converted && rec.FixAi)
+    if (showsInputs && rec.FixAi)
         edit_ai->setText(F(rec.DegAi, 3, 0));
     // The zone's own solar distribution: the sum of its factors, dark grey when it is 1.
     const TData_Zone *zone = FindZoneOfNode(Node());
@@ -683,7 +686,7 @@ TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     lb_VF_G->setText(F(rec.VFgnd, 8, 3));
     FillYearChart(chartTT, rec);
     FillOpticsChart();
-    if (converted && rec.ChoFS == 3 && variant) {
+    if (showsInputs && rec.ChoFS == 3 && variant) {
         combo_extFileFe->clear();
         combo_extFileRe->clear();
         for (int i = 0; i < variant->ExtColumnCount && i < MaxExtColumns; ++i) {
@@ -692,8 +695,9 @@ TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
         }
         combo_extFileFe->setCurrentIndex(rec.ColFile);
         combo_extFileRe->setCurrentIndex(rec.ColFileRe);
-        FillYearChart(chartExtFe, rec);
     }
+    if (converted && rec.ChoFS == 3 && variant)
+        FillYearChart(chartExtFe, rec);
     // Each step shows values without taking them for the user's changes.
     const auto showing = [this](std::function<bool()> step) {
         return [this, step = std::move(step)] {

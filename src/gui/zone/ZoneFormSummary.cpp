@@ -300,8 +300,8 @@ void TForm_Zone::ShowGeneralSummary() {
         if (kv::ProjectTree *tree = kv::CurrentProjectTree())
             tree->SetModified(true);
     // The external file's columns for the choices the zone makes, while the variant holds the
-    // file; the lists stay as they are without it.
-    if (!variant->NoExtFile) {
+    // file; the lists stay as they are without it, and in a window holding the user's changes.
+    if (!variant->NoExtFile && !IsModified()) {
         const struct {
             bool On;
             int Column;
