@@ -17,11 +17,13 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "core/base/AtomicFile.h"
+#include "core/base/HeapGiveBack.h"
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -69,6 +71,14 @@ using kvgui::Q;
 
 constexpr const char *ProjectFilter = "Project files (*.kvd)|*.kvd|All files (*)|*";
 
+// The next pieces of a closed project's memory given back once the events were let through.
+void GiveBackHeapPieces(QObject *owner) {
+    QTimer::singleShot(0, owner, [owner] {
+        if (kv::GiveBackFreeHeapPiece())
+            GiveBackHeapPieces(owner);
+    });
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
@@ -87,6 +97,7 @@ TFElementeTree *TMainForm::TreeWindow() const { return FElementeTree.data(); }
 TMainForm::~TMainForm() {
     delete termsForm;
     kv::SetStatusPanelHook({});
+    kv::SetHeapGiveBackDriver({});
     ReleaseTreeWindow();
 }
 
@@ -112,6 +123,9 @@ void TMainForm::Init(const Options &options) {
     RefreshRecentMenu();
     SetSaveButtons(false, false);
     kv::SetStatusPanelHook([this](kv::TreeNode *node) { UpdateStatusPanel(node); });
+    // A closed project's memory goes back to the system between the events, the new project in
+    // view, never in one wait of the window.
+    kv::SetHeapGiveBackDriver([this] { GiveBackHeapPieces(this); });
 
     firstTickTimer.setSingleShot(true);
     firstTickTimer.setInterval(100);
