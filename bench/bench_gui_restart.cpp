@@ -30,8 +30,11 @@
 // BM_ResidentAfterNew: `resident_open_MB` what the program holds resident with the project just
 // opened, `peak_MB` the START's peak, `resident_new_MB` what it holds after File | New and
 // `new_ms` how long New held the program (`new_silence_ms` the longest stretch without an event
-// in the second from New on), `resident_reopened_MB` after the project is opened
-// again and `peak2_MB` the peak of a second START then (`valid2`).
+// in the second from New on, `new_system_ms` the window thread's system time then),
+// `resident_reopened_MB` after the project is opened again and `peak2_MB` the peak of a second
+// START then (`valid2`). BM_OpenAfterStart: the same for template 2 opened right after the START.
+// Each with argument 0 (the memory given back at once, as before) and 1 (between the events); run
+// each alone for a fresh program's figures. KV_TEMPLATE=n scales template n instead of 1.
 // BM_StopInPart/N: STOP pressed at the first unit of part N of the START (1 preparing, 2
 // reserving, 3 irradiance, 4 warm-up, 5 hours, 6 storing, 7 updating); `stop_silence_ms` the
 // longest stretch without an event from the STOP to the START's end, `stop_ms` that time,
@@ -67,8 +70,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <valgrind/callgrind.h>
+
 #include "../tools/ScaleProject.h"
 
+#include "core/base/HeapGiveBack.h"
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
 #include "core/platform/SettingsStore.h"
@@ -94,20 +101,28 @@ int Rooms() {
     return n.isEmpty() ? 200 : n.toInt();
 }
 
-// The project KV_PROJECT names, else template 1 made `rooms` rooms (made once), else template 1.
+// The template KV_TEMPLATE names (1 unless said).
+int TemplateNumber() {
+    const QByteArray n = qgetenv("KV_TEMPLATE");
+    return n.isEmpty() ? 1 : n.toInt();
+}
+
+// The project KV_PROJECT names, else the template (TemplateNumber) made `rooms` rooms (made
+// once), else the template itself.
 QString ProjectFile(int rooms) {
     const QString asked = qEnvironmentVariable("KV_PROJECT");
-    const QString template1 = QString(KV_SOURCE_DIR) + "/Templates/template1.kvd";
+    const QString shipped =
+        QString(KV_SOURCE_DIR) + QString("/Templates/template%1.kvd").arg(TemplateNumber());
     if (!asked.isEmpty())
         return asked;
     if (rooms <= 1)
-        return template1;
+        return shipped;
     static QTemporaryDir folder;
     static std::map<int, QString> made;
     if (auto it = made.find(rooms); it != made.end())
         return it->second;
-    const QString file = folder.filePath(QString("t1_%1.kvd").arg(rooms));
-    if (kv::scale::Make("--zones", rooms, template1.toStdString(), file.toStdString()) != 0)
+    const QString file = folder.filePath(QString("t%1_%2.kvd").arg(TemplateNumber()).arg(rooms));
+    if (kv::scale::Make("--zones", rooms, shipped.toStdString(), file.toStdString()) != 0)
         return {};
     return made[rooms] = file;
 }
@@ -145,6 +160,14 @@ double StatusMB(const char *key) {
 void ResetResidentPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The system time the calling thread has used, in ms.
+double ThreadSystemMs() {
+    rusage use{};
+    getrusage(RUSAGE_THREAD, &use);
+    return static_cast<double>(use.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(use.ru_stime.tv_usec) / 1e3;
+}
 
 struct Program {
     MemorySettingsStore store;
@@ -331,28 +354,65 @@ void BM_StartTwiceWithWindowsOpen(benchmark::State &state) {
 }
 BENCHMARK(BM_StartTwiceWithWindowsOpen)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
+// The project closed right after its START by `close` (File | New, or File | Open of another
+// project), and a second of the user's time after it, or longer until the closed project's memory
+// went back to the system; for `valgrind --tool=callgrind --instr-atstart=no
+// --toggle-collect='*MeasuredClose*'`.
+__attribute__((noinline)) void MeasuredClose(const std::function<void()> &close,
+                                             const QElapsedTimer &release) {
+    // Under `--instr-atstart=no` the START runs uninstrumented.
+    CALLGRIND_START_INSTRUMENTATION;
+    close();
+    // A loaded machine may take longer than the second to give the memory back.
+    while ((release.elapsed() < 1000 || kv::FreeHeapGoingBack()) && release.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    CALLGRIND_STOP_INSTRUMENTATION;
+}
+
+// The project of many rooms started, then closed by `close`: `<name>_ms` how long the command
+// held the program, `<name>_silence_ms` the longest stretch without an event in the second from
+// it on (`<name>_silence_cpu_ms` the window thread's longest CPU time in such a stretch, what a
+// loaded machine stretches less), `<name>_given_back_ms` when the memory had gone back (1000 if
+// within the second), `<name>_system_ms` the window thread's system time until then
+// (`<name>_command_system_ms` in the command itself), `resident_<name>_MB` what the program holds
+// resident after it. Argument 0 gives the memory back at once, as the program did before it gave it
+// back between the events (argument 1, as it does).
+void StartThenClose(benchmark::State &state, Program &p, const std::string &name,
+                    const std::function<void()> &close) {
+    if (state.range(0) == 0)
+        kv::SetHeapGiveBackDriver({});
+    state.counters["resident_open_MB"] = StatusMB("VmRSS:");
+    ResetResidentPeak();
+    p.Start();
+    state.counters["peak_MB"] = StatusMB("VmHWM:");
+    state.counters["valid"] = p.Valid();
+    // Left unsaved, as a user leaves what he only ran.
+    p.form->TreeWindow()->Commands().SetModified(false);
+    QElapsedTimer release;
+    Silence silence;
+    silence.Start();
+    const double system0 = ThreadSystemMs();
+    release.start();
+    MeasuredClose(
+        [&] {
+            close();
+            state.counters[name + "_ms"] = static_cast<double>(release.nsecsElapsed()) / 1e6;
+            state.counters[name + "_command_system_ms"] = ThreadSystemMs() - system0;
+        },
+        release);
+    silence.Stop();
+    state.counters[name + "_given_back_ms"] = static_cast<double>(release.elapsed());
+    state.counters[name + "_system_ms"] = ThreadSystemMs() - system0;
+    state.counters[name + "_silence_ms"] = silence.LongestMs();
+    state.counters[name + "_silence_cpu_ms"] = silence.LongestCpuMs();
+    state.counters["resident_" + name + "_MB"] = StatusMB("VmRSS:");
+}
+
 void BM_ResidentAfterNew(benchmark::State &state) {
     Program p(0, true, Rooms());
     for (auto _ : state) {
-        state.counters["resident_open_MB"] = StatusMB("VmRSS:");
-        ResetResidentPeak();
-        p.Start();
-        state.counters["peak_MB"] = StatusMB("VmHWM:");
-        state.counters["valid"] = p.Valid();
-        // Left unsaved, as a user leaves what he only ran.
-        p.form->TreeWindow()->Commands().SetModified(false);
-        QElapsedTimer release;
-        Silence silence;
-        silence.Start();
-        release.start();
-        p.form->findChild<QAbstractButton *>("btn_New")->click();
-        state.counters["new_ms"] = static_cast<double>(release.nsecsElapsed()) / 1e6;
-        // What the release leaves to be done after New: a second of the user's time.
-        while (release.elapsed() < 1000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        silence.Stop();
-        state.counters["new_silence_ms"] = silence.LongestMs();
-        state.counters["resident_new_MB"] = StatusMB("VmRSS:");
+        StartThenClose(state, p, "new",
+                       [&] { p.form->findChild<QAbstractButton *>("btn_New")->click(); });
         p.Open(0);
         state.counters["resident_reopened_MB"] = StatusMB("VmRSS:");
         ResetResidentPeak();
@@ -361,7 +421,30 @@ void BM_ResidentAfterNew(benchmark::State &state) {
         state.counters["valid2"] = p.Valid();
     }
 }
-BENCHMARK(BM_ResidentAfterNew)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ResidentAfterNew)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// Another project (template 2 as shipped) opened right after the START of the project of many
+// rooms; the figures as BM_ResidentAfterNew's, named `open_other`.
+void BM_OpenAfterStart(benchmark::State &state) {
+    Program p(0, true, Rooms());
+    const QString other = QString(KV_SOURCE_DIR) + "/Templates/template2.kvd";
+    for (auto _ : state)
+        StartThenClose(state, p, "open_other", [&] {
+            if (!p.form->OpenProjectFile(other))
+                state.SkipWithError("cannot open template 2");
+        });
+}
+BENCHMARK(BM_OpenAfterStart)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void BM_StopInPart(benchmark::State &state) {
     Program p(0, true, Rooms());

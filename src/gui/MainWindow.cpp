@@ -10,8 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,11 +17,13 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "core/base/AtomicFile.h"
+#include "core/base/HeapGiveBack.h"
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -48,6 +48,7 @@
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
 #include "gui/StartForm.h"
+#include "gui/StatusLine.h"
 #include "gui/TermsForm.h"
 #include "gui/TreeWindow.h"
 #include "gui/UpdateCheck.h"
@@ -70,6 +71,14 @@ using kvgui::Q;
 
 constexpr const char *ProjectFilter = "Project files (*.kvd)|*.kvd|All files (*)|*";
 
+// The next pieces of a closed project's memory given back once the events were let through.
+void GiveBackHeapPieces(QObject *owner) {
+    QTimer::singleShot(0, owner, [owner] {
+        if (kv::GiveBackFreeHeapPiece())
+            GiveBackHeapPieces(owner);
+    });
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
@@ -88,6 +97,7 @@ TFElementeTree *TMainForm::TreeWindow() const { return FElementeTree.data(); }
 TMainForm::~TMainForm() {
     delete termsForm;
     kv::SetStatusPanelHook({});
+    kv::SetHeapGiveBackDriver({});
     ReleaseTreeWindow();
 }
 
@@ -113,6 +123,9 @@ void TMainForm::Init(const Options &options) {
     RefreshRecentMenu();
     SetSaveButtons(false, false);
     kv::SetStatusPanelHook([this](kv::TreeNode *node) { UpdateStatusPanel(node); });
+    // A closed project's memory goes back to the system between the events, the new project in
+    // view, never in one wait of the window.
+    kv::SetHeapGiveBackDriver([this] { GiveBackHeapPieces(this); });
 
     firstTickTimer.setSingleShot(true);
     firstTickTimer.setInterval(100);
@@ -236,34 +249,16 @@ void TMainForm::BuildMenusAndTools() {
 }
 
 void TMainForm::BuildStatusPanel() {
-    auto *panel = new QFrame(this);
+    auto *panel = new TStatusLine(this);
     panel->setObjectName("panel_Status");
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(6, 2, 6, 2);
-    auto label = [panel](const char *name) {
-        auto *l = new QLabel(panel);
-        l->setObjectName(name);
-        l->setAutoFillBackground(true);
-        return l;
-    };
-    lb_Errors = label("lb_Errors");
-    lb_Warnings = label("lb_Warnings");
-    lb_Notes = label("lb_Notes");
-    lb_Climate = label("lb_Climate");
-    lb_TimeStep = label("lb_TimeStep");
-    lb_Period = label("lb_Period");
-    lb_Result = label("lb_Result");
-    lb_Demand = label("lb_Demand");
-    grid->addWidget(lb_Errors, 0, 0);
-    grid->addWidget(lb_Warnings, 0, 1);
-    grid->addWidget(lb_Notes, 0, 2);
-    grid->addWidget(lb_Climate, 0, 3);
-    grid->addWidget(lb_TimeStep, 0, 4);
-    grid->addWidget(lb_Period, 0, 5);
-    grid->addWidget(lb_Result, 0, 6);
-    grid->addWidget(lb_Demand, 0, 7);
-    grid->setColumnStretch(8, 1);
+    lb_Errors = panel->AddLabel("lb_Errors", false);
+    lb_Warnings = panel->AddLabel("lb_Warnings", false);
+    lb_Notes = panel->AddLabel("lb_Notes", false);
+    lb_Climate = panel->AddLabel("lb_Climate", false);
+    lb_TimeStep = panel->AddLabel("lb_TimeStep", false);
+    lb_Period = panel->AddLabel("lb_Period", false);
+    lb_Result = panel->AddLabel("lb_Result", true);
+    lb_Demand = panel->AddLabel("lb_Demand", true);
     statusBar()->addWidget(panel, 1);
 }
 

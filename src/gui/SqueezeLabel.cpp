@@ -80,3 +80,39 @@ void TPathLabel::paintEvent(QPaintEvent *) {
     style()->drawItemText(&p, contentsRect(), int(alignment()), palette(), isEnabled(), Shown(),
                           foregroundRole());
 }
+
+TShortenedLabel::TShortenedLabel(QWidget *parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QString TShortenedLabel::Shown() const {
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+QSize TShortenedLabel::minimumSizeHint() const {
+    const QString least = text().trimmed().left(1) + QChar(0x2026);
+    const QMargins m = contentsMargins();
+    const int width = QFontMetrics(font()).horizontalAdvance(least) + m.left() + m.right();
+    return {std::min(width, sizeHint().width()), QLabel::minimumSizeHint().height()};
+}
+
+void TShortenedLabel::KeepToolTip() {
+    const QString tip = Shown() == text() ? QString() : text();
+    if (toolTip() != tip)
+        setToolTip(tip);
+}
+
+void TShortenedLabel::paintEvent(QPaintEvent *) {
+    // A new text is painted before it can be pointed at.
+    KeepToolTip();
+    QPainter p(this);
+    drawFrame(&p);
+    style()->drawItemText(&p, contentsRect(), int(alignment()), palette(), isEnabled(), Shown(),
+                          foregroundRole());
+}
+
+void TShortenedLabel::resizeEvent(QResizeEvent *event) {
+    QLabel::resizeEvent(event);
+    KeepToolTip();
+}

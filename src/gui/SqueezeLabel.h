@@ -38,3 +38,25 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+// A label of one line that never cuts its text silently: where the layout grants less than the
+// whole text, the text is shortened at its end with an ellipsis and the tooltip holds the whole
+// text. It asks for the whole text's width but takes what is left, down to its first letter.
+class TShortenedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TShortenedLabel(QWidget *parent = nullptr);
+
+    // The text as drawn at the label's present width.
+    QString Shown() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The tooltip follows what is drawn: the whole text where it is shortened, none where whole.
+    void KeepToolTip();
+};

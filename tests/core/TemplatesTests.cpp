@@ -22,6 +22,7 @@
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/AllocationFault.h"
 #include "core/base/FreeMemory.h"
+#include "core/base/HeapGiveBack.h"
 #include "core/base/HugePageHeap.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -439,6 +440,46 @@ TEST_F(ShippedTemplates, ClosingAProjectGivesTheMemoryOfItsResultsBack) {
     ASSERT_GT(results, std::uint64_t{64} << 20);
     commands.reset();
     EXPECT_LT(ResidentHeapBytes(), open + results / 8);
+}
+
+// Beside a window, the closed project's memory goes back between the window's events, not in the
+// close itself; blocks allocated meanwhile keep what was written to them, and in the end no more
+// of the results stays resident than when it goes back at once.
+TEST_F(ShippedTemplates, ClosingAProjectBesideAWindowGivesItsMemoryBackBetweenTheEvents) {
+    const fs::path project = scratch / "twelve.kvd";
+    ASSERT_EQ(kv::scale::Make("--zones", 12, TemplateFile(1), project), 0);
+    auto commands = std::make_unique<kv::TreeCommands>();
+    ASSERT_TRUE(OpenProjectFile(commands->Tree(), project, &commands->ProjectLoading));
+    RefreshElementStates();
+    kv::GiveBackFreeHeap();
+    const std::uint64_t open = ResidentHeapBytes();
+    TVariantData &variant = *FindVariantData(commands->Tree().GetFirstNode()->Item(0));
+    {
+        kv::VariantRunTarget target(variant);
+        ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
+    }
+    const std::uint64_t results = ResidentHeapBytes() - open;
+    ASSERT_GT(results, std::uint64_t{64} << 20);
+    int begun = 0;
+    kv::SetHeapGiveBackDriver([&] { ++begun; });
+    commands.reset();
+    EXPECT_EQ(begun, 1);
+    EXPECT_GT(ResidentHeapBytes(), open + results / 2);
+    // What the window does between the pieces: blocks of every size, some from the freed room.
+    std::vector<std::vector<unsigned char>> written;
+    std::uint64_t writtenBytes = 0;
+    for (std::size_t size = 4096; size <= (std::size_t{1} << 20); size *= 2)
+        for (int i = 0; i < 3; ++i) {
+            written.emplace_back(size + static_cast<std::size_t>(i) * 24, 0x5a);
+            writtenBytes += written.back().size();
+        }
+    while (kv::GiveBackFreeHeapPiece()) {
+    }
+    kv::SetHeapGiveBackDriver({});
+    for (const auto &block : written)
+        EXPECT_EQ(std::count(block.begin(), block.end(), 0x5a), std::ptrdiff_t(block.size()))
+            << block.size();
+    EXPECT_LT(ResidentHeapBytes(), open + writtenBytes + results / 8);
 }
 
 } // namespace

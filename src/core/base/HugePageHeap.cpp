@@ -1,8 +1,15 @@
 #include "core/base/HugePageHeap.h"
 
+#include "core/base/HeapGiveBack.h"
+
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <new>
+#include <utility>
+#include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
@@ -62,11 +69,40 @@ void GrowRoom() {
     advisedEnd = end;
 }
 
+std::uintptr_t PageDown(std::uintptr_t a) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    return a & ~(page - 1);
+}
+
+std::function<void()> giveBackDriver;
+bool givingBack = false;
+// The free blocks taken while their pages go back, and the index of the size of the next piece.
+std::vector<void *> heldPieces;
+std::size_t pieceSize = 0;
+
+// The held blocks go back to the allocator.
+void StopGiveBack() {
+    givingBack = false;
+    for (void *block : heldPieces)
+        std::free(block);
+    heldPieces = {};
+}
+
+// Everything free goes back at once, the held blocks' pages before, what stayed free besides them
+// now.
+void EndGiveBack() {
+    StopGiveBack();
+    if (!HugePageRoom::Held())
+        malloc_trim(0);
+}
+
 } // namespace
 
 HugePageRoom::HugePageRoom(std::size_t expectedBytes) {
     if (expectedBytes < MinBytes)
         return;
+    // The run allocates from the free room a give-back under way holds.
+    StopGiveBack();
     held_ = true;
     if (holds++ > 0)
         return;
@@ -92,7 +128,78 @@ void HugePageRoom::AdviseGrowth() {
         GrowRoom();
 }
 
+void SetHeapGiveBackDriver(std::function<void()> begin) {
+    giveBackDriver = std::move(begin);
+    if (!giveBackDriver && givingBack)
+        EndGiveBack();
+}
+
+void GiveBackFreeHeapSoon() {
+    if (!giveBackDriver || HugePageRoom::Held()) {
+        GiveBackFreeHeap();
+        return;
+    }
+    // A give-back under way takes the newly freed room too, from the largest pieces again.
+    pieceSize = 0;
+    if (givingBack)
+        return;
+    givingBack = true;
+    heldPieces.reserve(1024);
+    giveBackDriver();
+}
+
+bool GiveBackFreeHeapPiece() {
+    if (!givingBack)
+        return false;
+    if (HugePageRoom::Held()) {
+        EndGiveBack();
+        return false;
+    }
+    // Below the size from which the allocator maps a block by itself once a large run raised it
+    // (32 MB): a piece then comes from the heap's free room. Before, the heap's large blocks were
+    // mapped by themselves and went back when freed.
+    // The smallest take the room between the blocks still in use, which a trim would give back in
+    // one call to the system each, thousands after a large run: only blocks of less than four
+    // pages stay with the process.
+    static constexpr std::size_t Sizes[] = {std::size_t{16} << 20, std::size_t{1} << 20,
+                                            std::size_t{64} << 10, std::size_t{16} << 10};
+    // Pieces for a few milliseconds at a time: the system's work for 16 MB of ordinary pages
+    // is a millisecond or two, a loaded machine's several.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(8);
+    std::size_t &size = pieceSize;
+    while (size < std::size(Sizes) && std::chrono::steady_clock::now() < until) {
+        const std::uintptr_t end = HeapEnd();
+        void *block = std::malloc(Sizes[size]);
+        const auto at = reinterpret_cast<std::uintptr_t>(block);
+        // A block from the heap's growth or mapped by itself holds no free room given back: none
+        // of this size is left.
+        if (!block || HeapEnd() != end || at + Sizes[size] > end) {
+            std::free(block);
+            ++size;
+            continue;
+        }
+        try {
+            heldPieces.push_back(block);
+        } catch (const std::bad_alloc &) {
+            // No room to hold it: what is free goes back at once, as without a driver.
+            std::free(block);
+            EndGiveBack();
+            return false;
+        }
+        const std::uintptr_t first = PageUp(at), last = PageDown(at + Sizes[size]);
+        if (last > first)
+            madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
+    }
+    if (size < std::size(Sizes))
+        return true;
+    StopGiveBack();
+    return false;
+}
+
+bool FreeHeapGoingBack() { return givingBack; }
+
 std::uint64_t GiveBackFreeHeap() {
+    StopGiveBack();
     // A held room's advised end is made ahead for the run's series: a trim would give it back
     // and leave them on ordinary pages. What stays free is counted either way.
     if (!HugePageRoom::Held())
@@ -109,6 +216,10 @@ HugePageRoom::~HugePageRoom() = default;
 void HugePageRoom::AdviseGrowth() {}
 bool HugePageRoom::Held() { return false; }
 std::uint64_t GiveBackFreeHeap() { return 0; }
+void GiveBackFreeHeapSoon() {}
+void SetHeapGiveBackDriver(std::function<void()>) {}
+bool GiveBackFreeHeapPiece() { return false; }
+bool FreeHeapGoingBack() { return false; }
 std::uint64_t FreeHeapBytes() { return 0; }
 
 #endif

@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "core/base/HugePageHeap.h"
+#include "core/base/HeapGiveBack.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
@@ -98,8 +98,8 @@ TreeCommands::~TreeCommands() {
         SetTreeMessageList(nullptr);
     // The project's results (a large run's, gigabytes) went with its nodes into the free room of
     // the heap, where the allocator keeps them until a run gives them back: they go back to the
-    // system with the project, whatever replaces it.
-    GiveBackFreeHeap();
+    // system with the project, whatever replaces it, between the events where a window shows it.
+    GiveBackFreeHeapSoon();
 }
 
 void TreeCommands::MakeCurrent() {

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+
+namespace kv {
+
+// Gives the free memory of the program's heap back as GiveBackFreeHeap does, but where a driver is
+// set (the window thread, between its events), piece by piece: a closed project's results
+// (gigabytes after a large run) go back to the system in many calls to the system, which would
+// hold the window thread long at once. Without a driver, or with a room held, at once.
+void GiveBackFreeHeapSoon();
+
+// The driver: called when a piecewise give-back begins; it calls GiveBackFreeHeapPiece, letting
+// events through between the calls, until that returns false. Set empty, a give-back under way
+// ends at once.
+void SetHeapGiveBackDriver(std::function<void()> begin);
+
+// Gives pieces of the heap's free memory back for a few milliseconds; false once all of it went
+// back but blocks of less than four pages (or nothing was under way). Each piece is a free block
+// taken from the allocator, so that no one is handed it while its pages go back; the blocks are
+// freed together at the end.
+bool GiveBackFreeHeapPiece();
+
+// Whether a piecewise give-back is under way.
+bool FreeHeapGoingBack();
+
+} // namespace kv
