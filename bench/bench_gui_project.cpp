@@ -1,5 +1,5 @@
 // Projects of a real building's size in the main window, as a user meets them: opening a variant
-// of 200 or 500 rooms and a project of 1,200 variants, a changed OK in a zone window of the
+// of 10, 50, 200 or 500 rooms and a project of 1,200 variants, a changed OK in a zone window of the
 // 200-room variant (before and after a run), the toolbar's START on it, without a window open
 // and with one window of each kind left open, and a click on a room in the tree of 10, 200 and
 // 500 rooms.
@@ -17,6 +17,7 @@
 #include "BenchMainWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -105,7 +106,39 @@ void Open(benchmark::State &state, const std::string &mode, int templateNumber =
 }
 
 void BM_OpenZones(benchmark::State &state) { Open(state, "--zones"); }
-BENCHMARK(BM_OpenZones)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_OpenZones)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// File | Open of template 1, 3 or 8 made 200 rooms in a freshly started program, as a user feels
+// it: `silence_ms` the longest stretch in which a 20 ms timer beside it did not tick,
+// `silence_cpu_ms` the window thread's longest CPU time between two ticks, `piece_cpu_ms` the
+// longest CPU time between two passes of the events the open itself lets through, `wall_ms` the
+// whole open.
+void BM_OpenSilence(benchmark::State &state) {
+    const QString file = ScaledProject("--zones", 200, static_cast<int>(state.range(0)));
+    Program p;
+    Silence silence;
+    QElapsedTimer wall;
+    for (auto _ : state) {
+        silence.Start();
+        p.ui.pieces.Start();
+        wall.start();
+        if (!MeasuredOpen(p, file))
+            state.SkipWithError("the project did not open");
+        p.ui.pieces.End();
+        silence.Stop();
+    }
+    state.counters["wall_ms"] = static_cast<double>(wall.elapsed());
+    state.counters["silence_ms"] = silence.LongestMs();
+    state.counters["silence_cpu_ms"] = silence.LongestCpuMs();
+    state.counters["piece_cpu_ms"] = p.ui.pieces.longestMs;
+}
+BENCHMARK(BM_OpenSilence)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OpenVariants(benchmark::State &state) { Open(state, "--variants"); }
 BENCHMARK(BM_OpenVariants)->Arg(1200)->Unit(benchmark::kSecond)->Iterations(1);

@@ -429,8 +429,9 @@ bool TMainForm::OpenProjectFile(const QString &path) {
     bool replaced = false;
     try {
         tree = NewTreeWindow();
-        if (!::OpenProjectFile(tree->Tree(), path.toStdString(),
-                               &tree->Commands().ProjectLoading)) {
+        std::vector<std::string> lines;
+        if (!::OpenProjectFile(tree->Tree(), path.toStdString(), &tree->Commands().ProjectLoading,
+                               &lines)) {
             DropFailedTreeWindow(tree);
             return false;
         }
@@ -445,7 +446,7 @@ bool TMainForm::OpenProjectFile(const QString &path) {
         tree->Commands().SetModified(modified);
         SetSaveButtons(true, modified);
         tree->SelectNode(tree->Tree().GetFirstNode());
-        ShowLoadWarnings(path);
+        ShowLoadWarnings(lines);
         return true;
     } catch (const std::bad_alloc &) {
         if (tree && !replaced)
@@ -455,9 +456,8 @@ bool TMainForm::OpenProjectFile(const QString &path) {
     }
 }
 
-void TMainForm::ShowLoadWarnings(const QString &path) {
-    std::vector<std::string> lines;
-    if (!FElementeTree || !kv::ReadTextLines(path.toStdString(), lines))
+void TMainForm::ShowLoadWarnings(const std::vector<std::string> &lines) {
+    if (!FElementeTree)
         return;
     // The readers of keyword tables name such a value themselves, in the same words.
     const std::vector<std::string> said = FElementeTree->Commands().Messages().Texts();

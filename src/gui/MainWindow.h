@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/shell/MainShared.h"
 #include "gui/QtUiPort.h"
@@ -135,8 +136,8 @@ private:
     void ApplyColours();
     bool AskSaveCurrentProject();
     // The values of the file just opened that are no number where a number belongs, as
-    // warnings in the message list.
-    void ShowLoadWarnings(const QString &path);
+    // warnings in the message list; `lines` are the lines the project was read from.
+    void ShowLoadWarnings(const std::vector<std::string> &lines);
     void RunStateChanged(bool running);
 
     QMdiArea *mdi = nullptr;

@@ -17,10 +17,12 @@
 #include <QTableWidget>
 #include <QTextStream>
 
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "../AddressSpace.h"
 #include "MainTestFixture.h"
@@ -548,6 +550,59 @@ TEST_F(MainFixture, ValuesThatAreNoNumberAreNamedWithTheirElementAndKeyAtLoad) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray savedText = saved.readAll();
     EXPECT_TRUE(savedText.contains("= abc"));
+}
+
+namespace {
+
+QByteArray KeptFileBytesOf(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The warnings of a load name the values the project was read from: a file changed on disk while
+// the load asks its question (here the older version's "Refresh project ?") changes nothing of
+// what is said of the project that was read.
+TEST_F(MainFixture, LoadWarningsNameTheValuesTheProjectWasReadFrom) {
+    Click("btn_New");
+    kv::TreeNode *external = Tree()->Tree().GetFirstNode()->Item(0)->Item(0)->Item(0);
+    Tree()->SelectNode(external);
+    Click("btn_AddNode");
+    const std::string wall = external->Item(0)->Text();
+    const QString file = dir.filePath("changing.kvd");
+    ASSERT_TRUE(form->SaveProjectAs(file));
+    QByteArray text = KeptFileBytesOf(file);
+    auto replace = [&text](const QByteArray &from, const QByteArray &to) {
+        const int at = text.indexOf(from);
+        ASSERT_GE(at, 0) << from.toStdString();
+        const int end = text.indexOf('\n', at);
+        text.replace(at, end - at, to + "\r");
+    };
+    replace("VERSION", "  VERSION  = 40000");
+    replace("AREA", "AREA = abc");
+    WriteFile(file, text);
+    QByteArray mended = text;
+    mended.replace("AREA = abc", "AREA = 12");
+    // The question comes while the project is being read: the file is mended on disk then.
+    struct MendingUi : kv::ScriptedUiPort {
+        std::function<void()> onFirstBox;
+        kv::MsgAnswer MessageBox(const std::string &title, const std::string &text,
+                                 kv::MsgIcon icon, kv::MsgButtons buttons) override {
+            if (onFirstBox)
+                std::exchange(onFirstBox, nullptr)();
+            return ScriptedUiPort::MessageBox(title, text, icon, buttons);
+        }
+    } mending;
+    mending.onFirstBox = [&] { WriteFile(file, mended); };
+    ASSERT_TRUE(form->OpenProjectFile(file)) << ::testing::PrintToString(mending.Texts());
+    ASSERT_EQ(mending.Boxes.size(), 1u) << ::testing::PrintToString(mending.Texts());
+    const kv::MessageList &list = Tree()->Commands().Messages();
+    int named = 0;
+    for (const std::string &l : list.Texts())
+        named += l.find("AREA = abc is no number") != std::string::npos &&
+                 l.find("<" + wall + ">") != std::string::npos;
+    EXPECT_EQ(named, 1) << ::testing::PrintToString(list.Texts());
 }
 
 namespace {

@@ -1,13 +1,14 @@
 #include "core/shell/LoadWarnings.h"
 
+#include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 #include <typeinfo>
-#include <utility>
+#include <unordered_set>
 
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
-#include "core/base/Text.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/TreeElement.h"
 
@@ -15,18 +16,28 @@ namespace kv {
 
 namespace {
 
-using KeyOfBlock = std::pair<std::string, std::string>; // block keyword, key
-
-bool SplitKey(const std::string &line, std::string &key, std::string &value) {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos)
-        return false;
-    key = Trim(line.substr(0, eq));
-    value = Trim(line.substr(eq + 1));
-    return !key.empty() && key.find(' ') == std::string::npos;
+// The blanks Trim takes from both ends, looked at in place: a project has tens of thousands of
+// lines and the scan copies none of them.
+std::string_view TrimmedView(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t b = 0, e = s.size();
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
 }
 
-bool IsNumberOrExpression(const std::string &value) {
+bool SplitKey(std::string_view line, std::string_view &key, std::string_view &value) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = TrimmedView(line.substr(0, eq));
+    value = TrimmedView(line.substr(eq + 1));
+    return !key.empty() && key.find(' ') == std::string_view::npos;
+}
+
+bool IsNumberOrExpression(std::string_view value) {
     if (ParseReal(value))
         return true;
     Real result = 0;
@@ -34,9 +45,20 @@ bool IsNumberOrExpression(const std::string &value) {
     return ParseExpression(value, result, assignment) == 0 && !assignment;
 }
 
+// Asked of every key line of the file: looked up by the line's own view, without a copy.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+// The number keys of each block keyword.
+using NumericKeys = std::map<std::string, KeySet, std::less<>>;
+
 // Every key the default blocks of the tree's kinds give a number, by the block it stands in.
-std::set<KeyOfBlock> NumericDefaultKeys(const ProjectTree &tree) {
-    std::set<KeyOfBlock> keys;
+NumericKeys NumericDefaultKeys(const ProjectTree &tree) {
+    NumericKeys keys;
     std::set<std::string> seen;
     for (TreeNode *node : tree.AllNodes()) {
         const TNodeDescr *record = node->Data();
@@ -54,15 +76,15 @@ std::set<KeyOfBlock> NumericDefaultKeys(const ProjectTree &tree) {
         for (std::size_t i = 0; i < block.size(); ++i) {
             if (i >= again.size() || again[i] != block[i])
                 continue;
-            const std::string t = Trim(block[i]);
-            std::string key, value;
-            if (t.rfind("BEGIN ", 0) == 0)
-                open.push_back(Trim(t.substr(6)));
-            else if (t.rfind("END ", 0) == 0) {
+            const std::string_view t = TrimmedView(block[i]);
+            std::string_view key, value;
+            if (t.starts_with("BEGIN "))
+                open.emplace_back(TrimmedView(t.substr(6)));
+            else if (t.starts_with("END ")) {
                 if (!open.empty())
                     open.pop_back();
             } else if (!open.empty() && SplitKey(t, key, value) && ParseReal(value))
-                keys.insert({open.back(), key});
+                keys[open.back()].emplace(key);
         }
     }
     return keys;
@@ -72,31 +94,36 @@ std::set<KeyOfBlock> NumericDefaultKeys(const ProjectTree &tree) {
 
 std::vector<std::string> NonNumericValueWarnings(const ProjectTree &tree,
                                                  const std::vector<std::string> &fileLines) {
-    const std::set<KeyOfBlock> numeric = NumericDefaultKeys(tree);
+    const NumericKeys numeric = NumericDefaultKeys(tree);
     std::vector<std::string> warnings;
     struct Open {
-        std::string keyword, name;
+        std::string_view keyword, name;
+        const KeySet *numeric; // null: the block has no number keys
     };
     std::vector<Open> open;
     for (std::size_t i = 0; i < fileLines.size(); ++i) {
-        const std::string t = Trim(fileLines[i]);
-        std::string key, value;
-        if (t.rfind("BEGIN ", 0) == 0) {
-            open.push_back({Trim(t.substr(6)), {}});
-        } else if (t.rfind("END ", 0) == 0) {
+        const std::string_view t = TrimmedView(fileLines[i]);
+        std::string_view key, value;
+        if (t.starts_with("BEGIN ")) {
+            const std::string_view keyword = TrimmedView(t.substr(6));
+            const auto found = numeric.find(keyword);
+            open.push_back({keyword, {}, found == numeric.end() ? nullptr : &found->second});
+        } else if (t.starts_with("END ")) {
             if (!open.empty())
                 open.pop_back();
         } else if (!open.empty() && SplitKey(t, key, value)) {
             if (key == "NAME" && open.back().name.empty())
                 open.back().name = value;
-            if (!numeric.count({open.back().keyword, key}) || IsNumberOrExpression(value))
+            if (!open.back().numeric || !open.back().numeric->count(key) ||
+                IsNumberOrExpression(value))
                 continue;
             // A wall section has no name of its own: the element it belongs to is named.
-            std::string name;
+            std::string_view name;
             for (auto it = open.rbegin(); it != open.rend() && name.empty(); ++it)
                 name = it->name;
-            warnings.push_back(" WARNING !\t" + open.back().keyword + ":\t<" + name + "> : " + key +
-                               " = " + value + " is no number (line " + std::to_string(i + 1) +
+            warnings.push_back(" WARNING !\t" + std::string(open.back().keyword) + ":\t<" +
+                               std::string(name) + "> : " + std::string(key) + " = " +
+                               std::string(value) + " is no number (line " + std::to_string(i + 1) +
                                ", kept as typed)");
         }
     }

@@ -296,10 +296,12 @@ void StartLoad(kv::ProjectTree &tree, bool *projectLoading) {
 // was current before.
 bool LoadStartedTree(kv::ProjectTree &tree, SavedState &saved, bool *projectLoading,
                      std::vector<std::string> &&lines, const std::string &title,
-                     const std::string &failed) {
+                     const std::string &failed, std::vector<std::string> *linesRead = nullptr) {
     ReaderStart(std::move(lines));
     const bool result = RunLoad(tree, title, failed);
     tree.EndUpdate();
+    if (result && linesRead)
+        *linesRead = std::move(ReaderLines);
     ReaderRelease();
     if (projectLoading)
         *projectLoading = !result;
@@ -311,7 +313,7 @@ bool LoadStartedTree(kv::ProjectTree &tree, SavedState &saved, bool *projectLoad
 } // namespace
 
 bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileName,
-                     bool *projectLoading) {
+                     bool *projectLoading, std::vector<std::string> *linesRead) {
     SavedState saved;
     ReaderFileName = fileName.string();
     StartLoad(tree, projectLoading);
@@ -340,7 +342,8 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
         FinishFailed(tree, saved);
         return false;
     }
-    const bool ok = LoadStartedTree(tree, saved, projectLoading, std::move(lines), title, failed);
+    const bool ok =
+        LoadStartedTree(tree, saved, projectLoading, std::move(lines), title, failed, linesRead);
     if (ok) {
         tree.FileEncoding = encoding;
         tree.FileOnDisk = read;

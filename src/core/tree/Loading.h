@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/platform/TreeNode.h"
 #include "core/tree/NodeTypes.h"
@@ -13,9 +15,11 @@
 // failed load leaves no project behind and nothing of the state before it changed.
 
 // Reads the file into the tree; true when the whole project was read. `projectLoading`, when
-// given, is set at the start and cleared on success (the tree window's mark).
+// given, is set at the start and cleared on success (the tree window's mark). `linesRead`, when
+// given, receives the lines the project was read from (its names and remarks held to their
+// fields), so what is said of the load afterwards needs no second reading of the file.
 bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileName,
-                     bool *projectLoading = nullptr);
+                     bool *projectLoading = nullptr, std::vector<std::string> *linesRead = nullptr);
 // Builds the default project in the tree.
 bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading = nullptr);
 // Reads the text in ReaderLines into the tree; failures are thrown as ReaderError.
