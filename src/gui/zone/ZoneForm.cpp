@@ -786,7 +786,9 @@ void TForm_Zone::CheckClicked(QObject *sender) {
         if (type == 1 || type == 2)
             ApplyZoneTypePresets(type);
     }
+    roomTypePicked_ = name == "combo_DINType" || name == "combo_DINRLT";
     UpdateZoneForm();
+    roomTypePicked_ = false;
     DataChanged();
     if (name == "combo_DINType" || name == "combo_DINRLT" || name.startsWith("combo_DINCategory") ||
         name.startsWith("combo_Start") || name.startsWith("combo_End"))
@@ -964,6 +966,7 @@ void TForm_Zone::UpdateZoneForm() {
     in.EvaluationShown = !W<QWidget>("panel_DINa")->isHidden();
     in.Evaluation = evaluation_;
     in.RoomType = index("combo_DINType");
+    in.RoomTypePicked = roomTypePicked_;
     in.CoolingSystem = index("combo_DINRLT");
     in.TopAgainst = index("combo_TopTrmTe");
     in.StartDD = index("combo_StartDD");

@@ -282,20 +282,29 @@ void TForm_Zone::ShowGeneralSummary() {
     summary.OperatingHourCount = d.UsageHourCount;
     summary.HourCount = v.HourCounter;
     summary.ZoneType = W<QComboBox>("combo_ZoneType")->currentIndex();
-    const ZoneFormState general = GeneralSummary(summary);
+    ZoneFormState general = GeneralSummary(summary);
+    // The evaluated volume and area exist only where a pass computed the zone: a locked zone, or
+    // one whose inputs the pass refused, keeps the figures stored with it.
+    const bool computed = !zone->IsAnyLock() && d.InvalidInput.empty();
+    const std::string volume = general.Text.at("edit_VzData");
+    const std::string area = general.Text.at("edit_ANz_Data");
+    if (!computed) {
+        general.Text.erase("edit_VzData");
+        general.Text.erase("edit_ANz_Data");
+    }
     ApplyState(general);
-    // The evaluated volume and area are stored with the zone as soon as they differ from the
-    // stored texts; taken over here, after the pass, without a nested pass or a take-over of
-    // the window's other inputs.
+    // A pass's figures are stored with the zone where they differ from the stored texts, taken
+    // over here without a nested pass or a take-over of the window's other inputs. Opening the
+    // window stores nothing: its OK does.
     bool stored = false;
-    for (auto [text, member, copy] :
-         {std::tuple{general.Text.at("edit_VzData"), &zone->VZ_data, &work_->VZ_data},
-          std::tuple{general.Text.at("edit_ANz_Data"), &zone->AN_data, &work_->AN_data}})
-        if (*member != text) {
-            *member = text;
-            *copy = text;
-            stored = true;
-        }
+    if (computed && afterPass_)
+        for (auto [text, member, copy] : {std::tuple{volume, &zone->VZ_data, &work_->VZ_data},
+                                          std::tuple{area, &zone->AN_data, &work_->AN_data}})
+            if (*member != text) {
+                *member = text;
+                *copy = text;
+                stored = true;
+            }
     if (stored)
         if (kv::ProjectTree *tree = kv::CurrentProjectTree())
             tree->SetModified(true);
