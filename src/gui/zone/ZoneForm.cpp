@@ -30,7 +30,9 @@
 #include <QValueAxis>
 #include <QXYSeries>
 #include <cstring>
+#include <utility>
 
+#include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
 #include "core/platform/ScheduleCopyBuffer.h"
@@ -1102,6 +1104,23 @@ void TForm_Zone::SetRemarkLines(const kv::STRVECTOR_T &lines) {
 bool TForm_Zone::ValidateAndAccept() {
     if (!Node())
         return false;
+    // The volume and area as plain numbers are the typed expressions evaluated, taken over with
+    // them; an expression that gives no number is left to the check, which names it.
+    for (auto [typed, plain] :
+         {std::pair{"edit_Vz", "edit_VzData"}, std::pair{"edit_ANz", "edit_ANz_Data"}}) {
+        auto *from = W<QLineEdit>(typed);
+        auto *to = W<QLineEdit>(plain);
+        if (!from || !to)
+            continue;
+        try {
+            const Real value = EvalExpression(from->text().toStdString());
+            const bool keep = loading_;
+            loading_ = true;
+            to->setText(QString::fromStdString(kv::FormatFixed(value, 2)));
+            loading_ = keep;
+        } catch (const kv::EvalError &) {
+        }
+    }
     if (!TEditorBase::ValidateAndAccept())
         return false;
     if (TData_Zone *zone = AsZone(Element()))

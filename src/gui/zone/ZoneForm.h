@@ -77,8 +77,6 @@ public:
     void ShowCarpetPlot() override;
     // Results after a run or update pass: the tree element's, whatever the window holds.
     void RefreshZoneWindow() override;
-    // The same for a window without changes: shown anew from the element.
-    void RefreshData() override;
     // A refresh of the results begun in pieces (kv::PiecedRefresh): its next step.
     bool NextRefreshPiece() override { return refresh_.Next() || TEditorBase::NextRefreshPiece(); }
 
@@ -281,8 +279,6 @@ private:
     bool keepResults_ = false;
     // Set while the form follows the user's pick of a room type or cooling system.
     bool roomTypePicked_ = false;
-    // Set while the window shows what a run or update pass computed.
-    bool afterPass_ = false;
     // The parts of the evaluation last filled over the results shown: their inputs, figures and
     // axes.
     struct EvaluationFilled;

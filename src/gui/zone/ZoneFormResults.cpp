@@ -1230,16 +1230,8 @@ bool TForm_Zone::bt_ResultClick(int view) {
 }
 
 void TForm_Zone::RefreshZoneWindow() {
-    afterPass_ = true;
     ShowGeneralSummary();
-    afterPass_ = false;
     ShowCarpetPlot();
-}
-
-void TForm_Zone::RefreshData() {
-    afterPass_ = true;
-    TEditorBase::RefreshData();
-    afterPass_ = false;
 }
 
 namespace {

@@ -283,31 +283,11 @@ void TForm_Zone::ShowGeneralSummary() {
     summary.HourCount = v.HourCounter;
     summary.ZoneType = W<QComboBox>("combo_ZoneType")->currentIndex();
     ZoneFormState general = GeneralSummary(summary);
-    // The evaluated volume and area exist only where a pass computed the zone: a locked zone, or
-    // one whose inputs the pass refused, keeps the figures stored with it.
-    const bool computed = !zone->IsAnyLock() && d.InvalidInput.empty();
-    const std::string volume = general.Text.at("edit_VzData");
-    const std::string area = general.Text.at("edit_ANz_Data");
-    if (!computed) {
-        general.Text.erase("edit_VzData");
-        general.Text.erase("edit_ANz_Data");
-    }
+    // The hidden volume and area fields carry the zone's stored texts: OK derives them from the
+    // typed expressions. What a pass evaluated, a locked zone has not.
+    general.Text.erase("edit_VzData");
+    general.Text.erase("edit_ANz_Data");
     ApplyState(general);
-    // A pass's figures are stored with the zone where they differ from the stored texts, taken
-    // over here without a nested pass or a take-over of the window's other inputs. Opening the
-    // window stores nothing: its OK does.
-    bool stored = false;
-    if (computed && afterPass_)
-        for (auto [text, member, copy] : {std::tuple{volume, &zone->VZ_data, &work_->VZ_data},
-                                          std::tuple{area, &zone->AN_data, &work_->AN_data}})
-            if (*member != text) {
-                *member = text;
-                *copy = text;
-                stored = true;
-            }
-    if (stored)
-        if (kv::ProjectTree *tree = kv::CurrentProjectTree())
-            tree->SetModified(true);
     // The external file's columns for the choices the zone makes, while the variant holds the
     // file; the lists stay as they are without it.
     if (!variant->NoExtFile) {
