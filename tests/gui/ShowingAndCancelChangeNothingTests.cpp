@@ -4,6 +4,7 @@
 // its saved file byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -134,6 +135,44 @@ TEST_P(ATemplatesZoneWindow, ShowsEveryViewAndAfterANameChangeOkKeepsEveryComfor
                 EXPECT_DOUBLE_EQ(std::stod(zone.at(key)), std::stod((*columns[column])[c])) << key;
             }
     }
+}
+
+// The user's pick of a room type writes its limits into the fields, a change OK stores; with a
+// cooling system picked next, the room type gives the cooling period's limits too.
+TEST_F(ALookChangesNothing, PickingARoomTypeWritesItsLimitsForOkToStore) {
+    OpenCopy(Template(2), "picked.kvd");
+    kv::TreeNode *node = Zones().front();
+    Tree()->Commands().OpenNodeDialog(node);
+    Flush();
+    ui.Clear();
+    auto *zone = dynamic_cast<TForm_Zone *>(dynamic_cast<TEditorBase *>(NodeElement(node)->Editor));
+    ASSERT_NE(zone, nullptr);
+    zone->findChild<QPushButton *>("bt_Result6")->click();
+    Flush();
+    ASSERT_FALSE(zone->IsModified());
+    auto field = [zone](int column, int category) {
+        return zone->findChild<QLineEdit *>(ComfortLimitEditNames[column][category])
+            ->text()
+            .toStdString();
+    };
+    const std::string coolingLower = field(2, 0);
+    zone->findChild<QComboBox *>("combo_DINType")->setCurrentIndex(9);
+    EXPECT_TRUE(zone->IsModified());
+    ComfortPresetRow kindergarten;
+    ASSERT_TRUE(ComfortPresetOf(9, kindergarten));
+    EXPECT_EQ(field(0, 0), kindergarten.LowerHP[0]);
+    EXPECT_EQ(field(1, 2), kindergarten.UpperHP[2]);
+    // Free running (the template's): the cooling period keeps its limits.
+    EXPECT_EQ(field(2, 0), coolingLower);
+    zone->findChild<QComboBox *>("combo_DINRLT")->setCurrentIndex(0);
+    EXPECT_EQ(field(2, 0), kindergarten.LowerCP[0]);
+    zone->findChild<QPushButton *>("btnUebernehmen")->click();
+    Flush();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    const TData_Zone &held = *AsZone(NodeElement(node));
+    EXPECT_EQ(held.TYPE_DIN, 9);
+    EXPECT_EQ(held.Tlow_HP_CatI, kindergarten.LowerHP[0]);
+    EXPECT_EQ(held.Tlow_CP_CatI, kindergarten.LowerCP[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ATemplatesZoneWindow, ::testing::Range(1, 9),
