@@ -257,6 +257,28 @@ def number(expression):
     return f"{eval(expression, {'__builtins__': {}}):.2f}"
 
 
+# The comfort limits of DIN EN 15251 that the zone window gives a room type when the user picks it,
+# lower and upper limits of categories I, II and III in the heating and in the cooling period, in
+# degrees C. A zone holds the limits of the room type it names: the evaluation shows what it holds.
+ROOM_TYPE_LIMITS = {
+    1: {"Tlow_HP": (21.0, 20.0, 18.0), "Tup_HP": (25.0, 25.0, 25.0),
+        "Tlow_CP": (23.5, 23.0, 22.0), "Tup_CP": (25.5, 26.0, 27.0)},
+}
+
+
+def room_type_limits(z):
+    """Gives the zone block `z` the limits of its room type (TYPE_DIN); without a cooling system
+    (RLT_DIN above 0) a room type fixes only the heating period's, a living room all four."""
+    values = {key_of(l): l.split("=", 1)[1].strip() for l in z if key_of(l)}
+    room_type, cooling = int(values["TYPE_DIN"]), int(values["RLT_DIN"])
+    limits = ROOM_TYPE_LIMITS[room_type]
+    for column, temperatures in limits.items():
+        if column.endswith("_CP") and cooling > 0 and room_type != 1:
+            continue
+        for category, t in zip(("I", "II", "III"), temperatures):
+            setk(z, f"{column}_Cat{category}", f"{t:.1f}")
+
+
 def zone_block(kit, name, zone_id, volume, floor, heat=20.0, cool=None, din=False, gains=None,
                air_change=0.5, bridges=0.05):
     lines = kit.new
@@ -269,6 +291,7 @@ def zone_block(kit, name, zone_id, volume, floor, heat=20.0, cool=None, din=Fals
     if cool is not None:
         values.update({"CHK_CL": 1, "TZC": cool})
     setkeys(z, values)
+    room_type_limits(z)
     # Heating and cooling follow the fixed set points; the schedules stay at their default line.
     ib = find(z, "BEGIN NODE_INFILTRATION")
     ie = find(z, "END NODE_INFILTRATION", ib)

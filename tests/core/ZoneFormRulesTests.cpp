@@ -35,6 +35,14 @@ TEST(ZoneFormRules, ClimateRegionPresetsReferenceAndLimit) {
     EXPECT_EQ(a.Text.at("edit_ClimateRefValue"), "25");
     EXPECT_EQ(a.Text.at("edit_maxOTH"), "500");
     EXPECT_EQ(a.Text.at("lb_DIN4108"), "Max. permissible value for non-residential zones:");
+    // A zone without evaluation keeps the reference and the limit it holds (its window's
+    // evaluation page, not shown, still stands at DIN 4108-2).
+    ZoneFormInput noEvaluation = Din4108(0, 0);
+    noEvaluation.EvaluationShown = false;
+    const ZoneFormState none = ZoneFormRules(noEvaluation);
+    ASSERT_EQ(none.Evaluation, 0);
+    EXPECT_EQ(none.Text.count("edit_ClimateRefValue"), 0u);
+    EXPECT_EQ(none.Text.count("edit_maxOTH"), 0u);
 
     // A region outside A to C, not only a negative one, gives the red note and leaves the
     // reference and the limit to the user; only a whole number moves the slider.
@@ -107,6 +115,16 @@ TEST(ZoneFormRules, ComfortPresetsByRoomTypeAndCoolingSystem) {
     in.Evaluation = 1;
     in.RoomType = 9;
     in.CoolingSystem = 0;
+    // Shown, the evaluation keeps the limits the fields hold; picked, the room type writes its own.
+    for (int cooling : {0, 1}) {
+        in.CoolingSystem = cooling;
+        const ZoneFormState shown = ZoneFormRules(in);
+        for (const auto &column : ComfortLimitEditNames)
+            for (const char *edit : column)
+                EXPECT_EQ(shown.Text.count(edit), 0u) << edit << " cooling system " << cooling;
+    }
+    in.CoolingSystem = 0;
+    in.RoomTypePicked = true;
     const ZoneFormState m = ZoneFormRules(in);
     EXPECT_EQ(m.Text.at("edit_uGW_HP_Kat_I"), "19");
     EXPECT_EQ(m.Text.at("edit_uGW_HP_Kat_II"), "17.5");

@@ -1288,19 +1288,30 @@ TEST_F(ZoneWindow, CarpetOfTheRunItsLimitsAndTheDailyCourse) {
     SetRunVariantSimulationHook(nullptr);
 }
 
-TEST_F(ZoneWindow, EvaluatedVolumeAndAreaAreStoredAfterAPassAndTheCopies) {
+TEST_F(ZoneWindow, APassShowsTheEvaluatedVolumeAndOkStoresWhatTheExpressionsGiveAndTheCopies) {
     TForm_Zone *w = Open();
-    // A pass that evaluated another volume: the zone keeps it, the window's inputs stay.
+    // A pass that evaluated another volume: the window shows it, the zone's texts and the
+    // window's inputs stay as they are, the project unmarked.
+    const std::string storedVolume = Zone().VZ_data, storedArea = Zone().AN_data;
+    Tree()->Tree().SetModified(false);
     Zone().ZoneData.VZ = 123.456L;
     Zone().ZoneData.AN = 45.5L;
     const QString name = C<QLineEdit>(w, "edit_Name")->text();
     w->RefreshZoneWindow();
-    EXPECT_EQ(Zone().VZ_data, "123.46");
-    EXPECT_EQ(Zone().AN_data, "45.50");
-    EXPECT_EQ(w->WorkingCopy().VZ_data, "123.46");
     EXPECT_EQ(C<QLabel>(w, "lb_Vz")->text(), "123.5");
+    EXPECT_EQ(Zone().VZ_data, storedVolume);
+    EXPECT_EQ(Zone().AN_data, storedArea);
     EXPECT_FALSE(OkShown(w));
-    EXPECT_TRUE(Tree()->Tree().Modified());
+    EXPECT_FALSE(Tree()->Tree().Modified());
+    // OK takes over the plain numbers of the expressions typed, with two decimals.
+    C<QLineEdit>(w, "edit_Vz")->setText("2*3.5*10.001");
+    C<QLineEdit>(w, "edit_ANz")->setText("7*1.5");
+    ASSERT_TRUE(OkShown(w));
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    Flush();
+    EXPECT_EQ(Zone().VZ_data, "70.01");
+    EXPECT_EQ(Zone().AN_data, "10.50");
+    EXPECT_EQ(w->WorkingCopy().VZ_data, "70.01");
 
     // The table copies start with the zone's name; the monthly summary's has no title lines.
     kv::InstallRunEntry();

@@ -146,25 +146,28 @@ TEST_F(ZoneWindowPromises, ARunAsksAboutTheWindowsEditsAndNoRunsNothing) {
     EXPECT_EQ(C<QLineEdit>(w, "edit_Tinit")->text(), "17.5");
 }
 
-TEST_F(ZoneWindowPromises, ARunStoresTheEvaluatedVolumeAndAreaAfterItsPass) {
+// The evaluated volume and area are the zone's expressions' own: a run with the window open
+// stores nothing into the zone (its results stay those of its inputs), OK stores them.
+TEST_F(ZoneWindowPromises, ARunLeavesTheVolumeAndAreaTextsAndOkStoresTheEvaluatedOnes) {
     TForm_Zone *w = Open();
     ASSERT_NE(w, nullptr);
-    Zone().VZ_data = "";
-    Zone().AN_data = "";
     Tree()->Commands().SetModified(false);
     RunOneDay();
     ASSERT_EQ(FindVariantData(VariantNode())->VarData.ResultsValid, 1);
-    // The pass is over and stays so: the window's take-over started no pass of its own.
     EXPECT_FALSE(kv::RunBusy());
     EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Zone().VZ_data, "50");
+    EXPECT_EQ(Zone().AN_data, "20");
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_FALSE(Tree()->Tree().Modified());
+    C<QLineEdit>(w, "edit_Name")->setText("Box renamed");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    Flush();
     const QString vz = QString::number(static_cast<double>(Zone().ZoneData.VZ), 'f', 2);
     const QString an = QString::number(static_cast<double>(Zone().ZoneData.AN), 'f', 2);
     EXPECT_EQ(QString::fromStdString(Zone().VZ_data), vz);
     EXPECT_EQ(QString::fromStdString(Zone().AN_data), an);
     EXPECT_EQ(QString::fromStdString(w->WorkingCopy().VZ_data), vz);
-    // Stored, not typed: the window has nothing to take over, the project is to be saved.
-    EXPECT_FALSE(OkShown(w));
-    EXPECT_TRUE(Tree()->Tree().Modified());
 }
 
 TEST_F(ZoneWindowPromises, AReferenceThatIsNoNumberDrawsTheZonesReference) {

@@ -255,7 +255,10 @@ ZoneFormState ZoneFormRules(const ZoneFormInput &in) {
             s.Colour["lb_ClimateRefValue1"] = Black;
             s.Enabled["edit_ClimateRefValue"] = false;
             s.Fill["edit_ClimateRefValue"] = LightGrey;
-            s.Text["edit_ClimateRefValue"] = std::to_string(25 + in.ClimateRegion);
+            // The region's reference is the zone's only where the zone's type gives it one (as
+            // the zone's own defaults do); a zone without evaluation keeps what it holds.
+            if (in.ZoneType == 1 || in.ZoneType == 2)
+                s.Text["edit_ClimateRefValue"] = std::to_string(25 + in.ClimateRegion);
             s.Enabled["scrollBar_TRef"] = false;
             s.SliderSet = true;
             s.SliderPosition = 25 + in.ClimateRegion;
@@ -307,23 +310,12 @@ ZoneFormState ZoneFormRules(const ZoneFormInput &in) {
         Show(s, {"panel_Din_4108a", "panel_Temp1a", "panel_LimitsHPb", "panel_LimitsCPb"}, false);
         Show(s, {"panel_Din_16798a", "combo_DINType", "panel_LimitsHPa", "panel_LimitsCPa"}, true);
         s.Height["panel_Din_16798b"] = 178;
-        ComfortPresetRow preset;
-        const bool hasPreset = ComfortPresetOf(in.RoomType, preset);
-        const std::array<const std::array<std::string, 3> *, 4> columns = {
-            &preset.LowerHP, &preset.UpperHP, &preset.LowerCP, &preset.UpperCP};
-        auto write = [&](int column) {
-            for (int c = 0; c < 3; ++c)
-                s.Text[ComfortLimitEditNames[column][c]] = (*columns[column])[c];
-        };
         if (in.CoolingSystem <= 0) {
             s.Visible["chart_DIN16798"] = false;
             s.Visible["chart_DIN16798a"] = true;
             s.Visible["combo_TopTrmTe"] = false;
             if (in.RoomType == 0)
                 Show(s, {"panel_LimitsHPb", "panel_LimitsCPb"}, true);
-            if (hasPreset)
-                for (int column = 0; column < 4; ++column)
-                    write(column);
         } else {
             s.Visible["chart_DIN16798"] = true;
             s.Visible["chart_DIN16798a"] = false;
@@ -338,9 +330,6 @@ ZoneFormState ZoneFormRules(const ZoneFormInput &in) {
             }
             if (in.RoomType == 0)
                 s.Visible["panel_LimitsHPb"] = true;
-            if (hasPreset)
-                for (int column = 0; column < (in.RoomType == 1 ? 4 : 2); ++column)
-                    write(column);
         }
     } else {
         s.Text["panel_HeaderDIN"] = "Temperature Frequency Distribution";
@@ -348,6 +337,18 @@ ZoneFormState ZoneFormRules(const ZoneFormInput &in) {
         Show(s, {"panel_Din_4108a", "panel_Din_16798a"}, false);
         if (!in.OperatingHoursDefined)
             s.Text["lb_TotNutzStd1"] = "0";
+    }
+    // A room type's limits are a choice the user makes: the evaluation shows and the zone keeps
+    // the limits the fields hold, whatever room type a file names beside them. A free-running
+    // zone (adaptive limits) fixes only the heating period's, except for living rooms.
+    ComfortPresetRow preset;
+    if (in.RoomTypePicked && ComfortPresetOf(in.RoomType, preset)) {
+        const std::array<const std::array<std::string, 3> *, 4> columns = {
+            &preset.LowerHP, &preset.UpperHP, &preset.LowerCP, &preset.UpperCP};
+        const int written = in.CoolingSystem <= 0 || in.RoomType == 1 ? 4 : 2;
+        for (int column = 0; column < written; ++column)
+            for (int c = 0; c < 3; ++c)
+                s.Text[ComfortLimitEditNames[column][c]] = (*columns[column])[c];
     }
     for (const char *n : {"MenuItemCarp2", "MenItem3D_Copy", "MenuItem0", "MenuItem6", "MenuItem15",
                           "MenuItem11", "CopyClipboard"})

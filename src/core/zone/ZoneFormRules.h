@@ -23,6 +23,9 @@ struct ZoneFormInput {
     bool EvaluationShown = false; // panel_DINa visible
     int Evaluation = 0;           // combo_DIN: 0 DIN 4108-2, 1 DIN EN 15251, 2 frequency
     int RoomType = 0;             // combo_DINType, 0 own limits
+    // The user has just picked the room type or the cooling system: the room type's limits go
+    // into the limit fields. Otherwise the fields keep what the zone holds.
+    bool RoomTypePicked = false;
     int CoolingSystem = 0;        // combo_DINRLT, 0 mechanical cooling, 1..4 free running
     int TopAgainst = 0;           // combo_TopTrmTe: 0 Trm, 1 Te
     int StartDD = 0, StartMM = 4, EndDD = 30, EndMM = 9;

@@ -569,7 +569,7 @@ void TFormVariant::ReleaseOnClose() {
         tv->ExtFileChanged = 0;
     // A window whose element is still there (not locked or removed) leaves its variant
     // recalculated from what it holds now.
-    if (Owner() && Element())
+    if (Owner() && Element() && !Element()->IsAnyLock())
         RecalculateVariant();
 }
 

@@ -30,7 +30,9 @@
 #include <QValueAxis>
 #include <QXYSeries>
 #include <cstring>
+#include <utility>
 
+#include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
 #include "core/platform/ScheduleCopyBuffer.h"
@@ -786,7 +788,9 @@ void TForm_Zone::CheckClicked(QObject *sender) {
         if (type == 1 || type == 2)
             ApplyZoneTypePresets(type);
     }
+    roomTypePicked_ = name == "combo_DINType" || name == "combo_DINRLT";
     UpdateZoneForm();
+    roomTypePicked_ = false;
     DataChanged();
     if (name == "combo_DINType" || name == "combo_DINRLT" || name.startsWith("combo_DINCategory") ||
         name.startsWith("combo_Start") || name.startsWith("combo_End"))
@@ -964,6 +968,7 @@ void TForm_Zone::UpdateZoneForm() {
     in.EvaluationShown = !W<QWidget>("panel_DINa")->isHidden();
     in.Evaluation = evaluation_;
     in.RoomType = index("combo_DINType");
+    in.RoomTypePicked = roomTypePicked_;
     in.CoolingSystem = index("combo_DINRLT");
     in.TopAgainst = index("combo_TopTrmTe");
     in.StartDD = index("combo_StartDD");
@@ -1099,6 +1104,23 @@ void TForm_Zone::SetRemarkLines(const kv::STRVECTOR_T &lines) {
 bool TForm_Zone::ValidateAndAccept() {
     if (!Node())
         return false;
+    // The volume and area as plain numbers are the typed expressions evaluated, taken over with
+    // them; an expression that gives no number is left to the check, which names it.
+    for (auto [typed, plain] :
+         {std::pair{"edit_Vz", "edit_VzData"}, std::pair{"edit_ANz", "edit_ANz_Data"}}) {
+        auto *from = W<QLineEdit>(typed);
+        auto *to = W<QLineEdit>(plain);
+        if (!from || !to)
+            continue;
+        try {
+            const Real value = EvalExpression(from->text().toStdString());
+            const bool keep = loading_;
+            loading_ = true;
+            to->setText(QString::fromStdString(kv::FormatFixed(value, 2)));
+            loading_ = keep;
+        } catch (const kv::EvalError &) {
+        }
+    }
     if (!TEditorBase::ValidateAndAccept())
         return false;
     if (TData_Zone *zone = AsZone(Element()))

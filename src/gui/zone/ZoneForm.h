@@ -277,6 +277,8 @@ private:
     std::shared_ptr<const ZoneDurationCurves> durationCurves_ =
         std::make_shared<const ZoneDurationCurves>();
     bool keepResults_ = false;
+    // Set while the form follows the user's pick of a room type or cooling system.
+    bool roomTypePicked_ = false;
     // The parts of the evaluation last filled over the results shown: their inputs, figures and
     // axes.
     struct EvaluationFilled;

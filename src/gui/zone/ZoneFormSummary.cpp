@@ -282,23 +282,12 @@ void TForm_Zone::ShowGeneralSummary() {
     summary.OperatingHourCount = d.UsageHourCount;
     summary.HourCount = v.HourCounter;
     summary.ZoneType = W<QComboBox>("combo_ZoneType")->currentIndex();
-    const ZoneFormState general = GeneralSummary(summary);
+    ZoneFormState general = GeneralSummary(summary);
+    // The hidden volume and area fields carry the zone's stored texts: OK derives them from the
+    // typed expressions. What a pass evaluated, a locked zone has not.
+    general.Text.erase("edit_VzData");
+    general.Text.erase("edit_ANz_Data");
     ApplyState(general);
-    // The evaluated volume and area are stored with the zone as soon as they differ from the
-    // stored texts; taken over here, after the pass, without a nested pass or a take-over of
-    // the window's other inputs.
-    bool stored = false;
-    for (auto [text, member, copy] :
-         {std::tuple{general.Text.at("edit_VzData"), &zone->VZ_data, &work_->VZ_data},
-          std::tuple{general.Text.at("edit_ANz_Data"), &zone->AN_data, &work_->AN_data}})
-        if (*member != text) {
-            *member = text;
-            *copy = text;
-            stored = true;
-        }
-    if (stored)
-        if (kv::ProjectTree *tree = kv::CurrentProjectTree())
-            tree->SetModified(true);
     // The external file's columns for the choices the zone makes, while the variant holds the
     // file; the lists stay as they are without it, and in a window holding the user's changes.
     if (!variant->NoExtFile && !IsModified()) {

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -688,11 +691,16 @@ void TForm_IGain::ShowIGainResults(const S_Data_IGain &given) {
         chart->SetSteps(2, d.HourlyRadiative);
         Real M = 10, m = 0;
         std::vector<Real> band(HoursPerYear, 0);
-        for (int h = 0; h < HoursPerYear; ++h) {
-            const auto i = static_cast<std::size_t>(h);
+        // A zone or gains never computed (locked since the project was opened) hold no year of
+        // hours: they draw as none.
+        const std::vector<std::uint8_t> none;
+        const std::vector<std::uint8_t> &usage = zone ? zone->ZoneData.UsageHours : none;
+        const std::size_t hours =
+            std::min({band.size(), d.HourlyConvective.size(), d.HourlyRadiative.size()});
+        for (std::size_t i = 0; i < hours; ++i) {
             M = std::max({M, d.HourlyConvective[i], d.HourlyRadiative[i]});
             m = std::min({m, d.HourlyConvective[i], d.HourlyRadiative[i]});
-            const bool on = zone && zone->ZoneData.UsageHours[i];
+            const bool on = i < usage.size() && usage[i];
             band[i] = on ? M + M / 3 : m;
         }
         chart->SetSteps(0, band);
