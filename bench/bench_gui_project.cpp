@@ -1,8 +1,9 @@
 // Projects of a real building's size in the main window, as a user meets them: opening a variant
 // of 200 or 500 rooms and a project of 1,200 variants, a changed OK in a zone window of the
 // 200-room variant (before and after a run), the toolbar's START on it, without a window open
-// and with one window of each kind left open, and a click on a room in the tree of 10, 200 and
-// 500 rooms.
+// and with one window of each kind left open, the zone window opened after a START of 200 rooms
+// made from templates 1, 3 and 8 with each of its pages and views shown, and a click on a room in
+// the tree of 10, 200 and 500 rooms.
 //
 //   bench_gui_project [--benchmark_filter=...]
 //

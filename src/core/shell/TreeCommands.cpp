@@ -204,9 +204,11 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
         element->PutData(editor);
     }
     editor->BringToFront();
-    // The window may close meanwhile: it is then no longer the element's editor.
-    while (element->Editor == editor && editor->NextRefreshPiece())
+    // The events go through after the window is shown and after each piece; the window may
+    // close meanwhile: it is then no longer the element's editor.
+    do
         CurrentUi().processEvents();
+    while (element->Editor == editor && editor->NextRefreshPiece());
 }
 
 bool TreeCommands::AcceptDialog(TreeNode *node, IEditorWindow *window) {
