@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <valgrind/callgrind.h>
+
 #include "core/platform/RunState.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/platform/SettingsStore.h"
@@ -32,8 +34,22 @@ inline double ThreadCpuMs() {
 // The longest piece of work between two passes of events (the window thread's CPU time), with
 // the part of the run (a WorkPhase) and the unit whose mark ended it. KV_PIECES=ms prints every
 // piece of at least that many ms to standard error.
+// Under callgrind each piece while `Dumping` is on is dumped on its own, named by `label`
+// (run with --instr-atstart=no: the instrumentation starts with the first such piece); the
+// largest "summary:" of the dumps of a label is the instructions of its longest piece.
 class PieceClock {
 public:
+    std::string label = "piece";
+    // Dumps (under callgrind) the pieces from here on, or no more.
+    void Dumping(bool on) {
+        if (!RUNNING_ON_VALGRIND || on == dumping_)
+            return;
+        dumping_ = on;
+        if (on) {
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
+        }
+    }
     double longestMs = 0;
     int longestPhase = 0, longestUnit = 0;
     // The longest piece of each part (a WorkPhase).
@@ -44,6 +60,8 @@ public:
         longestMs = 0;
         longestPhase = longestUnit = 0;
         longestOf.clear();
+        if (dumping_)
+            CALLGRIND_ZERO_STATS;
         last_ = ThreadCpuMs();
     }
     // A pass of events begins: the piece before it ends.
@@ -63,9 +81,15 @@ public:
                                         : -1;
         if (shown >= 0 && piece >= shown)
             fprintf(stderr, "piece %.1f ms  phase %d unit %d\n", piece, phase, unit);
+        if (dumping_)
+            CALLGRIND_DUMP_STATS_AT(label.c_str());
     }
     // The pass ended: the next piece begins.
-    void PassEnded() { last_ = ThreadCpuMs(); }
+    void PassEnded() {
+        if (dumping_)
+            CALLGRIND_ZERO_STATS;
+        last_ = ThreadCpuMs();
+    }
     // The work returned: what it did after its last pass is a piece as well.
     void End() {
         PassBegins();
@@ -74,6 +98,7 @@ public:
 
 private:
     double last_ = -1;
+    bool dumping_ = false;
 };
 
 // Scripted boxes; the run's event pumping and, with a main window, its gauge are the program's own;

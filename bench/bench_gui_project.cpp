@@ -1,8 +1,9 @@
 // Projects of a real building's size in the main window, as a user meets them: opening a variant
 // of 10, 50, 200 or 500 rooms and a project of 1,200 variants, a changed OK in a zone window of the
 // 200-room variant (before and after a run), the toolbar's START on it, without a window open
-// and with one window of each kind left open, and a click on a room in the tree of 10, 200 and
-// 500 rooms.
+// and with one window of each kind left open, the zone window opened after a START of 200 rooms
+// made from templates 1, 3 and 8 with each of its pages and views shown, and a click on a room in
+// the tree of 10, 200 and 500 rooms.
 //
 //   bench_gui_project [--benchmark_filter=...]
 //
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -302,6 +304,80 @@ void BM_VariantWindowAfterRun(benchmark::State &state) {
         MeasuredVariantWindow(p);
 }
 BENCHMARK(BM_VariantWindowAfterRun)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
+
+// An action and the passes of events after it: the longest piece of work between two passes
+// (the window thread's CPU time, in ms), each piece dumped under callgrind named `label`
+// (KV_PIECE_DUMPS set).
+double LongestPiece(Program &p, const std::string &label, const std::function<void()> &action) {
+    static const bool dumps = qEnvironmentVariableIsSet("KV_PIECE_DUMPS");
+    PieceClock &pieces = p.ui.pieces;
+    pieces.label = label;
+    pieces.Dumping(dumps);
+    pieces.Start();
+    action();
+    // The passes that draw what the action showed, and whatever it left for later.
+    for (int pass = 0; pass < 4; ++pass)
+        p.ui.processEvents();
+    pieces.End();
+    pieces.Dumping(false);
+    return pieces.longestMs;
+}
+
+// The zone window of the first room opened after a START of the 200 rooms made from template N,
+// then each of its pages and each view of its results page shown: `open_ms` the longest piece of
+// work between two passes of events from the opening on, `page<i>_ms` and `view<i>_ms` those of
+// each page and view (the window thread's CPU time: on a shared machine the instructions of the
+// pieces are the figure to trust; run under callgrind --instr-atstart=no with KV_PIECE_DUMPS set:
+// each piece a dump named "open", "page<i>", "view<i>").
+void BM_ZoneWindowAfterRun(benchmark::State &state) {
+    Program p;
+    const int templateNumber = static_cast<int>(state.range(0));
+    if (!p.form->OpenProjectFile(ScaledProject("--zones", 200, templateNumber))) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    kv::TreeNode *zone = nullptr;
+    for (kv::TreeNode *n : p.form->TreeWindow()->Tree().AllNodes())
+        if (!zone && dynamic_cast<TData_Zone *>(NodeElement(n)))
+            zone = n;
+    p.form->TreeWindow()->SelectNode(p.Variant());
+    p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
+    QApplication::processEvents();
+    p.ui.Clear();
+    if (!zone || FindVariantData(p.Variant())->VarData.ResultsValid != 1) {
+        state.SkipWithError("no zone or no results");
+        return;
+    }
+    for (auto _ : state) {
+        state.counters["open_ms"] =
+            LongestPiece(p, "open", [&] { p.form->TreeWindow()->Commands().OpenNodeDialog(zone); });
+        auto *window = dynamic_cast<TEditorBase *>(NodeElement(zone)->Editor);
+        auto *pages = window ? window->findChild<QTabWidget *>("PageControl1") : nullptr;
+        if (!pages) {
+            state.SkipWithError("no zone window");
+            return;
+        }
+        QWidget *results = nullptr;
+        for (int i = 0; i < pages->count(); ++i) {
+            state.counters["page" + std::to_string(i) + "_ms"] =
+                LongestPiece(p, "page" + std::to_string(i), [&] { pages->setCurrentIndex(i); });
+            if (pages->widget(i)->findChild<QAbstractButton *>("bt_Result1"))
+                results = pages->widget(i);
+        }
+        if (results)
+            pages->setCurrentWidget(results);
+        QApplication::processEvents();
+        for (int v = 1; v <= 7; ++v) {
+            const std::string name = "bt_Result" + std::to_string(v);
+            auto *button = window->findChild<QAbstractButton *>(QString::fromStdString(name));
+            if (button && button->isVisible() && button->isEnabled())
+                state.counters["view" + std::to_string(v) + "_ms"] =
+                    LongestPiece(p, "view" + std::to_string(v), [&] { button->click(); });
+        }
+    }
+    state.counters["boxes"] = static_cast<double>(p.ui.Boxes.size());
+}
+BENCHMARK(BM_ZoneWindowAfterRun)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kSecond)->Iterations(1);
 
 // A click in the tree: the rooms of the variant selected one after the other, the first one
 // selected before (the pass of the selection that first meets the variant is not measured).

@@ -23,7 +23,9 @@
 // window and the first window element's editor open, START twice; each START's silence, time and
 // peak. BM_StartWithEachWindowOpen: each kind of element window open alone over a START (run with
 // KV_PROJECT=Templates/template6.kvd for every kind); `<kind>_ms` the longest piece while the
-// windows show the results.
+// windows show the results (under callgrind --instr-atstart=no with KV_PIECE_DUMPS set, each
+// piece of the run's storing and updating parts is a dump named by the kind; KV_KIND=TData_ErdBT
+// opens that kind alone).
 //
 // Of a project of many rooms (template 1 made KV_ZONES rooms, 200 unless said, as scale_project
 // makes it; KV_PROJECT names another project):
@@ -136,6 +138,10 @@ public:
     void processEvents() override {
         pieces.PassBegins();
         QtUiPort::processEvents();
+        // KV_PIECE_DUMPS: under callgrind the pieces of the run's last parts, where the open
+        // windows show its results, are dumped each on its own.
+        static const bool dumps = qEnvironmentVariableIsSet("KV_PIECE_DUMPS");
+        pieces.Dumping(dumps && kv::CurrentWorkPhase() >= kv::WorkPhase::Storing);
         pieces.PassEnded();
     }
     kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon,
@@ -547,6 +553,8 @@ void BM_StartWithEachWindowOpen(benchmark::State &state) {
         if (!e || !e->HasEditor || dynamic_cast<TVariantData *>(e))
             continue;
         const std::string kind = KindName(*e);
+        if (const QByteArray only = qgetenv("KV_KIND"); !only.isEmpty() && kind != only.data())
+            continue;
         if (std::none_of(kinds.begin(), kinds.end(),
                          [&](const auto &k) { return k.first == kind; }))
             kinds.emplace_back(kind, node);
@@ -555,6 +563,7 @@ void BM_StartWithEachWindowOpen(benchmark::State &state) {
     for (auto _ : state)
         for (const auto &[kind, node] : kinds) {
             p.OpenEditors({node});
+            p.ui->pieces.label = kind;
             p.TimedStart(silence);
             state.counters[kind + "_ms"] =
                 p.ui->pieces.longestOf[static_cast<int>(kv::WorkPhase::Updating)];

@@ -1021,6 +1021,28 @@ TEST_F(ActionsDuringARun, OpenWindowsShowARunsResultsInPiecesThatEndAsAWholeRefr
     EXPECT_EQ(ShownResults(window), windowPieced);
 }
 
+// A zone window opened over a long run's results fills itself in pieces, the program's events
+// let through between them, and shows what a whole refresh of the same results shows.
+TEST_F(ActionsDuringARun, AZoneWindowOpenedOverALongRunFillsInPiecesThatEndAsAWholeRefreshEnds) {
+    ASSERT_TRUE(form->OpenProjectFile(MinutesProject(*this)));
+    Start();
+    ASSERT_EQ(FindVariantData(Variant())->VarData.ResultsValid, 1);
+    LetThroughPort port;
+    port.form = form.get();
+    kv::TreeNode *node = First<TData_Zone>();
+    Tree()->Commands().OpenNodeDialog(node);
+    // Passes between the pieces of the walk of 73,441 steps, however long each took.
+    EXPECT_GE(port.ProcessEventsCalls, 2);
+    Flush();
+    auto *zone = dynamic_cast<TForm_Zone *>(NodeElement(node)->Editor);
+    ASSERT_TRUE(zone);
+    EXPECT_TRUE(zone->findChild<QWidget *>("panel_Recalculation")->isHidden());
+    const std::vector<std::string> pieced = ShownResults(zone);
+    zone->ShowGeneralSummary();
+    Flush();
+    EXPECT_EQ(ShownResults(zone), pieced);
+}
+
 // Every other kind of element window whose hourly chart fits itself to a run's series does so in
 // pieces when it shows a run's results, the events let through between them, and ends as a whole
 // refresh of it ends.

@@ -188,13 +188,27 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
     TTreeElement *element = NodeElement(node);
     if (!element)
         return;
-    if (!element->Editor) {
-        element->Editor = element->MakeDialog(Owner, node);
-        if (element->Editor)
-            element->PutData(element->Editor);
-    }
-    if (element->Editor)
+    if (element->Editor) {
         element->Editor->BringToFront();
+        return;
+    }
+    IEditorWindow *editor = element->MakeDialog(Owner, node);
+    element->Editor = editor;
+    if (!editor)
+        return;
+    {
+        // A window of a run's results leaves the long parts of its filling (a year of steps
+        // walked, a table measured) for pieces, as it does over a run: the program repaints
+        // between them instead of falling silent until the whole window is filled.
+        const PiecedRefresh pieces;
+        element->PutData(editor);
+    }
+    editor->BringToFront();
+    // The events go through after the window is shown and after each piece; the window may
+    // close meanwhile: it is then no longer the element's editor.
+    do
+        CurrentUi().processEvents();
+    while (element->Editor == editor && editor->NextRefreshPiece());
 }
 
 bool TreeCommands::AcceptDialog(TreeNode *node, IEditorWindow *window) {

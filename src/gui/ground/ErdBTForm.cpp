@@ -35,6 +35,7 @@
 #include "core/variant/VariantElement.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
+#include "gui/QtText.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/ExtColumnList.h"
 #include "gui/layers/LayerGrid.h"
@@ -42,7 +43,6 @@
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
-#include "gui/QtText.h"
 
 namespace {
 constexpr const char *GroundFormModule = "SrcSim\\UForm_ErdBT";
@@ -965,10 +965,12 @@ void TForm_ErdBT::ShowBoundaryValues(const S_Var_BT_ErdBT &r) {
     TVariantData *v = FindVariantData(Node());
     const bool drawn = kind == BoundGroundSine || kind == BoundLinearLaw || kind == BoundExtFile ||
                        (kind >= BoundIsoPlate && kind <= BoundIsoBasementWall);
-    chart_BCTemp->Clear(0);
-    chart_BCTemp->Clear(1);
-    if (!drawn || !v)
+    boundaryChart_.Finish();
+    if (!drawn || !v) {
+        chart_BCTemp->Clear(0);
+        chart_BCTemp->Clear(1);
         return;
+    }
     const bool file = v->VarData.ExtFileInUse == 1;
     const std::size_t hours = static_cast<std::size_t>(HoursPerYear);
     std::vector<Real> te(hours, 0), tb(hours, 0);
@@ -983,9 +985,16 @@ void TForm_ErdBT::ShowBoundaryValues(const S_Var_BT_ErdBT &r) {
             last = h < r.TbFile.size() ? r.TbFile[h] : 0;
         tb[h] = last;
     }
-    chart_BCTemp->SetSteps(0, te);
-    chart_BCTemp->SetSteps(1, tb);
-    chart_BCTemp->FitLeftRange();
+    // Two lines of a year's steps, each laid out whole by the chart: in a refresh in pieces a
+    // piece of their own.
+    std::vector<kvgui::RefreshSteps::Step> fill;
+    fill.emplace_back([this, te = std::move(te), tb = std::move(tb)] {
+        chart_BCTemp->SetSteps(0, te);
+        chart_BCTemp->SetSteps(1, tb);
+        chart_BCTemp->FitLeftRange();
+        return false;
+    });
+    boundaryChart_.Begin(std::move(fill));
 }
 
 bool TForm_ErdBT::TakesLayerMaterial() const { return PageControl1->currentIndex() == 1; }

@@ -9,6 +9,7 @@
 
 #include "core/ground/GroundElement.h"
 #include "gui/ChartViews.h"
+#include "gui/RefreshSteps.h"
 #include "gui/layers/LayeredEditor.h"
 #include "gui/layers/LayeredHourChart.h"
 
@@ -45,6 +46,11 @@ public:
     void LoadFromElement(TData_ErdBT &element) override;
     void UpdateInfo() override { UpdateErdBTInfo(); }
     void ShowResults() override;
+    // A refresh of the results begun in pieces (kv::PiecedRefresh): its next step.
+    bool NextRefreshPiece() override {
+        return boundaryChart_.Next() || TLayeredKindEditor<IErdBTEditor, TData_ErdBT,
+                                                           kv::GroundHourTable>::NextRefreshPiece();
+    }
 
     void UpdateErdBTInfo();
     void FillBoundaryElementList();
@@ -156,6 +162,9 @@ private:
     void ShowBoundaryValues(const S_Var_BT_ErdBT &record);
 
     void ShowHourlyResults(const TData_ErdBT &element);
+
+    // The boundary chart's fill, a piece of its own in a refresh in pieces.
+    kvgui::RefreshSteps boundaryChart_;
 };
 
 // The time chart of the ground element: its ten series, their colours, the menu's items and

@@ -131,7 +131,11 @@ void THourlyChart::SetSteps(int series, const std::vector<Real> &hourly,
         pts.append(QPointF(h, v));
         pts.append(QPointF(h + 1, v));
     }
-    lines_[static_cast<std::size_t>(series)]->replace(pts);
+    // A series in a chart lays out its whole line anew on every replace, a year of steps a
+    // costly part of a window's refresh: the same steps (the same run shown again) stay.
+    QLineSeries *line = lines_[static_cast<std::size_t>(series)];
+    if (line->points() != pts)
+        line->replace(pts);
 }
 
 int THourlyChart::PointCount(int series) const {

@@ -902,7 +902,7 @@ void TForm_Zone::DrawSetPointCharts(const TData_Zone &zone) {
     auto draw = [](THourlyChart *chart, bool constant, bool file, const std::vector<Real> &v) {
         if (constant || file)
             return;
-        chart->Clear(0);
+        // The steps replace what the chart showed (the same steps stay as they are).
         chart->Clear(1);
         chart->SetSteps(0, v);
         // The scale stops following the data: 0 to 1.2 times the largest set point, at least 20.

@@ -484,9 +484,18 @@ TForm_Zone::PartFilled TForm_Zone::DrawDurationCurves(const EvaluationInputs::Cu
     PartFilled drawn;
     // The curves hold a value per step; their axis and slider count hours.
     const int perHour = std::max(1, in.StepsPerHour);
-    for (int s = 0; s < 3; ++s)
-        DrawSteps(Series(chartTStd, s), std::make_shared<CurvePoints>(durationCurves_, s, perHour));
+    // The axes are fitted to the curves before the lines take them: a line lays itself out
+    // anew for each axis that takes a new range, a year of hours each time.
+    AllSteps *curves[3] = {};
+    for (int s = 0; s < 3; ++s) {
+        Draw(Series(chartTStd, s), {});
+        curves[s] = KeepSteps(Series(chartTStd, s),
+                              std::make_shared<CurvePoints>(durationCurves_, s, perHour));
+    }
     FitAxes(chartTStd);
+    constexpr double all = std::numeric_limits<double>::max();
+    for (int s = 0; s < 3; ++s)
+        Draw(Series(chartTStd, s), curves[s]->Drawn(-all, all, -all, all));
     drawn.SliderEnd = static_cast<int>(durationCurves_->Te.size()) / perHour;
     drawn.KeepAxes({chartTStd});
     return drawn;

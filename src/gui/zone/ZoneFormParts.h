@@ -19,10 +19,10 @@
 #include <memory>
 
 #include "core/base/Numbers.h"
-#include "gui/EditorWidgets.h"
 #include "gui/ChartAxes.h"
 #include "gui/ChartMarkers.h"
 #include "gui/ChartReduce.h"
+#include "gui/EditorWidgets.h"
 #include "gui/QtText.h"
 
 namespace ZoneParts {
@@ -118,17 +118,16 @@ inline AllSteps *StepsOf(const QXYSeries *s) {
     return s->findChild<AllSteps *>("allSteps", Qt::FindDirectChildrenOnly);
 }
 
-// The series' steps as their chart shows them, drawn anew whenever one of its axes takes a new
-// range (once for all the axes that change together).
-inline void DrawSteps(QXYSeries *s, std::shared_ptr<const kvgui::SeriesPoints> points,
-                      int stepsPerHour = 1, std::function<long long(std::size_t)> hourOf = {}) {
+// The series' steps kept beside it, to be drawn anew whenever one of its axes takes a new range
+// (once for all the axes that change together); the series draws nothing of them yet.
+inline AllSteps *KeepSteps(QXYSeries *s, std::shared_ptr<const kvgui::SeriesPoints> points,
+                           int stepsPerHour = 1,
+                           std::function<long long(std::size_t)> hourOf = {}) {
     delete StepsOf(s);
     auto *steps = new AllSteps(s, std::move(points), stepsPerHour, std::move(hourOf));
-    constexpr double all = std::numeric_limits<double>::max();
-    Draw(s, steps->Drawn(-all, all, -all, all));
     QChart *chart = s->chart();
     if (!chart || chart->property("kvDrawsRanges").toBool())
-        return;
+        return steps;
     chart->setProperty("kvDrawsRanges", true);
     auto redraw = [chart] {
         if (chart->property("kvRedrawing").toBool())
@@ -145,14 +144,28 @@ inline void DrawSteps(QXYSeries *s, std::shared_ptr<const kvgui::SeriesPoints> p
                 for (QAbstractAxis *axis : series->attachedAxes())
                     (axis->orientation() == Qt::Horizontal ? x : y) =
                         qobject_cast<QValueAxis *>(axis);
-                if (x && y)
-                    Draw(series, steps->Drawn(x->min(), x->max(), y->min(), y->max()));
+                if (!x || !y)
+                    continue;
+                // A line lays itself out anew with every replace: the same points stay.
+                QList<QPointF> drawn = steps->Drawn(x->min(), x->max(), y->min(), y->max());
+                if (kvgui::PaintedOf(series) || series->points() != drawn)
+                    Draw(series, std::move(drawn));
             }
         });
     };
     for (QAbstractAxis *axis : chart->axes())
         if (auto *v = qobject_cast<QValueAxis *>(axis))
             QObject::connect(v, &QValueAxis::rangeChanged, chart, redraw);
+    return steps;
+}
+
+// The series' steps as their chart shows them, drawn anew whenever one of its axes takes a new
+// range.
+inline void DrawSteps(QXYSeries *s, std::shared_ptr<const kvgui::SeriesPoints> points,
+                      int stepsPerHour = 1, std::function<long long(std::size_t)> hourOf = {}) {
+    AllSteps *steps = KeepSteps(s, std::move(points), stepsPerHour, std::move(hourOf));
+    constexpr double all = std::numeric_limits<double>::max();
+    Draw(s, steps->Drawn(-all, all, -all, all));
 }
 
 // Calls `point` with every step of the shown series on an axis, or of every shown series without
