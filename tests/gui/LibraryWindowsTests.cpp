@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "EveryWindowWalk.h"
@@ -711,6 +713,27 @@ TEST_F(LibraryWindows, WallLibraryToMarkedFormsSkipsLockedElements) {
     EXPECT_FALSE(element(1).IsMarked());
     EXPECT_EQ(names(element(2).Walls[0]), names(lockedBefore[0]));
     EXPECT_TRUE(element(2).IsMarked());
+}
+
+// The library's take into the marked siblings clears their marks: the open editor's transfer
+// button goes out of view at once.
+TEST_F(LibraryWindows, WallLibraryToMarkedFormsHidesTheEditorsTransferButton) {
+    ASSERT_GE(folder->Count(), 2u);
+    QPushButton *transfer = C<QPushButton>(editor, "btnUebernehmenAll");
+    EXPECT_FALSE(transfer->isVisibleTo(editor));
+    for (const QTimer *t : editor->findChildren<QTimer *>())
+        EXPECT_FALSE(t->isActive() && !t->isSingleShot()) << t->objectName().toStdString();
+    Tree()->SelectNode(folder->Item(1));
+    Tree()->findChild<QAction *>("mnu_Mark")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(transfer->isVisibleTo(editor));
+    Tform_WDB *w = OpenWalls();
+    C<QPushButton>(w, "panel_Btn2")->click();
+    ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::Yes});
+    C<QPushButton>(w, "panel_Btn8")->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(NodeElement(folder->Item(1))->IsMarked());
+    EXPECT_FALSE(transfer->isVisibleTo(editor));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -513,8 +514,9 @@ TEST_F(WindowEditor, TransferButtonFollowsTheMarkAndKeepsTheTargetsOwnFields) {
     EXPECT_FALSE(transfer->isVisibleTo(w));
     TBTWindow &east = Element("East window");
     const std::string area = east.AREA, orient = east.DEG_ORIENT;
-    east.SetMark();
-    QTest::qWait(600);
+    Tree()->SelectNode(Node("East window"));
+    Tree()->findChild<QAction *>("mnu_Mark")->trigger();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(transfer->isVisibleTo(w));
     transfer->click();
     EXPECT_EQ(east.NAME, "East window");
@@ -523,8 +525,10 @@ TEST_F(WindowEditor, TransferButtonFollowsTheMarkAndKeepsTheTargetsOwnFields) {
     EXPECT_EQ(east.UFRM, "1.9");
     EXPECT_EQ(east.H, "1.1");
     EXPECT_TRUE(east.IsMarked());
-    east.ClearMark();
-    QTest::qWait(600);
+    // A window's transfer keeps the mark; the marked window deleted takes it away.
+    Tree()->SelectNode(Node("East window"));
+    Tree()->findChild<QAction *>("mnu_Delete")->trigger();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(transfer->isVisibleTo(w));
 }
 

@@ -476,7 +476,11 @@ bool TreeCommands::NodeMarkClick() {
     TTreeElement *element = SelectedElement();
     if (!element)
         return false;
+    // The mark reaches the tree's observers (an editor's transfer button) as a batch of one.
+    ProjectTree &tree = *selected_->Tree();
+    tree.BeginUpdate();
     element->SetMark();
+    tree.EndUpdate();
     return true;
 }
 

@@ -58,6 +58,7 @@
 #include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
+#include "gui/MarkedSiblingsWatch.h"
 #include "gui/SqueezeLabel.h"
 #include "gui/TreeWindow.h"
 #include "gui/adjacent/BTAdjForm.h"
@@ -239,10 +240,7 @@ TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNod
     connect(btnUebernehmenAllgData, &QPushButton::clicked, this,
             [this] { TransferToMarkedWindows(); });
     // The transfer button is in view while a window between zones of the variant is marked.
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    new TMarkedSiblingsWatch(this, btnUebernehmenAllgData, [this] {
         bool marked = false;
         kv::TreeNode *wall = Node() ? Node()->Parent() : nullptr;
         kv::TreeNode *folder = wall ? wall->Parent() : nullptr;
@@ -251,9 +249,8 @@ TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNod
                 if (auto *w = dynamic_cast<TADJWindow *>(NodeElement(folder->Item(i)->Item(k)));
                     w && w->IsMarked())
                     marked = true;
-        btnUebernehmenAllgData->setVisible(marked);
+        return marked;
     });
-    Timer1->start();
 
     // The window library's glazing list.
     std::vector<std::string> lines;

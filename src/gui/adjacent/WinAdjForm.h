@@ -88,7 +88,6 @@ public:
     TScheduleGrid *grid_TT = nullptr;
     THourlyChart *chartTT = nullptr;
     QChartView *chart_opticalProp = nullptr, *chart_Qmon = nullptr;
-    QTimer *Timer1 = nullptr;
     TResultPage *resultPage = nullptr;
     TResultChart *transGraph = nullptr;
 

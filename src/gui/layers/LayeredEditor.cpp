@@ -45,6 +45,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
+#include "gui/MarkedSiblingsWatch.h"
 #include "gui/ProfileChartLook.h"
 #include "gui/QtText.h"
 #include "gui/TreeWindow.h"
@@ -131,12 +132,7 @@ TLayeredEditor::Frame TLayeredEditor::BuildFrame(const QString &title, int gener
         ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", page);
     });
     connect(btnUebernehmenAll, &QPushButton::clicked, this, [this] { TransferToMarked(); });
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { btnUebernehmenAll->setVisible(HasMarkedElements()); });
-    Timer1->start();
+    new TMarkedSiblingsWatch(this, btnUebernehmenAll, [this] { return HasMarkedElements(); });
     return {pages.content, pages.pages};
 }
 

@@ -22,6 +22,7 @@
 #include "core/shell/ShellProject.h"
 #include "core/tree/TreeElement.h"
 #include "gui/EditorBase.h"
+#include "gui/MarkedSiblingsWatch.h"
 #include "gui/layers/LayeredHourChart.h"
 
 class QChart;
@@ -98,7 +99,6 @@ public:
 
     QTabWidget *PageControl1 = nullptr;
     QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
-    QTimer *Timer1 = nullptr;
 
     TLayerGrid *gridSchichten = nullptr;
     TLayerSectionView *sectionView = nullptr;
@@ -504,7 +504,9 @@ int TakeIntoMarkedSiblings(Form *form, const TWandWDB &entry, TakeElement takeEl
             takeElement(*target, n);
         }
     }
-    if (counted > 0)
+    if (counted > 0) {
         kv::ShellRefreshStates();
+        NoticeMarkChanges(folder->Tree());
+    }
     return counted;
 }

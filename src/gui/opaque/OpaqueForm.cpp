@@ -38,6 +38,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
+#include "gui/MarkedSiblingsWatch.h"
 #include "gui/ProjectionFields.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/ExtColumnList.h"
@@ -153,14 +154,10 @@ void TFormVarBTopak::ConnectBottomBar() {
     });
 }
 
-// Timer1 shows the transfer button while a sibling is marked; Timer2 plays the layer view.
+// The transfer button is in view while a sibling is marked; Timer2 plays the layer view.
 void TFormVarBTopak::StartTimers() {
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { btnUebernehmenAll->setVisible(IsAnyOpakSiblingMarked(Node())); });
-    Timer1->start();
+    new TMarkedSiblingsWatch(this, btnUebernehmenAll,
+                             [this] { return IsAnyOpakSiblingMarked(Node()); });
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(1);

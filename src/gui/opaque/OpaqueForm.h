@@ -213,7 +213,7 @@ public:
     // Bottom.
     QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
     QLabel *lb_NoValidData = nullptr;
-    QTimer *Timer1 = nullptr, *Timer2 = nullptr;
+    QTimer *Timer2 = nullptr;
 
 protected:
     bool ValidateAndAccept() override;

@@ -51,6 +51,7 @@
 #include "core/zone/ZoneElement.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
+#include "gui/MarkedSiblingsWatch.h"
 #include "gui/ProjectionFields.h"
 #include "gui/QtText.h"
 #include "gui/TreeWindow.h"
@@ -140,11 +141,7 @@ TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::
     connect(btn_Help, &QPushButton::clicked, this, [this] { btn_HelpClick(); });
     connect(btnUebernehmenAll, &QPushButton::clicked, this, [this] { btnUebernehmenAllClick(); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
+    new TMarkedSiblingsWatch(this, btnUebernehmenAll, [this] { return AnyWindowMarked(Node()); });
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(1);
@@ -1131,8 +1128,6 @@ bool TFormVarBTtrans::OpticsKeyAllowed(int r, int c, QChar ch, QString &refusal)
 }
 
 // ---------------------------------------------------------------- transfer
-
-void TFormVarBTtrans::Timer1Timer() { btnUebernehmenAll->setVisible(AnyWindowMarked(Node())); }
 
 void TFormVarBTtrans::btnUebernehmenAllClick() {
     if (kv::RefusedDuringRun())

@@ -79,7 +79,6 @@ public:
     void ShowSunGeometry();
     void ShowHourView();
     // The transfer button's timer tick, and the transfer.
-    void Timer1Timer();
     void btnUebernehmenAllClick();
     // Copies the source into the working copy, keeping this window's own fields, and shows it.
     bool TransferToForm(const TBTWindow &source);
@@ -187,7 +186,7 @@ public:
     // Bottom bar.
     QPushButton *btn_Help, *btnUebernehmenAll;
     QLabel *lb_NoValidData;
-    QTimer *Timer1, *Timer2;
+    QTimer *Timer2;
     // Results.
     QPushButton *bt_Result1, *bt_Result2, *bt_Result3;
     QWidget *panel_transGraph, *panel_transTab, *panel_transGraphS, *panel_Legende;
