@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 
 #include "core/base/Numbers.h"
@@ -62,10 +64,34 @@ void SetPoints(QXYSeries *s, ChartPoints points, int stepsPerHour = 1) {
     });
 }
 
-// A scatter whose x is no time: the hour of each step given.
-void SetPoints(QXYSeries *s, ChartPoints points, int stepsPerHour, std::vector<int> hours) {
-    DrawSteps(s, kvgui::Held(std::move(points)), stepsPerHour,
+// A series' steps kept, not drawn yet: the chart's axes are fitted to them first (see DrawKept).
+// A line lays itself out anew for each axis that takes a new range, a year of steps each time.
+void KeepPoints(QXYSeries *s, ChartPoints points, int stepsPerHour = 1) {
+    Draw(s, {});
+    auto held = kvgui::Held(std::move(points));
+    if (!qobject_cast<QScatterSeries *>(s)) {
+        KeepSteps(s, std::move(held));
+        return;
+    }
+    const kvgui::SeriesPoints *steps = held.get();
+    KeepSteps(s, held, stepsPerHour, [steps, stepsPerHour](std::size_t k) {
+        return kvgui::HourOfStep((*steps)[k].x(), stepsPerHour);
+    });
+}
+
+// A scatter whose x is no time, kept: the hour of each step given.
+void KeepPoints(QXYSeries *s, ChartPoints points, int stepsPerHour, std::vector<int> hours) {
+    Draw(s, {});
+    KeepSteps(s, kvgui::Held(std::move(points)), stepsPerHour,
               [hours = std::move(hours)](std::size_t k) { return hours[k]; });
+}
+
+// The kept steps of the given series drawn, once the axes are fitted to them.
+void DrawKept(std::initializer_list<QXYSeries *> series) {
+    constexpr double all = std::numeric_limits<double>::max();
+    for (QXYSeries *s : series)
+        if (AllSteps *steps = StepsOf(s))
+            Draw(s, steps->Drawn(-all, all, -all, all));
 }
 
 // The duration curves by the frequency chart's series: Tz, Top, Te.
@@ -421,14 +447,16 @@ TForm_Zone::PartFilled TForm_Zone::DrawDinChart(const EvaluationInputs::OverTemp
     const int n = o.StepsPerHour;
     OverTempChart oc = OverTempChartOf(rows, n, o.StartHour, o.OperatingHoursDefined, o.ZoneType,
                                        o.Tref, o.LimitKh);
-    SetPoints(Series(chart_DIN4108, 0), std::move(oc.TopOrange), n);
-    SetPoints(Series(chart_DIN4108, 1), std::move(oc.Reference));
-    SetPoints(Series(chart_DIN4108, 2), std::move(oc.AreaGreen));
-    SetPoints(Series(chart_DIN4108, 3), std::move(oc.TopRose), n);
-    SetPoints(Series(chart_DIN4108, 4), std::move(oc.AreaRed));
+    KeepPoints(Series(chart_DIN4108, 0), std::move(oc.TopOrange), n);
+    KeepPoints(Series(chart_DIN4108, 1), std::move(oc.Reference));
+    KeepPoints(Series(chart_DIN4108, 2), std::move(oc.AreaGreen));
+    KeepPoints(Series(chart_DIN4108, 3), std::move(oc.TopRose), n);
+    KeepPoints(Series(chart_DIN4108, 4), std::move(oc.AreaRed));
     FitTimeAxis(chart_DIN4108);
     FitValueAxis(chart_DIN4108, Axis(chart_DIN4108, Qt::AlignLeft));
     FitDegreeHourAxis(chart_DIN4108);
+    DrawKept({Series(chart_DIN4108, 0), Series(chart_DIN4108, 1), Series(chart_DIN4108, 2),
+              Series(chart_DIN4108, 3), Series(chart_DIN4108, 4)});
     PartFilled drawn;
     drawn.KeepAxes({chart_DIN4108});
     return drawn;
@@ -464,18 +492,19 @@ TForm_Zone::PartFilled TForm_Zone::DrawComfortCharts(const EvaluationInputs::Com
     ComfortPoints(cc, rows, pi);
     QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
     QChartView *other = pi.Adaptive ? chart_DIN16798a : chart_DIN16798;
-    SetPoints(Series(cv, 0), std::move(cc.CoolingPeriodPoints), n,
-              std::move(cc.CoolingPeriodHours));
-    SetPoints(Series(cv, 7), std::move(cc.HeatingPeriodPoints), n,
-              std::move(cc.HeatingPeriodHours));
-    SetPoints(Series(other, 0), {});
-    SetPoints(Series(other, 7), {});
+    KeepPoints(Series(cv, 0), std::move(cc.CoolingPeriodPoints), n,
+               std::move(cc.CoolingPeriodHours));
+    KeepPoints(Series(cv, 7), std::move(cc.HeatingPeriodPoints), n,
+               std::move(cc.HeatingPeriodHours));
+    KeepPoints(Series(other, 0), {});
+    KeepPoints(Series(other, 7), {});
     FitAxes(cv);
     // Against the running mean the time axis ends at its largest value; against Te it follows
     // the points.
     if (pi.Adaptive && !pi.AgainstTe)
         if (QValueAxis *x = Axis(cv, Qt::AlignBottom); x && c.TrmMax > x->min())
             x->setMax(static_cast<qreal>(c.TrmMax));
+    DrawKept({Series(cv, 0), Series(cv, 7), Series(other, 0), Series(other, 7)});
     drawn.KeepAxes({chart_DIN16798, chart_DIN16798a});
     return drawn;
 }
