@@ -167,6 +167,35 @@ void WorkGoesOn() {
         WorkUnitDone(lastMark.Phase, lastMark.Done, lastMark.Total);
 }
 
+namespace {
+int piecesOpen = 0;
+bool piecesLetting = false;
+std::chrono::steady_clock::time_point pieceBegan;
+} // namespace
+
+EventsBetweenPieces::EventsBetweenPieces() {
+    if (piecesOpen++ == 0)
+        pieceBegan = std::chrono::steady_clock::now();
+}
+
+EventsBetweenPieces::~EventsBetweenPieces() { --piecesOpen; }
+
+void PieceOfWorkDone() {
+    if (piecesOpen == 0 || piecesLetting || work.letting || RunBusy())
+        return;
+    if (std::chrono::steady_clock::now() - pieceBegan < PieceTime)
+        return;
+    piecesLetting = true;
+    try {
+        CurrentUi().processEvents();
+    } catch (...) {
+        piecesLetting = false;
+        throw;
+    }
+    piecesLetting = false;
+    pieceBegan = std::chrono::steady_clock::now();
+}
+
 WorkPhase CurrentWorkPhase() { return work.phase; }
 
 const char *WorkPhaseName(WorkPhase phase) {

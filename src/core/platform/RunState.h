@@ -135,6 +135,20 @@ bool WorkUnitDone(WorkPhase phase, int done, int total);
 // nothing.
 void WorkGoesOn();
 
+// Long work outside a run, on a project nobody can touch meanwhile (the elements of a project just
+// read, computed one by one): while an EventsBetweenPieces lives, each PieceOfWorkDone lets the
+// windows repaint and the timers run once a piece of a few hundredths of a second has passed. The
+// user's clicks and keys wait until the work has returned. Nested scopes share the outer's pace;
+// during a run, or within the events let through, it does nothing.
+class EventsBetweenPieces {
+public:
+    EventsBetweenPieces();
+    ~EventsBetweenPieces();
+    EventsBetweenPieces(const EventsBetweenPieces &) = delete;
+    EventsBetweenPieces &operator=(const EventsBetweenPieces &) = delete;
+};
+void PieceOfWorkDone();
+
 // The phase of the last mark of the paced work, None outside it.
 WorkPhase CurrentWorkPhase();
 

@@ -5,6 +5,7 @@
 #include "core/base/Numbers.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/GenericElement.h"
 #include "core/tree/NodeDescr.h"
@@ -140,6 +141,8 @@ void RefreshElementStates() {
     request.OriginNode = root;
     NodeElement(root)->Service(request);
     kv::CurrentUi().processEvents();
+    // A building of many rooms is computed in pieces, with the windows repainted between them.
+    const kv::EventsBetweenPieces pieces;
     NodeElement(root)->Calculate(root);
     RefreshAllVariants();
 }

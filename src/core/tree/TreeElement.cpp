@@ -131,7 +131,10 @@ void TTreeElement::PasteFromList(const std::string &, kv::TreeNode *target, cons
 void TTreeElement::CalculateChildren(kv::TreeNode *node) {
     ForEachChildElement(
         node, [] { kv::FatalAssert("Element", "SrcApp\\UData", 561); },
-        [](kv::TreeNode *child, TTreeElement *element) { element->Calculate(child); });
+        [](kv::TreeNode *child, TTreeElement *element) {
+            element->Calculate(child);
+            kv::PieceOfWorkDone();
+        });
 }
 
 void TTreeElement::WriteChildren(kv::TreeNode *node, TTextList &list, int depth) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/base/Schedule.h"
@@ -28,6 +30,24 @@ void ReadColumnIfChosen(std::uint8_t chosen, std::int32_t column, const TVariant
     const S_Variant_Data &v = variant->VarData;
     ReadExtDataColumn(std::filesystem::path(variant->EXT_FILE), column, v.ExtColumnCount, hourly,
                       valuesOk, range, rangeFinding);
+}
+
+// The bounds of the running-mean axis follow from the variant's outdoor year and the zone's weight
+// alone, so the zones of one variant share them: the last ones worked out are kept with what they
+// came from and given again while both are the same.
+std::pair<Real, Real> RunningMeanAxisBounds(const std::vector<Real> &te, Real a) {
+    thread_local std::vector<Real> lastTe;
+    thread_local Real lastA = 0;
+    thread_local bool known = false;
+    thread_local std::pair<Real, Real> bounds;
+    if (!known || !(a == lastA) || te != lastTe) {
+        const OutdoorMeans means = ComputeOutdoorMeans(te, a, false);
+        bounds = {means.TrmAxisMin, means.TrmAxisMax};
+        lastTe = te;
+        lastA = a;
+        known = true;
+    }
+    return bounds;
 }
 
 ComfortInputs ComfortSettings(const S_Data_Zone &zone) {
@@ -89,9 +109,7 @@ void ZoneHourlySetPoints(S_Data_Zone &zone, const TVariantData *variant,
     if (!valuesOk)
         zone.ExtFileValuesValid = 0;
     kv::DropZeroSeries(zone.AddHeatPower);
-    const OutdoorMeans means = ComputeOutdoorMeans(te, zone.a_TRM, false);
-    zone.TrmMin = means.TrmAxisMin;
-    zone.TrmMax = means.TrmAxisMax;
+    std::tie(zone.TrmMin, zone.TrmMax) = RunningMeanAxisBounds(te, zone.a_TRM);
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+// The elements of a project just read are computed in pieces: a building of many rooms does not
+// hold the windows unpainted until its last element is done.
+#include "ProjectTestSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "../../tools/ScaleProject.h"
+#include "core/tree/Loading.h"
+
+using namespace projtest;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Notes when the events were let through.
+struct PassClock : kv::ScriptedUiPort {
+    std::vector<Clock::time_point> passes;
+    void processEvents() override {
+        kv::ScriptedUiPort::processEvents();
+        passes.push_back(Clock::now());
+    }
+};
+
+using OpenPieces = RunEnv;
+
+TEST_F(OpenPieces, ComputingTheElementsOfManyRoomsLetsTheWindowsRepaintBetweenPieces) {
+    const fs::path project = scratch / "rooms.kvd";
+    ASSERT_EQ(kv::scale::Make("--zones", 200,
+                              fs::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd", project),
+              0);
+    std::unique_ptr<kv::ProjectTree> tree = OpenProject(project);
+    ASSERT_TRUE(tree);
+    PassClock port;
+    RefreshElementStates();
+    const Clock::time_point ended = Clock::now();
+    ASSERT_FALSE(port.passes.empty());
+    // After the state icons the events go through; whatever the computing takes beyond a few
+    // pieces, it is not one stretch.
+    const auto computing = ended - port.passes.front();
+    if (computing >= std::chrono::milliseconds(150)) {
+        EXPECT_GE(port.passes.size(), 2u);
+    }
+    tree.reset();
+}
+
+} // namespace
