@@ -58,6 +58,45 @@ struct StartOutOfMemory : RunEnv {
         return cmd->BtnRunClick();
     }
     TVariantData &Variant() { return *FindVariantData(variantNode); }
+
+    // For a death test's process: a START for the reference figures; a START under the
+    // address-space limit `limit()` gives, then `check(fail, shown)` on what it left (`shown`:
+    // whether the run showed itself running); and with the limit lifted a START that must give the
+    // first one's figures. The process exits with the bits of the checks that failed: 8 for the
+    // last START, 64 when the first did not run, 128 when the limited START threw.
+    template <class Limit, class Check>
+    [[noreturn]] void StartUnderAddressSpaceLimit(const Limit &limit, const Check &check) {
+        int failed = 0;
+        const auto fail = [&failed](int bit, const std::string &why) {
+            failed |= bit;
+            std::fprintf(stderr, "%s\n", why.c_str());
+        };
+        if (!Start() || Variant().VarData.ResultsValid != 1)
+            std::_Exit(64);
+        const std::vector<Real> reference = ZoneLoads(cmd->Tree());
+        bool shown = false;
+        cmd->OnRunStateChanged = [&shown](bool running) { shown = shown || running; };
+        rlimit saved{};
+        getrlimit(RLIMIT_AS, &saved);
+        rlimit low = saved;
+        low.rlim_cur = limit();
+        ui.Clear();
+        setrlimit(RLIMIT_AS, &low);
+        try {
+            Start();
+        } catch (...) {
+            std::_Exit(128); // out of START: the program would have ended
+        }
+        setrlimit(RLIMIT_AS, &saved);
+        cmd->OnRunStateChanged = {};
+        check(fail, shown);
+        ui.Clear();
+        if (!Start() || !ui.Boxes.empty() || Variant().VarData.ResultsValid != 1 ||
+            ZoneLoads(cmd->Tree()) != reference)
+            fail(8, "the next START did not run as the first: " +
+                        ::testing::PrintToString(ui.Texts()));
+        std::_Exit(failed);
+    }
 };
 
 // The memory fails once at each place: in the preparation of the second zone, in its hourly
@@ -132,40 +171,20 @@ TEST_F(StartOutOfMemory, AnAddressSpaceLimitBelowWhatTheProgramHoldsEndsTheNextS
         GTEST_SKIP() << "the address sanitizer ends a process whose memory is refused";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto startUnderTheLimit = [this] {
-        int failed = 0;
-        const auto fail = [&failed](int bit, const std::string &why) {
-            failed |= bit;
-            std::fprintf(stderr, "%s\n", why.c_str());
-        };
-        if (!Start() || Variant().VarData.ResultsValid != 1)
-            std::_Exit(64);
-        const std::vector<Real> reference = ZoneLoads(cmd->Tree());
-        rlimit saved{};
-        getrlimit(RLIMIT_AS, &saved);
-        rlimit low = saved;
-        low.rlim_cur = MappedBytes();
-        setrlimit(RLIMIT_AS, &low);
-        ui.Clear();
-        try {
-            Start();
-        } catch (...) {
-            std::_Exit(128); // out of START: the program would have ended
-        }
-        setrlimit(RLIMIT_AS, &saved);
-        const std::string text = ui.Boxes.size() == 1 ? ui.Boxes[0].Text : std::string();
-        if (text.rfind("NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation need about ",
-                       0) != 0)
-            fail(1, "no refusal: " + ::testing::PrintToString(ui.Texts()));
-        if (text.find("; the address-space limit (ulimit -v) leaves them ") == std::string::npos)
-            fail(2, "the limit is not named: " + text);
-        if (Variant().VarData.ResultsValid != 0 || kv::RunBusy())
-            fail(4, "the results were kept or the program stayed busy");
-        ui.Clear();
-        if (!Start() || !ui.Boxes.empty() || Variant().VarData.ResultsValid != 1 ||
-            ZoneLoads(cmd->Tree()) != reference)
-            fail(8, "the next START did not run as the first: " +
-                        ::testing::PrintToString(ui.Texts()));
-        std::_Exit(failed);
+        StartUnderAddressSpaceLimit(
+            [] { return MappedBytes(); },
+            [this](const auto &fail, bool) {
+                const std::string text = ui.Boxes.size() == 1 ? ui.Boxes[0].Text : std::string();
+                if (text.rfind(
+                        "NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation need about ",
+                        0) != 0)
+                    fail(1, "no refusal: " + ::testing::PrintToString(ui.Texts()));
+                if (text.find("; the address-space limit (ulimit -v) leaves them ") ==
+                    std::string::npos)
+                    fail(2, "the limit is not named: " + text);
+                if (Variant().VarData.ResultsValid != 0 || kv::RunBusy())
+                    fail(4, "the results were kept or the program stayed busy");
+            });
     };
     EXPECT_EXIT(startUnderTheLimit(), ::testing::ExitedWithCode(0), "");
 }
@@ -179,43 +198,19 @@ TEST_F(StartOutOfMemory, ALimitBelowWhatTheProgramMapsRefusesTheStartBeforeAnyLe
         GTEST_SKIP() << "the address sanitizer ends a process whose memory is refused";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto startBelowTheLimit = [this] {
-        int failed = 0;
-        const auto fail = [&failed](int bit, const std::string &why) {
-            failed |= bit;
-            std::fprintf(stderr, "%s\n", why.c_str());
-        };
-        if (!Start() || Variant().VarData.ResultsValid != 1)
-            std::_Exit(64);
-        const std::vector<Real> reference = ZoneLoads(cmd->Tree());
-        bool shown = false;
-        cmd->OnRunStateChanged = [&shown](bool running) { shown = shown || running; };
-        rlimit saved{};
-        getrlimit(RLIMIT_AS, &saved);
-        rlimit low = saved;
-        low.rlim_cur = (MappedBytes() - kv::FreeHeapBytes()) / 4 * 3;
-        ui.Clear();
-        setrlimit(RLIMIT_AS, &low);
-        try {
-            Start();
-        } catch (...) {
-            std::_Exit(128); // out of START: the program would have ended
-        }
-        setrlimit(RLIMIT_AS, &saved);
-        cmd->OnRunStateChanged = {};
-        if (shown || ui.ProcessEventsCalls != 0)
-            fail(1, "events were let through before the refusal");
-        const std::string text = ui.Boxes.size() == 1 ? ui.Boxes[0].Text : std::string();
-        if (text.rfind("NOT ENOUGH MEMORY !!!\r\n\n", 0) != 0 ||
-            text.find("; the address-space limit (ulimit -v) leaves 0 MB.") == std::string::npos)
-            fail(2, "no refusal naming the limit: " + ::testing::PrintToString(ui.Texts()));
-        if (kv::RunBusy())
-            fail(4, "the program stayed busy");
-        ui.Clear();
-        if (!Start() || !ui.Boxes.empty() || Variant().VarData.ResultsValid != 1 ||
-            ZoneLoads(cmd->Tree()) != reference)
-            fail(8, "the next START did not run as the first: " +
-                        ::testing::PrintToString(ui.Texts()));
-        std::_Exit(failed);
+        StartUnderAddressSpaceLimit(
+            [] { return (MappedBytes() - kv::FreeHeapBytes()) / 4 * 3; },
+            [this](const auto &fail, bool shown) {
+                if (shown || ui.ProcessEventsCalls != 0)
+                    fail(1, "events were let through before the refusal");
+                const std::string text = ui.Boxes.size() == 1 ? ui.Boxes[0].Text : std::string();
+                if (text.rfind("NOT ENOUGH MEMORY !!!\r\n\n", 0) != 0 ||
+                    text.find("; the address-space limit (ulimit -v) leaves 0 MB.") ==
+                        std::string::npos)
+                    fail(2, "no refusal naming the limit: " + ::testing::PrintToString(ui.Texts()));
+                if (kv::RunBusy())
+                    fail(4, "the program stayed busy");
+            });
     };
     EXPECT_EXIT(startBelowTheLimit(), ::testing::ExitedWithCode(0), "");
 }

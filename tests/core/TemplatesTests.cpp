@@ -419,25 +419,35 @@ std::uint64_t ResidentHeapBytes() {
     return bytes;
 }
 
-// A project closed takes the memory of its results with it: the heap that held them keeps no
-// more of them resident than a small part, whatever project the program goes on with.
-TEST_F(ShippedTemplates, ClosingAProjectGivesTheMemoryOfItsResultsBack) {
+// Template 1 made twelve zones, opened and run once, as a freshly started program holds it: none
+// of what earlier tests freed is resident. `open` is the heap resident with the project open,
+// `results` what the run added to it.
+void OpenAndRunTwelveZones(const fs::path &scratch, std::unique_ptr<kv::TreeCommands> &commands,
+                           std::uint64_t &open, std::uint64_t &results) {
     const fs::path project = scratch / "twelve.kvd";
     ASSERT_EQ(kv::scale::Make("--zones", 12, TemplateFile(1), project), 0);
-    auto commands = std::make_unique<kv::TreeCommands>();
+    commands = std::make_unique<kv::TreeCommands>();
     ASSERT_TRUE(OpenProjectFile(commands->Tree(), project, &commands->ProjectLoading));
     RefreshElementStates();
-    // As a freshly started program holds it: none of what earlier tests freed is resident.
     kv::GiveBackFreeHeap();
-    const std::uint64_t open = ResidentHeapBytes();
+    open = ResidentHeapBytes();
     TVariantData &variant = *FindVariantData(commands->Tree().GetFirstNode()->Item(0));
     {
         kv::VariantRunTarget target(variant);
         ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
     }
-    const std::uint64_t results = ResidentHeapBytes() - open;
+    results = ResidentHeapBytes() - open;
     // Twelve zones' series of a year, on the heap advised for huge pages.
     ASSERT_GT(results, std::uint64_t{64} << 20);
+}
+
+// A project closed takes the memory of its results with it: the heap that held them keeps no
+// more of them resident than a small part, whatever project the program goes on with.
+TEST_F(ShippedTemplates, ClosingAProjectGivesTheMemoryOfItsResultsBack) {
+    std::unique_ptr<kv::TreeCommands> commands;
+    std::uint64_t open = 0;
+    std::uint64_t results = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenAndRunTwelveZones(scratch, commands, open, results));
     commands.reset();
     EXPECT_LT(ResidentHeapBytes(), open + results / 8);
 }
@@ -446,20 +456,10 @@ TEST_F(ShippedTemplates, ClosingAProjectGivesTheMemoryOfItsResultsBack) {
 // close itself; blocks allocated meanwhile keep what was written to them, and in the end no more
 // of the results stays resident than when it goes back at once.
 TEST_F(ShippedTemplates, ClosingAProjectBesideAWindowGivesItsMemoryBackBetweenTheEvents) {
-    const fs::path project = scratch / "twelve.kvd";
-    ASSERT_EQ(kv::scale::Make("--zones", 12, TemplateFile(1), project), 0);
-    auto commands = std::make_unique<kv::TreeCommands>();
-    ASSERT_TRUE(OpenProjectFile(commands->Tree(), project, &commands->ProjectLoading));
-    RefreshElementStates();
-    kv::GiveBackFreeHeap();
-    const std::uint64_t open = ResidentHeapBytes();
-    TVariantData &variant = *FindVariantData(commands->Tree().GetFirstNode()->Item(0));
-    {
-        kv::VariantRunTarget target(variant);
-        ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
-    }
-    const std::uint64_t results = ResidentHeapBytes() - open;
-    ASSERT_GT(results, std::uint64_t{64} << 20);
+    std::unique_ptr<kv::TreeCommands> commands;
+    std::uint64_t open = 0;
+    std::uint64_t results = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenAndRunTwelveZones(scratch, commands, open, results));
     int begun = 0;
     kv::SetHeapGiveBackDriver([&] { ++begun; });
     commands.reset();

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "core/platform/Globals.h"
@@ -21,6 +22,8 @@
 #include "gui/MainWindow.h"
 #include "gui/MessagePanel.h"
 #include "gui/TreeWindow.h"
+
+#include <sys/wait.h>
 
 namespace maintest {
 
@@ -130,6 +133,32 @@ struct MainFixture : ::testing::Test {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
+    }
+    // Template 1 as shipped, or with `edit` applied to its lines first, opened from the test's
+    // folder; `node` becomes its node named `name`.
+    void OpenTemplate1(const std::function<void(QByteArray &)> &edit, const char *name,
+                       kv::TreeNode *&node) {
+        QFile f(QString(KV_SOURCE_DIR) + "/Templates/template1.kvd");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        if (edit)
+            edit(bytes);
+        const QString path = dir.filePath("template1.kvd");
+        WriteFile(path, bytes);
+        ASSERT_TRUE(form->OpenProjectFile(path));
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (n->Text() == name)
+                node = n;
+        ASSERT_NE(node, nullptr) << name;
+    }
+    // Waits for a forked child that exits with the bits of the checks it failed; `failed` becomes
+    // those bits. A child ended by a signal fails the test.
+    static void WaitForChild(pid_t pid, int &failed) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_FALSE(WIFSIGNALED(status)) << "the program ended by signal " << WTERMSIG(status);
+        ASSERT_TRUE(WIFEXITED(status));
+        failed = WEXITSTATUS(status);
     }
 };
 

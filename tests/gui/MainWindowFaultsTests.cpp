@@ -668,11 +668,8 @@ TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
         }
         ::_exit(failed);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "the program ended by signal " << WTERMSIG(status);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int failed = WEXITSTATUS(status);
+    int failed = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitForChild(pid, failed));
     EXPECT_EQ(failed & 1, 0) << "the failed save did not say it ran out of memory";
     EXPECT_EQ(failed & 2, 0) << "the failed open did not say it ran out of memory";
     EXPECT_EQ(failed & 4, 0) << "the open project or its edits were not kept";

@@ -1390,18 +1390,7 @@ struct OpaqueTemplateOne : MainFixture {
     }
     // The template as shipped, or with `edit` applied to its lines first.
     void OpenTemplate(const std::function<void(QByteArray &)> &edit = {}) {
-        QFile f(QString(KV_SOURCE_DIR) + "/Templates/template1.kvd");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray bytes = f.readAll();
-        if (edit)
-            edit(bytes);
-        const QString path = dir.filePath("template1.kvd");
-        WriteFile(path, bytes);
-        ASSERT_TRUE(form->OpenProjectFile(path));
-        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
-            if (n->Text() == "External wall south")
-                wall = n;
-        ASSERT_NE(wall, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenTemplate1(edit, "External wall south", wall));
         ASSERT_EQ(wall->Count(), 1u);
         ui.Clear();
     }

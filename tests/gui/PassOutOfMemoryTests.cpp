@@ -39,17 +39,12 @@ struct PassOutOfMemory : MainFixture {
         kv::SetRunEntryHook(
             [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
         // A week of January: the run is the check of a later START, not its figures.
-        QFile f(QString(KV_SOURCE_DIR) + "/Templates/template1.kvd");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray bytes = f.readAll();
-        bytes.replace("STOPD     = 30", "STOPD     = 6").replace("STOPM     = 11", "STOPM     = 0");
-        const QString path = dir.filePath("template1.kvd");
-        WriteFile(path, bytes);
-        ASSERT_TRUE(form->OpenProjectFile(path));
-        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
-            if (n->Text() == "External wall south")
-                wall = n;
-        ASSERT_NE(wall, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenTemplate1(
+            [](QByteArray &bytes) {
+                bytes.replace("STOPD     = 30", "STOPD     = 6")
+                    .replace("STOPM     = 11", "STOPM     = 0");
+            },
+            "External wall south", wall));
         ui.Clear();
     }
     void TearDown() override {
@@ -162,11 +157,8 @@ TEST_F(PassOutOfMemory, AStartBelowTheAddressSpaceLimitIsRefusedBeforeTheWindows
         }
         ::_exit(failed);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "the program ended by signal " << WTERMSIG(status);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int failed = WEXITSTATUS(status);
+    int failed = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitForChild(pid, failed));
     EXPECT_EQ(failed & 1, 0) << "no memory refusal";
     EXPECT_EQ(failed & 2, 0) << "the program stayed busy";
     EXPECT_EQ(failed & 4, 0) << "the next START did not run";
