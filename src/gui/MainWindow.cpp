@@ -320,6 +320,21 @@ TFElementeTree *TMainForm::ReplaceTreeWindow(TFElementeTree *loaded, const QStri
     return loaded;
 }
 
+std::function<void()> TMainForm::SetLoadedTreeAside(TFElementeTree *loaded) {
+    auto loadedShared = std::make_shared<kv::MainShared>(std::move(kv::Shared()));
+    kv::Shared() = sharedBeforeLoad;
+    if (FElementeTree) {
+        FElementeTree->Commands().MakeCurrent();
+    } else {
+        kv::SetCurrentProjectTree(nullptr);
+        kv::SetTreeMessageList(nullptr);
+    }
+    return [loaded, loadedShared] {
+        kv::Shared() = std::move(*loadedShared);
+        loaded->Commands().MakeCurrent();
+    };
+}
+
 void TMainForm::DropFailedTreeWindow(TFElementeTree *failed) {
     delete failed;
     kv::Shared() = sharedBeforeLoad;
@@ -427,11 +442,20 @@ bool TMainForm::OpenProjectFile(const QString &path) {
     // edits, its clipboard and its editors exactly as they were.
     TFElementeTree *tree = nullptr;
     bool replaced = false;
+    // A large building is read and computed in pieces, the windows repainting between them.
+    const kv::EventsBetweenPieces pieces;
     try {
         tree = NewTreeWindow();
         std::vector<std::string> lines;
-        if (!::OpenProjectFile(tree->Tree(), path.toStdString(), &tree->Commands().ProjectLoading,
-                               &lines)) {
+        bool read = false;
+        {
+            // Until it replaces the open project, the project being read is no window's: the
+            // events between its pieces meet the open project as the program's.
+            const kv::EventsSetAside aside([this, tree] { return SetLoadedTreeAside(tree); });
+            read = ::OpenProjectFile(tree->Tree(), path.toStdString(),
+                                     &tree->Commands().ProjectLoading, &lines);
+        }
+        if (!read) {
             DropFailedTreeWindow(tree);
             return false;
         }
@@ -446,6 +470,7 @@ bool TMainForm::OpenProjectFile(const QString &path) {
         tree->Commands().SetModified(modified);
         SetSaveButtons(true, modified);
         tree->SelectNode(tree->Tree().GetFirstNode());
+        kv::PieceOfWorkDone();
         ShowLoadWarnings(lines);
         return true;
     } catch (const std::bad_alloc &) {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,9 @@ private:
     QString templatesFolder;
     QPointer<TFElementeTree> FElementeTree;
     QPointer<QMdiSubWindow> treeSub;
+    // What the events let through during a read see: the open project, not `loaded`; gives back
+    // what makes `loaded` current again.
+    std::function<void()> SetLoadedTreeAside(TFElementeTree *loaded);
     kv::MainShared sharedBeforeLoad;
     std::string readerFileBeforeLoad;
     QTimer firstTickTimer;

@@ -234,10 +234,12 @@ void CollectBoundaryElements(std::vector<S_Var_BT_ErdBT> &copies,
         }
         pointers.push_back(&e.Data);
         // The check and the totals read the element's inputs: the last run's results in every
-        // copy would hold them twice while the next run reserves its own.
+        // copy would hold them twice while the next run reserves its own, and the boundary's
+        // hourly temperatures, which neither reads, would cost a pass over many rooms more than
+        // the rest of its preparation.
         copies.push_back(kv::CopyWithoutSeries(e.Data, [](S_Var_BT_ErdBT &r, auto fn) {
-            for (std::vector<Real> *series :
-                 {&r.QsiSeries, &r.TsiSeries, &r.TsbSeries, &r.QLayerSeries})
+            for (std::vector<Real> *series : {&r.TbFile, &r.TbHourly, &r.QsiSeries, &r.TsiSeries,
+                                              &r.TsbSeries, &r.QLayerSeries})
                 fn(*series);
             for (S_Var_WandBereich &section : r.Sections)
                 for (S_Var_BereichSubSchicht &sub : section.SubLayers)

@@ -1,6 +1,7 @@
 #include "core/platform/RunState.h"
 
 #include <chrono>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -180,6 +181,34 @@ EventsBetweenPieces::EventsBetweenPieces() {
 
 EventsBetweenPieces::~EventsBetweenPieces() { --piecesOpen; }
 
+namespace {
+std::vector<std::function<std::function<void()>()>> asides;
+
+// The events between two pieces, with every state of the asides set aside meanwhile.
+void EventsWithStateAside() {
+    std::vector<std::function<void()>> putBack;
+    const auto putAllBack = [&putBack] {
+        for (auto it = putBack.begin(); it != putBack.end(); ++it)
+            (*it)();
+    };
+    try {
+        for (auto it = asides.rbegin(); it != asides.rend(); ++it)
+            putBack.insert(putBack.begin(), (*it)());
+        CurrentUi().processEvents();
+    } catch (...) {
+        putAllBack();
+        throw;
+    }
+    putAllBack();
+}
+} // namespace
+
+EventsSetAside::EventsSetAside(std::function<std::function<void()>()> aside) {
+    asides.push_back(std::move(aside));
+}
+
+EventsSetAside::~EventsSetAside() { asides.pop_back(); }
+
 void PieceOfWorkDone() {
     if (piecesOpen == 0 || piecesLetting || work.letting || RunBusy())
         return;
@@ -187,7 +216,7 @@ void PieceOfWorkDone() {
         return;
     piecesLetting = true;
     try {
-        CurrentUi().processEvents();
+        EventsWithStateAside();
     } catch (...) {
         piecesLetting = false;
         throw;

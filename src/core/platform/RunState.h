@@ -149,6 +149,18 @@ public:
 };
 void PieceOfWorkDone();
 
+// What the events let through between pieces must not see: a project being read in beside the one
+// the windows show. While an EventsSetAside lives, `aside` is called before each let-through and
+// gives back what puts the state back after it, events thrown out of or not. Scopes nest: the
+// innermost is set aside first and put back last.
+class EventsSetAside {
+public:
+    explicit EventsSetAside(std::function<std::function<void()>()> aside);
+    ~EventsSetAside();
+    EventsSetAside(const EventsSetAside &) = delete;
+    EventsSetAside &operator=(const EventsSetAside &) = delete;
+};
+
 // The phase of the last mark of the paced work, None outside it.
 WorkPhase CurrentWorkPhase();
 

@@ -123,8 +123,10 @@ void RefreshAllVariants() {
     kv::TreeNode *root = tree->GetFirstNode();
     if (!root)
         return;
-    for (size_t i = 0; i < root->Count(); ++i)
+    for (size_t i = 0; i < root->Count(); ++i) {
         CallRunVariantSimulation(root->Item(i), false);
+        kv::PieceOfWorkDone();
+    }
 }
 
 void RefreshElementStates() {
@@ -144,6 +146,7 @@ void RefreshElementStates() {
     // A building of many rooms is computed in pieces, with the windows repainted between them.
     const kv::EventsBetweenPieces pieces;
     NodeElement(root)->Calculate(root);
+    kv::PieceOfWorkDone();
     RefreshAllVariants();
 }
 

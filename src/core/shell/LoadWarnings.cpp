@@ -9,6 +9,7 @@
 
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
+#include "core/platform/RunState.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/TreeElement.h"
 
@@ -111,6 +112,7 @@ std::vector<std::string> NonNumericValueWarnings(const ProjectTree &tree,
         } else if (t.starts_with("END ")) {
             if (!open.empty())
                 open.pop_back();
+            PieceOfWorkDone();
         } else if (!open.empty() && SplitKey(t, key, value)) {
             if (key == "NAME" && open.back().name.empty())
                 open.back().name = value;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -42,6 +43,15 @@ kv::TreeNode *AddNodeBelowTop(const std::string &text) {
     return tree->AddChild(ReaderTopNode(), text);
 }
 
+// A project file being read has set the reader's state aside for the events between its pieces
+// (OpenProjectFile); other readings (a paste, a library) go on in one piece.
+bool readInPieces = false;
+
+void ReadingPieceDone() {
+    if (readInPieces)
+        kv::PieceOfWorkDone();
+}
+
 // One element block below `parent`, after its BEGIN line.
 void ReadElementBlock(const TNodeTypeDescr &d, kv::TreeNode *parent) {
     const std::string name = ReadNodeName();
@@ -69,13 +79,15 @@ void ReadElementBlock(const TNodeTypeDescr &d, kv::TreeNode *parent) {
     ExpectEnd(d.ChildType, d.ChildKeyword);
     if (expanded)
         child->Expand();
+    ReadingPieceDone();
 }
 
 // The state a load may change and that a failed load gives back.
 struct SavedState {
     kv::ProjectTree *currentTree;
+    std::string fileName;
     std::vector<std::function<void()>> restorers;
-    SavedState() : currentTree(kv::CurrentProjectTree()) {
+    SavedState() : currentTree(kv::CurrentProjectTree()), fileName(ReaderFileName) {
         for (std::int16_t type : {NT_Project, NT_Variant}) {
             const TLoadKindHooks *kind = FindLoadKindHooks(type);
             if (kind && kind->SaveLoadState)
@@ -86,6 +98,17 @@ struct SavedState {
         for (const std::function<void()> &restore : restorers)
             restore();
         kv::SetCurrentProjectTree(currentTree);
+    }
+    // The state as it was before the load, with what puts the load's own back.
+    std::function<void()> SetLoadAside() {
+        auto reading = std::make_shared<ReaderState>(ReaderTakeState());
+        auto load = std::make_shared<SavedState>();
+        ReaderFileName = fileName;
+        Restore();
+        return [reading, load] {
+            load->Restore();
+            ReaderPutState(std::move(*reading));
+        };
     }
 };
 
@@ -217,6 +240,7 @@ void LoadProjectTree(kv::ProjectTree &tree) {
         AddMessage(kv::MessageKindWarning, note);
     if (!cut.empty())
         tree.SetModified(true);
+    ReadingPieceDone();
     ExpectBegin(NT_Project, "PROJECT");
     std::int32_t version = 0;
     try {
@@ -315,6 +339,12 @@ bool LoadStartedTree(kv::ProjectTree &tree, SavedState &saved, bool *projectLoad
 bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileName,
                      bool *projectLoading, std::vector<std::string> *linesRead) {
     SavedState saved;
+    // The events a long read lets through meet the program as it was before the read.
+    const kv::EventsSetAside aside([&saved] { return saved.SetLoadAside(); });
+    const struct InPieces {
+        bool before = std::exchange(readInPieces, true);
+        ~InPieces() { readInPieces = before; }
+    } inPieces;
     ReaderFileName = fileName.string();
     StartLoad(tree, projectLoading);
     const std::string title = "ERROR: Open Project";
@@ -327,6 +357,7 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
         kv::TextFileRefusal why = kv::TextFileRefusal::None;
         if (!kv::ReadTextLines(fileName, lines, kv::TextFileMaxBytes, &why, &encoding, &read))
             reason = kv::ReadRefusalReason(fileName, why, kv::TextFileMaxBytes);
+        ReadingPieceDone();
     } catch (const std::bad_alloc &) {
         std::vector<std::string>().swap(lines);
         reason = kv::FileErrorReason(ENOMEM);

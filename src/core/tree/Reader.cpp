@@ -166,6 +166,31 @@ void ReaderRelease() {
     ReaderNextLine = 0;
 }
 
+ReaderState ReaderTakeState() {
+    ReaderState s{std::move(ReaderLines),  ReaderFileName,   std::move(ReaderNodeStack),
+                  ReaderLineNumber,        ReaderLineCount,  ReaderNextLine,
+                  ReaderElementName,       ReaderPastedNode, ReaderPastedExpanded,
+                  AskAllPending,           CreateAllMissing};
+    ReaderLines.clear();
+    ReaderNodeStack.clear();
+    ReaderLineNumber = ReaderLineCount = ReaderNextLine = 0;
+    return s;
+}
+
+void ReaderPutState(ReaderState &&s) {
+    ReaderLines = std::move(s.Lines);
+    ReaderFileName = std::move(s.FileName);
+    ReaderNodeStack = std::move(s.NodeStack);
+    ReaderLineNumber = s.LineNumber;
+    ReaderLineCount = s.LineCount;
+    ReaderNextLine = s.NextLine;
+    ReaderElementName = std::move(s.ElementName);
+    ReaderPastedNode = s.PastedNode;
+    ReaderPastedExpanded = s.PastedExpanded;
+    AskAllPending = s.AskAll;
+    CreateAllMissing = s.CreateAll;
+}
+
 void ReaderPushNode(kv::TreeNode *node) { ReaderNodeStack.push_back(node); }
 
 void ReaderPopNode() {

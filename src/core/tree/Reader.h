@@ -40,6 +40,19 @@ void ReaderStart(const std::vector<std::string> &lines);
 void ReaderStart(std::vector<std::string> &&lines);
 // Releases the lines (count and next line back to 0); the stack is left as it is.
 void ReaderRelease();
+// The reader's whole state, taken out while the events of a long reading go through and put back
+// after them: a reading an event starts meanwhile finds the reader released, and leaves it so.
+struct ReaderState {
+    std::vector<std::string> Lines;
+    std::string FileName;
+    std::vector<kv::TreeNode *> NodeStack;
+    std::int32_t LineNumber = 0, LineCount = 0, NextLine = 0;
+    std::string ElementName;
+    kv::TreeNode *PastedNode = nullptr;
+    bool PastedExpanded = false, AskAll = true, CreateAll = false;
+};
+ReaderState ReaderTakeState();
+void ReaderPutState(ReaderState &&state);
 void ReaderPushNode(kv::TreeNode *node);
 void ReaderPopNode();
 kv::TreeNode *ReaderTopNode(); // nullptr when the stack is empty

@@ -1,0 +1,119 @@
+// A building of many rooms is read in pieces through File | Open, the windows repainting between
+// them: what the events meet meanwhile is the project the windows show, never the one half read,
+// and the project read so is the project a reading in one piece makes.
+#include "MainTestFixture.h"
+
+#include <QFile>
+#include <chrono>
+#include <vector>
+
+#include "../../tools/ScaleProject.h"
+#include "core/platform/MessageList.h"
+#include "core/tree/Loading.h"
+#include "core/tree/Reader.h"
+#include "core/tree/Saving.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using maintest::MainFixture;
+
+// What the program looked like each time the events went through.
+struct Seen {
+    TFElementeTree *window;
+    bool treeIsTheWindows, messagesAreTheWindows, readerFree;
+    Clock::time_point at;
+};
+
+struct WatchingUi : kv::ScriptedUiPort {
+    TMainForm *form = nullptr;
+    std::vector<Seen> seen;
+    void processEvents() override {
+        TFElementeTree *w = form->TreeWindow();
+        seen.push_back({w, w && kv::CurrentProjectTree() == &w->Tree(),
+                        w && kv::TreeMessageList() == &w->Commands().Messages(),
+                        ReaderLines.empty() && ReaderNodeStack.empty() && ReaderNextLine == 0,
+                        Clock::now()});
+    }
+    // The events that went through while `window` was still the one shown.
+    std::size_t SeenWith(const TFElementeTree *window) const {
+        std::size_t n = 0;
+        for (const Seen &s : seen)
+            n += s.window == window;
+        return n;
+    }
+};
+
+QByteArray Bytes(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(MainFixture, ABuildingOfManyRoomsIsReadInPiecesWhileTheWindowsKeepTheOpenProject) {
+    const std::filesystem::path base =
+        std::filesystem::path(KV_SOURCE_DIR) / "Templates" / "template3.kvd";
+    const QString rooms = dir.filePath("rooms.kvd");
+    ASSERT_EQ(kv::scale::Make("--zones", 200, base, rooms.toStdString()), 0);
+    // The same building cut off before its end: read in pieces up to the cut, then refused.
+    QByteArray text = Bytes(rooms);
+    const QString cut = dir.filePath("cut.kvd");
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.left(text.size() - 2000));
+    }
+    ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(base.string())));
+    TFElementeTree *shown = form->TreeWindow();
+    const std::size_t nodesBefore = shown->Tree().AllNodes().size();
+
+    WatchingUi ui;
+    ui.form = form.get();
+    const Clock::time_point began = Clock::now();
+    EXPECT_FALSE(form->OpenProjectFile(cut));
+    const auto cutTook = Clock::now() - began;
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("the file ends after line"), std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_EQ(form->TreeWindow(), shown);
+    EXPECT_EQ(kv::CurrentProjectTree(), &shown->Tree());
+    EXPECT_EQ(shown->Tree().AllNodes().size(), nodesBefore);
+    // Every event of the refused read met the open project; a read of a few tenths of a second
+    // let them through more than once.
+    const auto metTheWindowsProject = [&ui] {
+        for (const Seen &s : ui.seen) {
+            EXPECT_TRUE(s.treeIsTheWindows);
+            EXPECT_TRUE(s.messagesAreTheWindows);
+            EXPECT_TRUE(s.readerFree);
+        }
+    };
+    metTheWindowsProject();
+    EXPECT_EQ(ui.SeenWith(shown), ui.seen.size());
+    if (cutTook >= std::chrono::milliseconds(150)) {
+        EXPECT_GE(ui.seen.size(), 2u);
+    }
+
+    ui.seen.clear();
+    const Clock::time_point opened = Clock::now();
+    ASSERT_TRUE(form->OpenProjectFile(rooms)) << ::testing::PrintToString(ui.Texts());
+    ASSERT_NE(form->TreeWindow(), shown);
+    metTheWindowsProject();
+    // The read's own events, before the building replaced the open project.
+    const std::size_t duringRead = ui.SeenWith(shown);
+    if (duringRead < ui.seen.size() &&
+        ui.seen[duringRead].at - opened >= std::chrono::milliseconds(150)) {
+        EXPECT_GE(duringRead, 2u);
+    }
+
+    // The building read in pieces is the building read in one.
+    const QString inPieces = dir.filePath("in_pieces.kvd");
+    ASSERT_TRUE(form->SaveProjectAs(inPieces));
+    std::unique_ptr<kv::ProjectTree> whole = OpenProject(rooms.toStdString());
+    ASSERT_TRUE(whole);
+    const QString inOne = dir.filePath("in_one.kvd");
+    ASSERT_TRUE(SaveProject(*whole, inOne.toStdString(), dir.filePath("Templates").toStdString()));
+    whole.reset();
+    form->TreeWindow()->Commands().MakeCurrent();
+    EXPECT_EQ(Bytes(inPieces), Bytes(inOne));
+}
+
+} // namespace
