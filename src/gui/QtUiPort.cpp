@@ -141,6 +141,10 @@ void QtUiPort::LetEventsThrough() {
                                                   : QEventLoop::ExcludeUserInputEvents);
 }
 
+void QtUiPort::RepaintWindows() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 namespace kvgui {
 
 void SetGauge(QProgressBar *gauge, int value, int maximum) {

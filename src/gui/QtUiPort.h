@@ -23,6 +23,7 @@ public:
     std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
                                         const std::string &defaultText) override;
     void processEvents() override { LetEventsThrough(); }
+    void RepaintWindows() override;
     // What processEvents lets through: the user's clicks and keys only while a run goes on.
     static void LetEventsThrough();
     void ShowRunProgress(int hoursDone, int hoursTotal) override {

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "../../tools/ScaleProject.h"
+#include "core/platform/RunState.h"
+#include "core/project/ProjectElement.h"
 #include "core/tree/Loading.h"
+#include "core/variant/VariantElement.h"
 
 using namespace projtest;
 
@@ -42,6 +45,33 @@ TEST_F(OpenPieces, ComputingTheElementsOfManyRoomsLetsTheWindowsRepaintBetweenPi
     const auto computing = ended - port.passes.front();
     if (computing >= std::chrono::milliseconds(150)) {
         EXPECT_GE(port.passes.size(), 2u);
+    }
+    tree.reset();
+}
+
+// Notes each time the events went through inside a pass, and whether the user's input went too.
+struct PassWatch : kv::ScriptedUiPort {
+    int inPass = 0, inPassWithInput = 0;
+    void processEvents() override { inPassWithInput += kv::RunBusy(); }
+    void RepaintWindows() override { inPass += kv::RunBusy(); }
+};
+
+TEST_F(OpenPieces, TheUpdatePassAfterTheComputingLetsTheWindowsRepaintButNoClickThrough) {
+    const fs::path project = scratch / "rooms.kvd";
+    ASSERT_EQ(kv::scale::Make("--zones", 300,
+                              fs::path(KV_SOURCE_DIR) / "Templates" / "template3.kvd", project),
+              0);
+    std::unique_ptr<kv::ProjectTree> tree = OpenProject(project);
+    ASSERT_TRUE(tree);
+    PassWatch port;
+    RefreshElementStates();
+    EXPECT_EQ(port.inPassWithInput, 0);
+    // The update pass alone, out of pieces: one that takes a few pieces' time let the windows
+    // repaint within it above.
+    const Clock::time_point began = Clock::now();
+    CallRunVariantSimulation(tree->GetFirstNode()->Item(0), false);
+    if (Clock::now() - began >= std::chrono::milliseconds(80)) {
+        EXPECT_GE(port.inPass, 1);
     }
     tree.reset();
 }

@@ -9,6 +9,7 @@
 
 #include "../../tools/ScaleProject.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Reader.h"
 #include "core/tree/Saving.h"
@@ -22,18 +23,22 @@ using maintest::MainFixture;
 struct Seen {
     TFElementeTree *window;
     bool treeIsTheWindows, messagesAreTheWindows, readerFree;
+    // The events went through with the user's input or without it, in a pass or outside.
+    bool userInputToo, inAPass;
     Clock::time_point at;
 };
 
 struct WatchingUi : kv::ScriptedUiPort {
     TMainForm *form = nullptr;
     std::vector<Seen> seen;
-    void processEvents() override {
+    void processEvents() override { Note(true); }
+    void RepaintWindows() override { Note(false); }
+    void Note(bool userInputToo) {
         TFElementeTree *w = form->TreeWindow();
         seen.push_back({w, w && kv::CurrentProjectTree() == &w->Tree(),
                         w && kv::TreeMessageList() == &w->Commands().Messages(),
                         ReaderLines.empty() && ReaderNodeStack.empty() && ReaderNextLine == 0,
-                        Clock::now()});
+                        userInputToo, kv::RunBusy(), Clock::now()});
     }
     // The events that went through while `window` was still the one shown.
     std::size_t SeenWith(const TFElementeTree *window) const {
@@ -84,6 +89,8 @@ TEST_F(MainFixture, ABuildingOfManyRoomsIsReadInPiecesWhileTheWindowsKeepTheOpen
             EXPECT_TRUE(s.treeIsTheWindows);
             EXPECT_TRUE(s.messagesAreTheWindows);
             EXPECT_TRUE(s.readerFree);
+            // The user acts on a project no pass holds.
+            EXPECT_FALSE(s.userInputToo && s.inAPass);
         }
     };
     metTheWindowsProject();

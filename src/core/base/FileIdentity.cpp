@@ -1,6 +1,7 @@
 #include "core/base/FileIdentity.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -12,15 +13,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// 64-bit FNV-1a: no adversary forges a file here, and a chance change that keeps the size is
-// missed once in 2^64.
+// Eight bytes at a time in four independent lanes, each step a bijection of the lane (xor, odd
+// multiply, xor-shift), so a change in one byte changes its lane and the result; the lanes keep
+// the multiplier busy, where a byte-by-byte hash waits on each multiply. No adversary forges a file
+// here, and a chance change that keeps the size is missed about once in 2^64. The value lives only
+// in memory: nothing stores it.
+std::uint64_t Mix(std::uint64_t h, std::uint64_t w) {
+    h ^= w;
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
 std::uint64_t HashOf(std::string_view bytes) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h;
+    std::uint64_t lane[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                             0x082EFA98EC4E6C89ull};
+    const char *p = bytes.data();
+    std::size_t left = bytes.size();
+    for (; left >= 32; p += 32, left -= 32)
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, p + 8 * k, 8);
+            lane[k] = Mix(lane[k], w);
+        }
+    for (; left > 0; ++p, --left)
+        lane[0] = Mix(lane[0], static_cast<unsigned char>(*p));
+    return Mix(Mix(Mix(Mix(lane[0], lane[1]), lane[2]), lane[3]), bytes.size());
 }
 
 fs::path AbsoluteOf(const fs::path &file) {

@@ -137,7 +137,12 @@ WorkShare::~WorkShare() {
 }
 
 bool WorkUnitDone(WorkPhase phase, int done, int total) {
-    if (!work.pacer || work.letting)
+    // The marks of an update pass, which nobody paces, end the pieces of the work around it.
+    if (!work.pacer) {
+        PieceOfWorkDone();
+        return false;
+    }
+    if (work.letting)
         return false;
     lastMark.Phase = phase;
     lastMark.Done = done;
@@ -194,7 +199,7 @@ void EventsWithStateAside() {
     try {
         for (auto it = asides.rbegin(); it != asides.rend(); ++it)
             putBack.insert(putBack.begin(), (*it)());
-        CurrentUi().processEvents();
+        CurrentUi().RepaintWindows();
     } catch (...) {
         putAllBack();
         throw;
@@ -210,7 +215,8 @@ EventsSetAside::EventsSetAside(std::function<std::function<void()>()> aside) {
 EventsSetAside::~EventsSetAside() { asides.pop_back(); }
 
 void PieceOfWorkDone() {
-    if (piecesOpen == 0 || piecesLetting || work.letting || RunBusy())
+    // A paced run lets the events through by itself.
+    if (piecesOpen == 0 || piecesLetting || work.letting || work.pacer)
         return;
     if (std::chrono::steady_clock::now() - pieceBegan < PieceTime)
         return;

@@ -126,6 +126,8 @@ private:
 };
 
 // A mark: unit `done` of `total` of the phase is done. True when the work is asked to stop.
+// Outside paced work (an update pass) the mark ends a piece of the work around it (see
+// PieceOfWorkDone), and is never asked to stop.
 bool WorkUnitDone(WorkPhase phase, int done, int total);
 
 // A point within a unit that can grow long (the zones of an hour, of a week of sun: a run of many
@@ -135,11 +137,12 @@ bool WorkUnitDone(WorkPhase phase, int done, int total);
 // nothing.
 void WorkGoesOn();
 
-// Long work outside a run, on a project nobody can touch meanwhile (the elements of a project just
-// read, computed one by one): while an EventsBetweenPieces lives, each PieceOfWorkDone lets the
-// windows repaint and the timers run once a piece of a few hundredths of a second has passed. The
-// user's clicks and keys wait until the work has returned. Nested scopes share the outer's pace;
-// during a run, or within the events let through, it does nothing.
+// Long work outside a run, on a project nobody can touch meanwhile (a project read and its
+// elements computed one by one, the update passes after them): while an EventsBetweenPieces lives,
+// each PieceOfWorkDone, and each mark of an update pass, lets the windows repaint and the timers
+// run once a piece of a few hundredths of a second has passed. The user's clicks and keys wait
+// until the work has returned. Nested scopes share the outer's pace; during a paced run, which
+// lets the events through itself, or within the events let through, it does nothing.
 class EventsBetweenPieces {
 public:
     EventsBetweenPieces();

@@ -45,6 +45,9 @@ public:
     }
     // Lets the windows repaint during long work on the user-interface thread.
     virtual void processEvents() = 0;
+    // The same where the work holds what the user could change (a pass, a project being read):
+    // the windows repaint and the timers run, the user's clicks and keys wait for the work's end.
+    virtual void RepaintWindows() { processEvents(); }
     // Progress of a simulation run, once per simulated hour; a run's end is hoursDone 0 and
     // hoursTotal 0. Headless, nothing is shown.
     virtual void ShowRunProgress(int /*hoursDone*/, int /*hoursTotal*/) {}
