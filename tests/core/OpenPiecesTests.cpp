@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "../../tools/ScaleProject.h"
@@ -27,14 +28,19 @@ struct PassClock : kv::ScriptedUiPort {
     }
 };
 
-using OpenPieces = RunEnv;
+struct OpenPieces : RunEnv {
+    // The template made `rooms` rooms, read in one piece.
+    std::unique_ptr<kv::ProjectTree> Rooms(int rooms, int templateNumber) {
+        const fs::path project = scratch / "rooms.kvd";
+        const fs::path base = fs::path(KV_SOURCE_DIR) / "Templates" /
+                              ("template" + std::to_string(templateNumber) + ".kvd");
+        EXPECT_EQ(kv::scale::Make("--zones", rooms, base, project), 0);
+        return OpenProject(project);
+    }
+};
 
 TEST_F(OpenPieces, ComputingTheElementsOfManyRoomsLetsTheWindowsRepaintBetweenPieces) {
-    const fs::path project = scratch / "rooms.kvd";
-    ASSERT_EQ(kv::scale::Make("--zones", 200,
-                              fs::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd", project),
-              0);
-    std::unique_ptr<kv::ProjectTree> tree = OpenProject(project);
+    std::unique_ptr<kv::ProjectTree> tree = Rooms(200, 1);
     ASSERT_TRUE(tree);
     PassClock port;
     RefreshElementStates();
@@ -57,11 +63,7 @@ struct PassWatch : kv::ScriptedUiPort {
 };
 
 TEST_F(OpenPieces, TheUpdatePassAfterTheComputingLetsTheWindowsRepaintButNoClickThrough) {
-    const fs::path project = scratch / "rooms.kvd";
-    ASSERT_EQ(kv::scale::Make("--zones", 300,
-                              fs::path(KV_SOURCE_DIR) / "Templates" / "template3.kvd", project),
-              0);
-    std::unique_ptr<kv::ProjectTree> tree = OpenProject(project);
+    std::unique_ptr<kv::ProjectTree> tree = Rooms(300, 3);
     ASSERT_TRUE(tree);
     PassWatch port;
     RefreshElementStates();
