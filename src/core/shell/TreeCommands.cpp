@@ -192,18 +192,30 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
         element->Editor->BringToFront();
         return;
     }
-    IEditorWindow *editor = element->MakeDialog(Owner, node);
-    element->Editor = editor;
-    if (!editor)
-        return;
     {
-        // A window of a run's results leaves the long parts of its filling (a year of steps
-        // walked, a table measured) for pieces, as it does over a run: the program repaints
-        // between them instead of falling silent until the whole window is filled.
-        const PiecedRefresh pieces;
-        element->PutData(editor);
+        // A large window is built, filled and shown in pieces, the other windows repainting
+        // between them; one that shows itself only when brought to the front is filled unseen.
+        const EventsBetweenPieces building;
+        IEditorWindow *editor = element->MakeDialog(Owner, node);
+        element->Editor = editor;
+        if (!editor)
+            return;
+        PieceOfWorkDone();
+        {
+            // A window of a run's results leaves the long parts of its filling (a year of steps
+            // walked, a table measured) for pieces, as it does over a run: the program repaints
+            // between them instead of falling silent until the whole window is filled.
+            const PiecedRefresh pieces;
+            element->PutData(editor);
+        }
+        if (element->Editor != editor)
+            return;
+        PieceOfWorkDone();
+        if (element->Editor != editor)
+            return;
+        editor->BringToFront();
     }
-    editor->BringToFront();
+    IEditorWindow *editor = element->Editor;
     // The events go through after the window is shown and after each piece; the window may
     // close meanwhile: it is then no longer the element's editor.
     do

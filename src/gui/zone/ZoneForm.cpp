@@ -1286,11 +1286,11 @@ void RegisterZoneForm() {
                                   auto *zone = dynamic_cast<TData_Zone *>(&element);
                                   if (!zone || !owner)
                                       return nullptr;
+                                  // Shown when brought to the front, after its filling: the
+                                  // largest window is built, filled and laid out in pieces.
                                   auto *form = new TForm_Zone(owner, *zone, node);
-                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(form)) {
+                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(form))
                                       sub->resize(716, 529);
-                                      sub->show();
-                                  }
                                   return static_cast<TEditorBase *>(form);
                               });
 }
