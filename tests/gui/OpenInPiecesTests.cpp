@@ -4,6 +4,7 @@
 #include "MainTestFixture.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <chrono>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "core/tree/Loading.h"
 #include "core/tree/Reader.h"
 #include "core/tree/Saving.h"
+#include "core/tree/TreeElement.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/EditorBase.h"
+#include "gui/ProgramWindows.h"
 
 namespace {
 
@@ -121,6 +126,53 @@ TEST_F(MainFixture, ABuildingOfManyRoomsIsReadInPiecesWhileTheWindowsKeepTheOpen
     whole.reset();
     form->TreeWindow()->Commands().MakeCurrent();
     EXPECT_EQ(Bytes(inPieces), Bytes(inOne));
+}
+
+// What the events met of a zone window while it was opened: whether it was shown, and whether it
+// showed the zone's name then.
+struct WindowWatch : kv::ScriptedUiPort {
+    TTreeElement *zone = nullptr;
+    struct Met {
+        bool built, shown, filled;
+    };
+    std::vector<Met> met;
+    void processEvents() override { Note(); }
+    void RepaintWindows() override { Note(); }
+    void Note() {
+        auto *window = dynamic_cast<TEditorBase *>(zone->Editor);
+        auto *name = window ? window->findChild<QLineEdit *>("edit_Name") : nullptr;
+        met.push_back({window != nullptr, window && window->isVisible(),
+                       name && name->text().toStdString() == zone->GetName()});
+    }
+};
+
+TEST_F(MainFixture, TheLargestWindowIsBuiltFilledAndShownInPiecesAndNeverShownEmpty) {
+    RegisterProgramWindows();
+    const std::filesystem::path base =
+        std::filesystem::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd";
+    ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(base.string())));
+    kv::TreeNode *zone = nullptr;
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (!zone && dynamic_cast<TData_Zone *>(NodeElement(n)))
+            zone = n;
+    ASSERT_TRUE(zone);
+    WindowWatch ui;
+    ui.zone = NodeElement(zone);
+    const Clock::time_point began = Clock::now();
+    Tree()->Commands().OpenNodeDialog(zone);
+    const auto took = Clock::now() - began;
+    auto *window = dynamic_cast<TEditorBase *>(ui.zone->Editor);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    std::size_t unseen = 0;
+    for (const WindowWatch::Met &m : ui.met) {
+        EXPECT_TRUE(!m.shown || m.filled);
+        unseen += m.built && !m.shown;
+    }
+    // An opening of a few pieces' time let the windows repaint before this one showed.
+    if (took >= std::chrono::milliseconds(100)) {
+        EXPECT_GE(unseen, 1u);
+    }
 }
 
 } // namespace
