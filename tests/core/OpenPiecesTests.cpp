@@ -63,16 +63,16 @@ struct PassWatch : kv::ScriptedUiPort {
 };
 
 TEST_F(OpenPieces, TheUpdatePassAfterTheComputingLetsTheWindowsRepaintButNoClickThrough) {
-    std::unique_ptr<kv::ProjectTree> tree = Rooms(300, 3);
+    std::unique_ptr<kv::ProjectTree> tree = Rooms(200, 3);
     ASSERT_TRUE(tree);
     PassWatch port;
     RefreshElementStates();
     EXPECT_EQ(port.inPassWithInput, 0);
-    // The update pass alone, out of pieces: one that takes a few pieces' time let the windows
-    // repaint within it above.
+    // The update pass alone, out of pieces: one that takes longer than a piece (40 ms) let the
+    // windows repaint within it above.
     const Clock::time_point began = Clock::now();
     CallRunVariantSimulation(tree->GetFirstNode()->Item(0), false);
-    if (Clock::now() - began >= std::chrono::milliseconds(80)) {
+    if (Clock::now() - began >= std::chrono::milliseconds(50)) {
         EXPECT_GE(port.inPass, 1);
     }
     tree.reset();
