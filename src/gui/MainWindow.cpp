@@ -320,8 +320,7 @@ TFElementeTree *TMainForm::ReplaceTreeWindow(TFElementeTree *loaded, const QStri
     return loaded;
 }
 
-std::function<void()> TMainForm::SetLoadedTreeAside(TFElementeTree *loaded) {
-    auto loadedShared = std::make_shared<kv::MainShared>(std::move(kv::Shared()));
+void TMainForm::OpenProjectCurrentAgain() {
     kv::Shared() = sharedBeforeLoad;
     if (FElementeTree) {
         FElementeTree->Commands().MakeCurrent();
@@ -329,6 +328,11 @@ std::function<void()> TMainForm::SetLoadedTreeAside(TFElementeTree *loaded) {
         kv::SetCurrentProjectTree(nullptr);
         kv::SetTreeMessageList(nullptr);
     }
+}
+
+std::function<void()> TMainForm::SetLoadedTreeAside(TFElementeTree *loaded) {
+    auto loadedShared = std::make_shared<kv::MainShared>(std::move(kv::Shared()));
+    OpenProjectCurrentAgain();
     return [loaded, loadedShared] {
         kv::Shared() = std::move(*loadedShared);
         loaded->Commands().MakeCurrent();
@@ -337,11 +341,9 @@ std::function<void()> TMainForm::SetLoadedTreeAside(TFElementeTree *loaded) {
 
 void TMainForm::DropFailedTreeWindow(TFElementeTree *failed) {
     delete failed;
-    kv::Shared() = sharedBeforeLoad;
     ReaderFileName = readerFileBeforeLoad;
     // The project that was open before is the program's project again, with its message list.
-    if (FElementeTree)
-        FElementeTree->Commands().MakeCurrent();
+    OpenProjectCurrentAgain();
 }
 
 void TMainForm::StoreTreePlacement() {

@@ -147,6 +147,8 @@ private:
     QString templatesFolder;
     QPointer<TFElementeTree> FElementeTree;
     QPointer<QMdiSubWindow> treeSub;
+    // The project open before a load, with its shared state, is the program's again.
+    void OpenProjectCurrentAgain();
     // What the events let through during a read see: the open project, not `loaded`; gives back
     // what makes `loaded` current again.
     std::function<void()> SetLoadedTreeAside(TFElementeTree *loaded);

@@ -191,14 +191,15 @@ std::vector<std::function<std::function<void()>()>> asides;
 
 // The events between two pieces, with every state of the asides set aside meanwhile.
 void EventsWithStateAside() {
+    // Set aside innermost first, put back in the reverse order.
     std::vector<std::function<void()>> putBack;
     const auto putAllBack = [&putBack] {
-        for (auto it = putBack.begin(); it != putBack.end(); ++it)
+        for (auto it = putBack.rbegin(); it != putBack.rend(); ++it)
             (*it)();
     };
     try {
         for (auto it = asides.rbegin(); it != asides.rend(); ++it)
-            putBack.insert(putBack.begin(), (*it)());
+            putBack.push_back((*it)());
         CurrentUi().RepaintWindows();
     } catch (...) {
         putAllBack();

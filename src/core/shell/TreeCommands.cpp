@@ -198,9 +198,13 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
         const EventsBetweenPieces building;
         IEditorWindow *editor = element->MakeDialog(Owner, node);
         element->Editor = editor;
-        if (!editor)
+        // The window may close while the events go through: it is then no longer the element's.
+        const auto stillOpen = [&] {
+            PieceOfWorkDone();
+            return element->Editor == editor;
+        };
+        if (!editor || !stillOpen())
             return;
-        PieceOfWorkDone();
         {
             // A window of a run's results leaves the long parts of its filling (a year of steps
             // walked, a table measured) for pieces, as it does over a run: the program repaints
@@ -208,10 +212,7 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
             const PiecedRefresh pieces;
             element->PutData(editor);
         }
-        if (element->Editor != editor)
-            return;
-        PieceOfWorkDone();
-        if (element->Editor != editor)
+        if (!stillOpen())
             return;
         editor->BringToFront();
     }
