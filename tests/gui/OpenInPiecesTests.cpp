@@ -146,8 +146,17 @@ struct WindowWatch : kv::ScriptedUiPort {
     }
 };
 
+// The program's editors and run entry for one test: the other tests of the fixture run without
+// them, whatever order they come in.
+struct ProgramWindowsForATest {
+    ProgramWindowsForATest() { RegisterProgramWindows(); }
+    ~ProgramWindowsForATest() { UnregisterProgramWindows(); }
+    ProgramWindowsForATest(const ProgramWindowsForATest &) = delete;
+    ProgramWindowsForATest &operator=(const ProgramWindowsForATest &) = delete;
+};
+
 TEST_F(MainFixture, TheLargestWindowIsBuiltFilledAndShownInPiecesAndNeverShownEmpty) {
-    RegisterProgramWindows();
+    const ProgramWindowsForATest windows;
     const std::filesystem::path base =
         std::filesystem::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd";
     ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(base.string())));
