@@ -22,3 +22,35 @@ wait_logged() {
   KV_LOGS=()
   return "$failed"
 }
+# test_groups BINARY GROUPS [COSTS] prints at most GROUPS --gtest_filter values, one a line, that
+# split the binary's tests into groups of about the same time: the longest first, each into the
+# group least loaded yet. The times are those of ctest's last pass (COSTS, its cost file); a test
+# it has not timed counts as a short one. Split by index, a few long tests met in one group and
+# held the whole pass up for it.
+test_groups() {
+  local bin=$1 groups=$2 costs=${3:-}
+  [[ -n "$costs" && -f "$costs" ]] || costs=/dev/null
+  "$bin" --gtest_list_tests 2>/dev/null | awk -v groups="$groups" '
+    # A cost line: the name (a parameterised test adds its parameter after "#"), its runs and
+    # its mean time.
+    FILENAME != "-" { if (NF >= 3 && $(NF - 1) > 0 && !($1 in cost && cost[$1] > $NF)) cost[$1] = $NF; next }
+    /^[^ ]/ { suite = $1; next }
+    /^  / { name = suite $1; n++; names[n] = name; t[n] = (name in cost) ? cost[name] : 0.2 }
+    END {
+      # The longest first (a simple insertion sort: a binary holds a few thousand tests at most).
+      for (i = 1; i <= n; ++i) order[i] = i
+      for (i = 2; i <= n; ++i) {
+        k = order[i]
+        for (j = i - 1; j >= 1 && t[order[j]] < t[k]; --j) order[j + 1] = order[j]
+        order[j + 1] = k
+      }
+      for (g = 1; g <= groups; ++g) load[g] = 0
+      for (i = 1; i <= n; ++i) {
+        best = 1
+        for (g = 2; g <= groups; ++g) if (load[g] < load[best]) best = g
+        load[best] += t[order[i]]
+        filter[best] = filter[best] (filter[best] == "" ? "" : ":") names[order[i]]
+      }
+      for (g = 1; g <= groups; ++g) if (filter[g] != "") print filter[g]
+    }' "$costs" -
+}

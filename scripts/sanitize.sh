@@ -29,18 +29,23 @@ export QT_QPA_PLATFORM=offscreen
 export KV_SOURCE_DIR="$PWD"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Each test binary runs in as many shards as there are cores, each shard one process with its
-# tests shuffled: a process per test would start the binary a thousand times over.
+# Each test binary runs in as many groups as there are cores, each group one process with its
+# tests shuffled: a process per test would start the binary a thousand times over. The groups are
+# of about the same time by the costs of the last ctest pass in build/, where there is one.
 bins=(core_tests)
 [[ "$gui" == ON ]] && bins+=(gui_tests)
 shard() {
-  cd build-asan && GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$2 "./$1" --gtest_shuffle --gtest_brief=1
+  cd build-asan && "./$1" --gtest_shuffle --gtest_brief=1 --gtest_filter="$2"
 }
 failed=0
 for bin in "${bins[@]}"; do
-  for ((i = 0; i < jobs; ++i)); do
-    start_logged "build-asan/$bin-shard-$i.log" shard "$bin" "$i"
-  done
+  i=0
+  while IFS= read -r filter; do
+    start_logged "build-asan/$bin-shard-$i.log" shard "$bin" "$filter"
+    i=$((i + 1))
+  done < <(test_groups "build-asan/$bin" "$jobs" build/Testing/Temporary/CTestCostData.txt)
+  # A binary that cannot list its tests fails here, whole, rather than pass with none run.
+  ((i > 0)) || start_logged "build-asan/$bin-shard-0.log" shard "$bin" "*"
 done
 wait_logged || failed=1
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -R '^FuzzSeeds\.'

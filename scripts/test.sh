@@ -16,17 +16,21 @@ export QT_QPA_PLATFORM=offscreen
 step ctest --test-dir build --output-on-failure -j"$(nproc)"
 # ctest gives each test a process of its own; a shuffled pass of each test binary in few processes
 # finds a test that passes only after (or only without) another. The core's tests run in one
-# process; the windows' tests, most of the pass, in four, each a quarter of them shuffled. The
+# process; the windows' tests, most of the pass, in groups of about the same time by ctest's
+# costs, each shuffled, two cores left to the core's process and the sanitizer build. The
 # processes run side by side, each into its own log, shown when it fails. The sanitizer build
 # takes the cores they leave idle, at a lower priority.
 shuffled() {
-  local k
+  local k=0 filter groups=$(($(nproc) > 3 ? $(nproc) - 2 : 1))
   start_logged build/core_tests-shuffled.log build/core_tests --gtest_shuffle --gtest_brief=1
   if [[ -x build/gui_tests ]]; then
-    for ((k = 0; k < 4; ++k)); do
-      start_logged "build/gui_tests-shuffled-$k.log" env GTEST_TOTAL_SHARDS=4 GTEST_SHARD_INDEX=$k \
-        build/gui_tests --gtest_shuffle --gtest_brief=1
-    done
+    while IFS= read -r filter; do
+      start_logged "build/gui_tests-shuffled-$k.log" build/gui_tests --gtest_shuffle \
+        --gtest_brief=1 --gtest_filter="$filter"
+      k=$((k + 1))
+    done < <(test_groups build/gui_tests "$groups" build/Testing/Temporary/CTestCostData.txt)
+    # A binary that cannot list its tests fails here, whole, rather than pass with none run.
+    ((k > 0)) || start_logged build/gui_tests-shuffled-0.log build/gui_tests --gtest_shuffle
   fi
   start_logged build/sanitizer-build.log nice -n 10 bash scripts/sanitize.sh --build-only
   wait_logged
