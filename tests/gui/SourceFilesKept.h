@@ -6,10 +6,10 @@
 // changed them, naming the files, and puts back those it wrote or removed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <system_error>
@@ -57,9 +57,16 @@ private:
     std::filesystem::path root_;
     std::map<std::filesystem::path, Entry> files_;
 
+    // In one read: byte by byte, the files of the sources took most of a test process's start.
     static std::string Bytes(const std::filesystem::path &file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        if (!in)
+            return {};
+        std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        return bytes;
     }
 
     // The files of the folders the tests open in place, and those beside the folders, with their
