@@ -34,18 +34,18 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # of about the same time by the costs of the last ctest pass in build/, where there is one.
 bins=(core_tests)
 [[ "$gui" == ON ]] && bins+=(gui_tests)
-shard() {
+group() {
   cd build-asan && "./$1" --gtest_shuffle --gtest_brief=1 --gtest_filter="$2"
 }
 failed=0
 for bin in "${bins[@]}"; do
   i=0
   while IFS= read -r filter; do
-    start_logged "build-asan/$bin-shard-$i.log" shard "$bin" "$filter"
+    start_logged "build-asan/$bin-group-$i.log" group "$bin" "$filter"
     i=$((i + 1))
   done < <(test_groups "build-asan/$bin" "$jobs" build/Testing/Temporary/CTestCostData.txt)
   # A binary that cannot list its tests fails here, whole, rather than pass with none run.
-  ((i > 0)) || start_logged "build-asan/$bin-shard-0.log" shard "$bin" "*"
+  ((i > 0)) || start_logged "build-asan/$bin-group-0.log" group "$bin" "*"
 done
 wait_logged || failed=1
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -R '^FuzzSeeds\.'

@@ -1,7 +1,7 @@
 // A building of many rooms is read in pieces through File | Open, the windows repainting between
 // them: what the events meet meanwhile is the project the windows show, never the one half read,
 // and the project read so is the project a reading in one piece makes.
-#include "MainTestFixture.h"
+#include "EveryWindowWalk.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -17,7 +17,6 @@
 #include "core/tree/TreeElement.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/EditorBase.h"
-#include "gui/ProgramWindows.h"
 
 namespace {
 
@@ -146,17 +145,10 @@ struct WindowWatch : kv::ScriptedUiPort {
     }
 };
 
-// The program's editors and run entry for one test: the other tests of the fixture run without
-// them, whatever order they come in.
-struct ProgramWindowsForATest {
-    ProgramWindowsForATest() { RegisterProgramWindows(); }
-    ~ProgramWindowsForATest() { UnregisterProgramWindows(); }
-    ProgramWindowsForATest(const ProgramWindowsForATest &) = delete;
-    ProgramWindowsForATest &operator=(const ProgramWindowsForATest &) = delete;
-};
+// The program's editors and run entry for this test alone.
+using ZoneWindowOpening = windowwalk::EveryWindow;
 
-TEST_F(MainFixture, TheLargestWindowIsBuiltFilledAndShownInPiecesAndNeverShownEmpty) {
-    const ProgramWindowsForATest windows;
+TEST_F(ZoneWindowOpening, TheLargestWindowIsBuiltFilledAndShownInPiecesAndNeverShownEmpty) {
     const std::filesystem::path base =
         std::filesystem::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd";
     ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(base.string())));
