@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../WorkClocks.h"
 #include "core/base/Guid.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -208,12 +209,32 @@ TEST_F(EngineBox, SteadyVariantGivesUATimesTemperatureDifference) {
 
 TEST_F(EngineBox, RunShowsItsProgressOncePerHourAndHidesItAtTheEnd) {
     Open();
+    // Hours however long on the machine: none lasts a piece of work on the work's clock.
+    const worktime::ClockInstalled still;
     Run("Box steady");
     ASSERT_EQ(ui.Progress.size(), 8761u);
     EXPECT_EQ(ui.Progress.front(), (std::pair<int, int>{1, 8760}));
     EXPECT_EQ(ui.Progress[8759], (std::pair<int, int>{8760, 8760}));
     EXPECT_EQ(ui.Progress.back(), (std::pair<int, int>{0, 0}));
     EXPECT_GE(ui.ProcessEventsCalls, 8760);
+}
+
+// Hours that grow long show the hour under way again from within, never one not yet done, and
+// every hour in its order.
+TEST_F(EngineBox, LongHoursShowTheHourUnderWayAgain) {
+    Open();
+    const worktime::ClockInstalled everyLookAPiece(kv::WorkPieceTime);
+    Run("Box steady");
+    ASSERT_GT(ui.Progress.size(), 8761u);
+    EXPECT_EQ(ui.Progress.back(), (std::pair<int, int>{0, 0}));
+    ui.Progress.pop_back();
+    int hour = 0;
+    for (const auto &[done, total] : ui.Progress) {
+        EXPECT_EQ(total, 8760);
+        EXPECT_TRUE(done == hour || done == hour + 1) << hour << " then " << done;
+        hour = done;
+    }
+    EXPECT_EQ(hour, 8760);
 }
 
 TEST_F(EngineBox, EveryPassStartsWithEmptySeries) {

@@ -2,12 +2,11 @@
 // hold the windows unpainted until its last element is done.
 #include "ProjectTestSupport.h"
 
-#include <algorithm>
 #include <chrono>
 #include <string>
-#include <vector>
 
 #include "../../tools/ScaleProject.h"
+#include "../WorkClocks.h"
 #include "core/platform/RunState.h"
 #include "core/project/ProjectElement.h"
 #include "core/tree/Loading.h"
@@ -17,14 +16,14 @@ using namespace projtest;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using worktime::ClockInstalled;
 
-// Notes when the events were let through.
-struct PassClock : kv::ScriptedUiPort {
-    std::vector<Clock::time_point> passes;
+// Counts the times the events were let through.
+struct PassCount : kv::ScriptedUiPort {
+    int passes = 0;
     void processEvents() override {
         kv::ScriptedUiPort::processEvents();
-        passes.push_back(Clock::now());
+        ++passes;
     }
 };
 
@@ -39,19 +38,28 @@ struct OpenPieces : RunEnv {
     }
 };
 
+// How often the computing lets the events through follows from the time it takes on the work's
+// clock alone: at every point between pieces when each takes a piece's time, at every N-th when
+// each takes a piece's N-th part, never when it takes none. After the state icons the events go
+// through once whatever the time.
 TEST_F(OpenPieces, ComputingTheElementsOfManyRoomsLetsTheWindowsRepaintBetweenPieces) {
     std::unique_ptr<kv::ProjectTree> tree = Rooms(200, 1);
     ASSERT_TRUE(tree);
-    PassClock port;
-    RefreshElementStates();
-    const Clock::time_point ended = Clock::now();
-    ASSERT_FALSE(port.passes.empty());
-    // After the state icons the events go through; whatever the computing takes beyond a few
-    // pieces, it is not one stretch.
-    const auto computing = ended - port.passes.front();
-    if (computing >= std::chrono::milliseconds(150)) {
-        EXPECT_GE(port.passes.size(), 2u);
-    }
+    const auto passesWith = [](std::chrono::nanoseconds step) {
+        const ClockInstalled clock(step);
+        PassCount port;
+        RefreshElementStates();
+        return port.passes - 1;
+    };
+    const std::chrono::nanoseconds piece = kv::WorkPieceTime;
+    const int points = passesWith(piece);
+    // A point after each room at least.
+    EXPECT_GE(points, 200);
+    EXPECT_EQ(passesWith(std::chrono::nanoseconds(0)), 0);
+    EXPECT_EQ(passesWith(piece / 2), points / 2);
+    EXPECT_EQ(passesWith(piece / 8), points / 8);
+    EXPECT_EQ(passesWith(piece / 400), points / 400);
+    EXPECT_EQ(passesWith(piece * 3), points);
     tree.reset();
 }
 
@@ -62,18 +70,21 @@ struct PassWatch : kv::ScriptedUiPort {
     void RepaintWindows() override { inPass += kv::RunBusy(); }
 };
 
+// The update passes after the computing let the windows repaint between their pieces, as the
+// computing does, but no click through: the user acts on a project no pass holds.
 TEST_F(OpenPieces, TheUpdatePassAfterTheComputingLetsTheWindowsRepaintButNoClickThrough) {
     std::unique_ptr<kv::ProjectTree> tree = Rooms(200, 3);
     ASSERT_TRUE(tree);
-    PassWatch port;
-    RefreshElementStates();
-    EXPECT_EQ(port.inPassWithInput, 0);
-    // The update pass alone, out of pieces: one that takes longer than a piece (40 ms) let the
-    // windows repaint within it above.
-    const Clock::time_point began = Clock::now();
-    CallRunVariantSimulation(tree->GetFirstNode()->Item(0), false);
-    if (Clock::now() - began >= std::chrono::milliseconds(50)) {
-        EXPECT_GE(port.inPass, 1);
+    for (const bool piecesEnd : {true, false}) {
+        const ClockInstalled clock(piecesEnd ? std::chrono::nanoseconds(kv::WorkPieceTime)
+                                             : std::chrono::nanoseconds(0));
+        PassWatch port;
+        RefreshElementStates();
+        EXPECT_EQ(port.inPassWithInput, 0);
+        if (piecesEnd)
+            EXPECT_GE(port.inPass, 1);
+        else
+            EXPECT_EQ(port.inPass, 0);
     }
     tree.reset();
 }

@@ -1,19 +1,21 @@
 // A unit of paced work that grows long (the zones of an hour in a run of many zones) marks itself
 // again from within, so that whoever paces the work lets the user's events through; the marks it
-// makes are those of the unit under way.
+// makes are those of the unit under way. How long the unit grew is read on the work's clock, which
+// these tests move themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "../WorkClocks.h"
 #include "core/platform/RunState.h"
 
 namespace {
 
 using kv::WorkPhase;
+using worktime::ClockInstalled;
 
 struct NotingPacer : kv::WorkPacer {
     std::vector<std::tuple<WorkPhase, int, int>> marks;
@@ -23,41 +25,62 @@ struct NotingPacer : kv::WorkPacer {
     }
 };
 
-// Points within a unit, for longer than a piece of work may take.
-void PointsFor(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
+void Points(int n) {
+    for (int i = 0; i < n; ++i)
         kv::WorkGoesOn();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 TEST(WorkPace, AUnitThatGrowsLongMarksItselfAgainFromWithin) {
+    // Every look at the clock finds a piece's time gone.
+    const ClockInstalled clock(kv::WorkPieceTime);
+    constexpr int Look = kv::WorkPointsPerLook;
     NotingPacer pacer;
     {
         const kv::PacedWork paced(pacer);
         // Before the work's first mark there is no unit to mark again.
-        PointsFor(std::chrono::milliseconds(60));
+        Points(3 * Look);
         EXPECT_TRUE(pacer.marks.empty());
         kv::WorkUnitDone(WorkPhase::Hours, 3, 10);
-        PointsFor(std::chrono::milliseconds(150));
-        ASSERT_GE(pacer.marks.size(), 2u);
-        for (const auto &mark : pacer.marks)
-            EXPECT_EQ(mark, std::make_tuple(WorkPhase::Hours, 3, 10));
+        Points(3 * Look + 1);
+        EXPECT_EQ(pacer.marks, decltype(pacer.marks)(4, std::make_tuple(WorkPhase::Hours, 3, 10)));
         // A part that passes over its zones twice shows the second pass's unit again as such.
         const kv::WorkShare second(WorkPhase::Storing, 1, 2);
         kv::WorkUnitDone(WorkPhase::Storing, 4, 5);
         pacer.marks.clear();
-        PointsFor(std::chrono::milliseconds(100));
-        ASSERT_FALSE(pacer.marks.empty());
-        for (const auto &mark : pacer.marks)
-            EXPECT_EQ(mark, std::make_tuple(WorkPhase::Storing, 9, 10));
+        Points(2 * Look);
+        EXPECT_EQ(pacer.marks,
+                  decltype(pacer.marks)(2, std::make_tuple(WorkPhase::Storing, 9, 10)));
     }
     // Outside paced work a point does nothing.
     pacer.marks.clear();
-    PointsFor(std::chrono::milliseconds(60));
+    Points(3 * Look);
     EXPECT_TRUE(pacer.marks.empty());
     EXPECT_EQ(kv::CurrentWorkPhase(), WorkPhase::None);
+}
+
+// The unit is marked again once a piece's time has passed since its last mark, as often as that
+// happens within it and never more: a unit done within a piece marks nothing again, whatever
+// number of points it passes.
+TEST(WorkPace, AUnitIsMarkedAgainOncePerPieceOfItsTime) {
+    using std::chrono::nanoseconds;
+    constexpr int Look = kv::WorkPointsPerLook;
+    const nanoseconds piece = kv::WorkPieceTime;
+    const struct {
+        nanoseconds step; // the clock's move at each look
+        int points, again;
+    } cases[] = {
+        {nanoseconds(0), 1000, 0}, {piece / 4, 3 * Look, 0},     {piece / 4, 4 * Look, 1},
+        {piece / 2, 6 * Look, 3},  {piece / 2, 6 * Look - 1, 2}, {piece, 10 * Look, 10},
+        {piece, Look - 1, 0},
+    };
+    for (const auto &c : cases) {
+        const ClockInstalled clock(c.step);
+        NotingPacer pacer;
+        const kv::PacedWork paced(pacer);
+        kv::WorkUnitDone(WorkPhase::Irradiance, 2, 52);
+        Points(c.points);
+        EXPECT_EQ(pacer.marks.size(), 1u + c.again) << c.step.count() << " ns, " << c.points;
+    }
 }
 
 // What an event let through does (a save, a window's refresh) may pass points and marks of its
@@ -70,21 +93,17 @@ TEST(WorkPace, NoEventsAreLetThroughWithinTheEventsAMarkLetsThrough) {
             NotingPacer::UnitDone(phase, done, total);
             // The events: a save that writes a branch, a window that marks its own refresh.
             EXPECT_FALSE(kv::WorkUnitDone(WorkPhase::Updating, 1, 2));
-            PointsFor(std::chrono::milliseconds(60));
+            Points(4 * kv::WorkPointsPerLook);
             --depth;
             return false;
         }
     } pacer;
+    const ClockInstalled clock(kv::WorkPieceTime);
     const kv::PacedWork paced(pacer);
     kv::WorkUnitDone(WorkPhase::Hours, 1, 2);
-    // Points until the unit has marked itself again (a loaded machine sleeps longer).
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pacer.marks.size() < 2 && std::chrono::steady_clock::now() < end)
-        PointsFor(std::chrono::milliseconds(10));
+    Points(kv::WorkPointsPerLook);
     EXPECT_EQ(pacer.deepest, 1);
-    ASSERT_GE(pacer.marks.size(), 2u);
-    for (const auto &mark : pacer.marks)
-        EXPECT_EQ(mark, std::make_tuple(WorkPhase::Hours, 1, 2));
+    EXPECT_EQ(pacer.marks, decltype(pacer.marks)(2, std::make_tuple(WorkPhase::Hours, 1, 2)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/base/HugePageHeap.h"
 
 #include "core/base/HeapGiveBack.h"
+#include "core/base/WorkClock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -165,9 +166,9 @@ bool GiveBackFreeHeapPiece() {
                                             std::size_t{64} << 10, std::size_t{16} << 10};
     // Pieces for a few milliseconds at a time: the system's work for 16 MB of ordinary pages
     // is a millisecond or two, a loaded machine's several.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(8);
+    const auto until = WorkTimeNow() + std::chrono::milliseconds(8);
     std::size_t &size = pieceSize;
-    while (size < std::size(Sizes) && std::chrono::steady_clock::now() < until) {
+    while (size < std::size(Sizes) && WorkTimeNow() < until) {
         const std::uintptr_t end = HeapEnd();
         void *block = std::malloc(Sizes[size]);
         const auto at = reinterpret_cast<std::uintptr_t>(block);

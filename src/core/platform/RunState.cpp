@@ -1,11 +1,11 @@
 #include "core/platform/RunState.h"
 
-#include <chrono>
 #include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "core/base/WorkClock.h"
 #include "core/platform/UiPort.h"
 
 namespace kv {
@@ -37,13 +37,10 @@ bool callerAnswersOutOfMemory = false;
 struct Mark {
     WorkPhase Phase = WorkPhase::None;
     int Done = 0, Total = 0;
-    std::chrono::steady_clock::time_point At;
+    WorkClock::Time At;
 };
 Mark lastMark;
-// What a piece of work between two passes of the events may take.
-constexpr auto PieceTime = std::chrono::milliseconds(40);
-// The points within a unit between two looks at the clock: a point costs a count, not a clock.
-constexpr unsigned PointsPerLook = 4;
+// The points since the last mark: the clock is looked at every WorkPointsPerLook-th.
 unsigned points = 0;
 
 } // namespace
@@ -147,6 +144,7 @@ bool WorkUnitDone(WorkPhase phase, int done, int total) {
     lastMark.Phase = phase;
     lastMark.Done = done;
     lastMark.Total = total;
+    points = 0;
     work.phase = phase;
     if (phase == work.sharedPhase && total > 0) {
         done += work.sharePart * total;
@@ -161,27 +159,27 @@ bool WorkUnitDone(WorkPhase phase, int done, int total) {
         throw;
     }
     work.letting = false;
-    lastMark.At = std::chrono::steady_clock::now();
+    lastMark.At = WorkTimeNow();
     return stop;
 }
 
 void WorkGoesOn() {
     if (!work.pacer || work.letting || lastMark.Phase == WorkPhase::None ||
-        ++points % PointsPerLook != 0)
+        ++points % WorkPointsPerLook != 0)
         return;
-    if (std::chrono::steady_clock::now() - lastMark.At >= PieceTime)
+    if (WorkTimeNow() - lastMark.At >= WorkPieceTime)
         WorkUnitDone(lastMark.Phase, lastMark.Done, lastMark.Total);
 }
 
 namespace {
 int piecesOpen = 0;
 bool piecesLetting = false;
-std::chrono::steady_clock::time_point pieceBegan;
+WorkClock::Time pieceBegan;
 } // namespace
 
 EventsBetweenPieces::EventsBetweenPieces() {
     if (piecesOpen++ == 0)
-        pieceBegan = std::chrono::steady_clock::now();
+        pieceBegan = WorkTimeNow();
 }
 
 EventsBetweenPieces::~EventsBetweenPieces() { --piecesOpen; }
@@ -219,7 +217,7 @@ void PieceOfWorkDone() {
     // A paced run lets the events through by itself.
     if (piecesOpen == 0 || piecesLetting || work.letting || work.pacer)
         return;
-    if (std::chrono::steady_clock::now() - pieceBegan < PieceTime)
+    if (WorkTimeNow() - pieceBegan < WorkPieceTime)
         return;
     piecesLetting = true;
     try {
@@ -229,7 +227,7 @@ void PieceOfWorkDone() {
         throw;
     }
     piecesLetting = false;
-    pieceBegan = std::chrono::steady_clock::now();
+    pieceBegan = WorkTimeNow();
 }
 
 WorkPhase CurrentWorkPhase() { return work.phase; }

@@ -1,0 +1,40 @@
+#pragma once
+// The clock that paces long work: when a run marks its progress again within a long unit, when a
+// read in pieces lets the windows repaint, when a gauge or a graph is drawn again, when a slice of
+// memory given back to the system ends. The program reads the machine's steady clock; whoever
+// installs another decides what time the pace sees, so that what it does follows from that time
+// alone and not from how busy the machine is.
+#include <chrono>
+
+namespace kv {
+
+class WorkClock {
+public:
+    using Time = std::chrono::steady_clock::time_point;
+    virtual ~WorkClock() = default;
+    // Never earlier than the time it gave before.
+    virtual Time Now() = 0;
+};
+
+// What a piece of work between two passes of the events may take.
+inline constexpr std::chrono::milliseconds WorkPieceTime{40};
+// The points within a long unit of a run between two looks at the clock: a point costs a count,
+// not a clock.
+inline constexpr unsigned WorkPointsPerLook = 4;
+
+// The time on the clock installed now.
+WorkClock::Time WorkTimeNow();
+
+// Installs `clock` while it lives; the one before comes back after.
+class WorkClockInstalled {
+public:
+    explicit WorkClockInstalled(WorkClock &clock);
+    ~WorkClockInstalled();
+    WorkClockInstalled(const WorkClockInstalled &) = delete;
+    WorkClockInstalled &operator=(const WorkClockInstalled &) = delete;
+
+private:
+    WorkClock *previous_;
+};
+
+} // namespace kv
