@@ -382,6 +382,11 @@ void TMainForm::SetSaveButtons(bool projectOpen, bool modified) {
 bool TMainForm::AskSaveCurrentProject() {
     if (!FElementeTree)
         return true;
+    // What was typed into the open editors is asked about first: a change taken over there
+    // makes the project one to save.
+    if (!kv::CommitOpenForms(kv::OpenEditors(FElementeTree->Tree()),
+                             kv::TypedChanges::TakenOverOrDropped))
+        return false;
     return kv::QuerySaveProject(FElementeTree->Commands().Modified(),
                                 [this] { return SaveProject(); });
 }

@@ -389,6 +389,35 @@ TEST(ShellCommit, NoCancelOrAFailedTakeOverStopTheSave) {
     EXPECT_FALSE(CommitOpenForms({&a}));
 }
 
+// Before a command that replaces the project, No drops an editor's change: no note, the command
+// goes on, and the editor closes without it, but only once no later editor was cancelled (a
+// Cancel keeps every change typed). A failed take-over stops the command without a note of an
+// unsaved project.
+TEST(ShellCommit, ACommandThatReplacesTheProjectMayDropAChange) {
+    ScriptedUiPort ui;
+    CountingEditor a("TFormVarBTopak", true), b("TForm_Zone", true);
+    ui.Script({MsgAnswer::No, MsgAnswer::Cancel});
+    EXPECT_FALSE(CommitOpenForms({&a, &b}, TypedChanges::TakenOverOrDropped));
+    EXPECT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(a.Closed + b.Closed, 0);
+    EXPECT_TRUE(a.Modified && b.Modified);
+    ui.Clear();
+    ui.Script({MsgAnswer::No, MsgAnswer::Yes});
+    EXPECT_TRUE(CommitOpenForms({&a, &b}, TypedChanges::TakenOverOrDropped));
+    EXPECT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(a.Closed, 1);
+    EXPECT_EQ(a.TakenOver, 0);
+    EXPECT_EQ(b.Closed, 0);
+    EXPECT_EQ(b.TakenOver, 1);
+    ui.Clear();
+    CountingEditor c("TFormVariant", true);
+    c.TakeOverSucceeds = false;
+    ui.Script({MsgAnswer::Yes});
+    EXPECT_FALSE(CommitOpenForms({&c}, TypedChanges::TakenOverOrDropped));
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(c.Closed, 0);
+}
+
 // The editors of elements and windows between zones hold changes like any other: a save asks
 // about them too, or what was typed there would be saved without it.
 TEST(ShellCommit, EditorsBetweenZonesAreAskedToo) {

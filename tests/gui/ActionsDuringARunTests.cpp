@@ -236,7 +236,11 @@ TEST_F(ActionsDuringARun, EveryChangeIsRefusedUntilTheRunHasReturnedWithOrWithou
                 std::string(kv::WorkPhaseName(part)) + (stop ? ", with STOP" : ", without STOP");
             LetThroughPort port;
             port.form = form.get();
+            // The wall's name typed and refused during the last round's run is dropped when the
+            // open asks about it, not saved into the file opened.
+            port.DefaultAnswer = kv::MsgAnswer::No;
             ASSERT_TRUE(form->OpenProjectFile(WeekProject("run.kvd"))) << where;
+            port.DefaultAnswer = kv::MsgAnswer::Ok;
             const std::vector<Action> actions = Prepare(port);
             // What each action was answered while the run had not returned; an action done after
             // the run would find no run.

@@ -13,6 +13,7 @@
 #include "core/ground/GroundEngine.h"
 #include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueCalculate.h"
+#include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueEngine.h"
 #include "core/opaque/OpaqueHooks.h"
 #include "core/opaque/OpaquePreparation.h"
@@ -537,25 +538,29 @@ void VariantRunTarget::RefreshResultEditors(int z) {
     // zone's last window. The tree holds still meanwhile (a run refuses every change to it).
     const int zoneCount = static_cast<int>(zones.size());
     const auto shown = [z, zoneCount] { WorkUnitDone(WorkPhase::Updating, z, zoneCount); };
-    // The open editors of the zone show the pass's data; one that holds changes not taken over
-    // keeps them (the user chose to run anyway).
+    // The open editors of the zone show the pass's results whatever they hold; their inputs are
+    // shown anew only where they hold no change not taken over (the user chose to run anyway,
+    // and what was typed stays).
     ForEachElement(slot.Node, [&shown](TTreeElement &e) {
         IEditorWindow *editor = e.Editor;
         if (!editor)
             return;
         {
             const PiecedRefresh pieces;
-            // A window editor shows the new results whatever it holds, its inputs stay as typed.
+            // A window editor never reloads its inputs here, changed or not.
             if (auto *window = dynamic_cast<IWindowEditor *>(editor))
                 window->ShowResults();
-            // A zone window likewise: its results are the tree element's, not its working copy's.
-            else if (auto *zoneWindow = dynamic_cast<IZoneEditor *>(editor);
-                     zoneWindow && zoneWindow->IsModified())
-                zoneWindow->RefreshZoneWindow();
             else if (auto *loads = dynamic_cast<IZoneLoadEditor *>(editor))
                 loads->ShowPassResults();
             else if (!editor->IsModified())
                 editor->RefreshData();
+            // The results of a changed zone window or wall are the tree element's, not its
+            // working copy's.
+            else if (auto *zoneWindow = dynamic_cast<IZoneEditor *>(editor))
+                zoneWindow->RefreshZoneWindow();
+            else if (auto *wall = dynamic_cast<IOpakEditor *>(editor))
+                wall->ShowResults();
+            // A changed ground or inner editor is shown its results by its folder's kind below.
             else
                 return;
         }

@@ -28,7 +28,9 @@ std::string NotSavedInvalid(const std::string &caption) {
            "without taking it over, then save again.";
 }
 
-bool CommitOpenForms(const std::vector<IEditorWindow *> &editors) {
+bool CommitOpenForms(const std::vector<IEditorWindow *> &editors, TypedChanges typed) {
+    const bool save = typed == TypedChanges::TakenOver;
+    std::vector<IEditorWindow *> dropped;
     for (IEditorWindow *editor : editors) {
         if (!editor || !editor->IsModified())
             continue;
@@ -39,18 +41,28 @@ bool CommitOpenForms(const std::vector<IEditorWindow *> &editors) {
                                                         MsgIcon::Warning, MsgButtons::YesNoCancel);
         if (answer == MsgAnswer::Cancel)
             return false;
+        if (answer != MsgAnswer::Yes && !save) {
+            dropped.push_back(editor);
+            continue;
+        }
         // A save that stops here must say so: the user asked for a file and gets none.
         if (answer != MsgAnswer::Yes) {
             CurrentUi().MessageBox(TitleNote, NotSavedUnaccepted(editor->Caption()),
                                    MsgIcon::Information, MsgButtons::Ok);
             return false;
         }
+        // The editor's check has shown what is wrong; only a save has a file to speak of.
         if (!editor->TakeOver()) {
-            CurrentUi().MessageBox(TitleNote, NotSavedInvalid(editor->Caption()),
-                                   MsgIcon::Information, MsgButtons::Ok);
+            if (save)
+                CurrentUi().MessageBox(TitleNote, NotSavedInvalid(editor->Caption()),
+                                       MsgIcon::Information, MsgButtons::Ok);
             return false;
         }
     }
+    // Only now: a Cancel at a later editor keeps every change typed, these included. Closed, they
+    // are not asked again by the save the project's own question may start.
+    for (IEditorWindow *editor : dropped)
+        editor->Close();
     return true;
 }
 

@@ -14,12 +14,23 @@ namespace kv {
 // The open editor windows of the tree's elements, in tree order.
 std::vector<IEditorWindow *> OpenEditors(const ProjectTree &tree);
 
-// Before a save: every open editor with changes not taken over is brought to the front and the
-// user is asked "Data has been changed." / "Accept changed data into Project ?" (Yes, No,
-// Cancel). Yes takes the editor's data over. Any other answer, or a take-over that fails, ends
-// with false and the save must not happen; after No or a failed take-over a note says that the
-// project was not saved and why. Editors of elements and windows between zones are asked too.
-bool CommitOpenForms(const std::vector<IEditorWindow *> &editors);
+// What a command may do with a change typed into an open editor and not taken over.
+enum class TypedChanges {
+    // A save: the change is taken over or the save does not happen.
+    TakenOver,
+    // New, Open and the main window's close, which replace the project: the change may go.
+    TakenOverOrDropped,
+};
+
+// Before a save, or a command that replaces the project: every open editor with changes not
+// taken over is brought to the front and the user is asked "Data has been changed." / "Accept
+// changed data into Project ?" (Yes, No, Cancel). Yes takes the editor's data over; Cancel, or
+// a take-over that fails, ends with false and the command must not happen. No ends a save
+// with false and a note that the project was not saved and why; a command that replaces the
+// project goes on, and the editors answered No close without their changes once every editor
+// was asked. Editors of elements and windows between zones are asked too.
+bool CommitOpenForms(const std::vector<IEditorWindow *> &editors,
+                     TypedChanges typed = TypedChanges::TakenOver);
 
 // Before New and Open: when the project is modified, asks "Save Project ?" (Yes, No, Cancel).
 // Yes saves through `save` and proceeds only when it succeeded; No proceeds without saving;

@@ -31,6 +31,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/EditorWidgets.h"
+#include "gui/QtText.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/TreeWindow.h"
 #include "gui/adjacent/OrientationLists.h"
@@ -42,7 +43,6 @@
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/schedule/ScheduleSplitter.h"
-#include "gui/QtText.h"
 
 namespace {
 constexpr const char *AdjWallFormModule = "SrcSim\\UForm_AdjWall";
@@ -699,11 +699,9 @@ const S_Var_WandBereich *TFormBTAdj::ProfileSection() const {
 // ---------------------------------------------------------------- the library
 
 void TFormBTAdj::TakeLibraryWall(const TWandWDB &entry) {
-    gridSchichten->ReadShown();
-    if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
-        return;
-    localBT.iBereich = 0;
-    ShowTakenWall(editBereichA, labelBereichID);
+    TakeLibraryWallIntoCopy(
+        [&] { return TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()); },
+        localBT.iBereich, labelBereichID);
 }
 
 TLayeredEditor::ElementDataCaptions TFormBTAdj::ElementDataTexts() const {

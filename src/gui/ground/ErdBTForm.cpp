@@ -1026,11 +1026,9 @@ void TForm_ErdBT::TakeLibraryWall(const TWandWDB &entry) {
         SetModified(true);
         return;
     }
-    gridSchichten->ReadShown();
-    if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
-        return;
-    localBT.iActBereich = 0;
-    ShowTakenWall(editBereichA, label_BereichID_BP);
+    TakeLibraryWallIntoCopy(
+        [&] { return TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()); },
+        localBT.iActBereich, label_BereichID_BP);
 }
 
 bool TForm_ErdBT::FillLibraryEntry(TWandWDB &entry) {

@@ -32,11 +32,11 @@
 #include "core/variant/VariantElement.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
+#include "gui/QtText.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/results/ResultPage.h"
-#include "gui/QtText.h"
 
 namespace {
 constexpr const char *InnerFormModule = "SrcSim\\UForm_InnenBT";
@@ -271,11 +271,9 @@ const S_Var_WandBereich *TForm_InnenBT::ProfileSection() const {
 // ---------------------------------------------------------------- the library
 
 void TForm_InnenBT::TakeLibraryWall(const TWandWDB &entry) {
-    gridSchichten->ReadShown();
-    if (!TakeFirstWallSection(localBT.Walls, entry, "NOTE", kv::MsgIcon::Question))
-        return;
-    localBT.Range = 0;
-    ShowTakenWall(editBereichA, nullptr);
+    TakeLibraryWallIntoCopy(
+        [&] { return TakeFirstWallSection(localBT.Walls, entry, "NOTE", kv::MsgIcon::Question); },
+        localBT.Range, nullptr);
 }
 
 void RegisterInnenBTForm() {

@@ -903,11 +903,16 @@ bool TLayeredEditor::FillLibraryEntry(TWandWDB &entry) {
     return !entry.sections.empty();
 }
 
-void TLayeredEditor::ShowTakenWall(QLineEdit *area, QLabel *sectionNo) {
+void TLayeredEditor::TakeLibraryWallIntoCopy(const std::function<bool()> &take, std::int32_t &range,
+                                             QLabel *sectionNo) {
+    StoreShownSection();
+    if (!take())
+        return;
+    range = 0;
     const bool was = bBusy;
     bBusy = true;
     gridSchichten->ShowSection();
-    area->setText(Q(sections_->front().AREA));
+    editBereichA->setText(Q(sections_->front().AREA));
     if (sectionNo)
         sectionNo->setText("1 / " + QString::number(sections_->size()));
     bBusy = was;

@@ -8,6 +8,7 @@
 // entry. Each editor builds its own general page and fills its own element.
 #include <QColor>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -263,9 +264,13 @@ protected:
     QStringList ElementDataLines() const;
     // The element's name as its name field holds it, heading the result table's copy.
     QString CopyName() const;
-    // After a library wall reached the working copy: the grid shows the first section, `area`
-    // its area and `sectionNo` "1 / " and the count; OK shows.
-    void ShowTakenWall(QLineEdit *area, QLabel *sectionNo);
+    // A library wall into the working copy through `take` (false when nothing was taken). The
+    // shown section's area and layers are stored first, so the take changes the construction
+    // and leaves the areas as typed, unless it sets them anew. The grid then shows the first
+    // section (`range` 0), the area field its area and `sectionNo` "1 / " and the count; OK
+    // shows.
+    void TakeLibraryWallIntoCopy(const std::function<bool()> &take, std::int32_t &range,
+                                 QLabel *sectionNo);
     // The cross-section of the working copy, converted as the run converts it (`record` is the
     // converted copy's numeric record); a text the conversion refuses keeps the last drawing,
     // as the check at OK names it.
