@@ -122,7 +122,7 @@ struct ExtRanges : projtest::RunEnv {
         EXPECT_EQ(report.Outcome, refused);
         EXPECT_EQ(report.Driver.HoursDone, 0);
         const std::vector<std::string> boxes = ui.Texts();
-        if (refused == kv::RunOutcome::ClimateMissing)
+        if (refused == kv::RunOutcome::ClimateLoadFailed)
             EXPECT_NE(std::find(boxes.begin(), boxes.end(), refusal), boxes.end())
                 << ::testing::PrintToString(boxes);
         else
@@ -288,7 +288,7 @@ struct ExtFileUse {
 const ExtFileUse ExtFileUses[] = {
     {"outdoor temperature",
      {{"VARIANT", "CHK_TE", "1"}, {"VARIANT", "TE_FILE", "0"}},
-     kv::RunOutcome::ClimateMissing},
+     kv::RunOutcome::ClimateLoadFailed},
     {"zone set point",
      {{"NODE_ZONE", "CHK_EXT_H", "1"}, {"NODE_ZONE", "COLFILE_H", "0"}},
      kv::RunOutcome::ErrorsExist},
@@ -484,7 +484,7 @@ TEST_F(ExtRanges, TheRunTakesWhatTheLoadTakes) {
             }
             EXPECT_EQ(report.Outcome, refused);
             EXPECT_EQ(report.Driver.HoursDone, 0);
-            if (refused == kv::RunOutcome::ClimateMissing)
+            if (refused == kv::RunOutcome::ClimateLoadFailed)
                 EXPECT_NE(std::find(boxes.begin(), boxes.end(), c.refusal), boxes.end())
                     << ::testing::PrintToString(boxes);
             else
@@ -555,11 +555,9 @@ TEST_F(ExtRanges, AFileWhoseCommentLinesChangeWhileTheProjectIsOpenRunsAsOpenedA
         ui.Boxes.clear();
         kv::VariantRunTarget target(*FindVariantData(node));
         const kv::RunReport report = kv::RunVariantSimulation(target, true);
-        // The climate's refusal of the file comes at START's entry where the project's open
-        // already refused it, from START's own load otherwise: the same box either way.
-        seen.outcome = report.Outcome == kv::RunOutcome::ClimateLoadFailed
-                           ? kv::RunOutcome::ClimateMissing
-                           : report.Outcome;
+        // The climate's refusal of the file comes from START's own load, whatever the project's
+        // open made of it.
+        seen.outcome = report.Outcome;
         seen.hours = report.Driver.HoursDone;
         seen.boxes = ui.Texts();
         seen.loads = ZoneLoads(cmd.Tree());

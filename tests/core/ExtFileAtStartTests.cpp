@@ -7,6 +7,7 @@
 // does.
 #include "ProjectTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -204,6 +205,13 @@ struct ExtFileAtStart : projtest::RunEnv {
         return variant;
     }
     Figures Start(kv::TreeCommands &cmd, kv::TreeNode *variant) {
+        const Figures f = Pressed(cmd, variant);
+        EXPECT_TRUE(f.valid) << ::testing::PrintToString(ui.Texts())
+                             << ::testing::PrintToString(cmd.Messages().Texts());
+        return f;
+    }
+    // START pressed, and the figures it leaves, whether it ran or not.
+    Figures Pressed(kv::TreeCommands &cmd, kv::TreeNode *variant) {
         EXPECT_TRUE(cmd.BtnRunClick());
         Figures f;
         for (kv::TreeNode *node : cmd.Tree().AllNodes())
@@ -217,8 +225,6 @@ struct ExtFileAtStart : projtest::RunEnv {
         f.heating = v.VarData.HeatingEnergy;
         f.cooling = v.VarData.CoolingEnergy;
         f.valid = v.VarData.ResultsValid == 1 && v.ErrorCount == 0;
-        EXPECT_TRUE(f.valid) << ::testing::PrintToString(ui.Texts())
-                             << ::testing::PrintToString(cmd.Messages().Texts());
         return f;
     }
     // The figures of START in the project opened anew with the file's year `year`.
@@ -280,6 +286,47 @@ TEST_F(ExtFileAtStart, AFileChangedDuringARunIsTakenByTheNextStart) {
     }
     EXPECT_TRUE(during == anewFirst);
     EXPECT_TRUE(Start(cmd, variant) == anewSecond);
+}
+
+// The boxes and lines of the message list that hold `part`.
+int Saying(const std::vector<std::string> &texts, const std::string &part) {
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const std::string &t) {
+        return t.find(part) != std::string::npos;
+    }));
+}
+
+// START decides on the file as it reads it, whatever an earlier START found: a file made bad
+// between two STARTs is refused before the first hour, named in the refusal's box or in the
+// check it points to, and the START after the file is put right runs the figures of the first.
+// The outdoor temperature is refused by the climate's load, every other use by the check.
+TEST_F(ExtFileAtStart, AFileMadeBadBetweenTwoStartsIsRefusedAndTheStartAfterItIsPutRightRuns) {
+    std::vector<std::string> cut = ExtYear(false);
+    cut.resize(cut.size() - 760);
+    for (const ExtUse &use : ExtUses()) {
+        SCOPED_TRACE(use.what);
+        const fs::path project = WriteProject(use.edits);
+        WriteLines(extFile, ExtYear(false));
+        kv::TreeCommands cmd;
+        kv::TreeNode *variant = Open(cmd, project);
+        const Figures first = Start(cmd, variant);
+
+        WriteLines(extFile, cut);
+        ui.Boxes.clear();
+        const Figures refused = Pressed(cmd, variant);
+        // No hour ran: the zones hold no series, or the first START's where the refusal came
+        // before the results were cleared.
+        EXPECT_TRUE(refused.series.empty() || refused == first);
+        const std::vector<std::string> boxes = ui.Texts();
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_GE(Saying(boxes, "<year.ext>") + Saying(cmd.Messages().Texts(), "<year.ext>"), 1)
+            << ::testing::PrintToString(boxes) << ::testing::PrintToString(cmd.Messages().Texts());
+
+        WriteLines(extFile, ExtYear(false));
+        ui.Boxes.clear();
+        EXPECT_TRUE(Start(cmd, variant) == first);
+        EXPECT_EQ(Saying(ui.Texts(), "No simulation possible!"), 0);
+        EXPECT_EQ(Saying(ui.Texts(), "Climate file not found!"), 0);
+    }
 }
 
 } // namespace

@@ -131,8 +131,18 @@ TEST_F(RunEntry, MissingClimateRefusesTheRunWithOneBoxAndLetsTheUpdatePassCheck)
     EXPECT_FALSE(Contains(target.calls, "climate"));
 }
 
-TEST_F(RunEntry, ErrorsOfTheLastCheckRefuseTheRun) {
-    target.record.ErrorCount = 1;
+// Each START decides on its own check, before its first hour: the count an earlier pass left
+// neither refuses it nor lets it run.
+TEST_F(RunEntry, TheCheckOfTheStartItselfDecidesBeforeTheFirstHour) {
+    target.record.ErrorCount = 1; // left by an earlier pass
+    EXPECT_EQ(RunVariantSimulation(target, true).Outcome, RunOutcome::Completed);
+    EXPECT_GT(target.progressCalls, 0);
+    EXPECT_EQ(target.record.ErrorCount, 0);
+
+    ui.Clear();
+    target.calls.clear();
+    target.progressCalls = 0;
+    target.checkErrors = 1;
     const RunReport r = RunVariantSimulation(target, true);
     EXPECT_EQ(r.Outcome, RunOutcome::ErrorsExist);
     ASSERT_EQ(ui.Boxes.size(), 1u);
@@ -140,7 +150,9 @@ TEST_F(RunEntry, ErrorsOfTheLastCheckRefuseTheRun) {
     EXPECT_EQ(ui.Boxes[0].Text, " Error(s) exists! \r\n\n No simulation possible! \r\n\n Check "
                                 "messages for further informations.");
     EXPECT_EQ(target.progressCalls, 0); // no hour loop
-    EXPECT_FALSE(Contains(target.calls, "check"));
+    EXPECT_TRUE(Contains(target.calls, "check"));
+    EXPECT_FALSE(Contains(target.calls, "store"));
+    EXPECT_EQ(target.record.ErrorCount, 1);
     EXPECT_EQ(CurrentRunState(), RunState::Idle);
 }
 
@@ -253,7 +265,14 @@ TEST_F(RunEntry, FailedElementStepAbortsWithConvergenceBox) {
 }
 
 TEST_F(RunEntry, ErrorsFoundAfterTheRunShowTheErrorBoxInsteadOfTheReport) {
-    target.checkErrors = 2;
+    // A check that finds errors only in what the hours left.
+    struct AfterHours : StubTarget {
+        void CheckPlausibility(int z) override {
+            StubTarget::CheckPlausibility(z);
+            if (Contains(calls, "store"))
+                record.ErrorCount += 2;
+        }
+    } target;
     EXPECT_EQ(RunVariantSimulation(target, true).Outcome, RunOutcome::Completed);
     for (const auto &t : messages.Texts())
         EXPECT_NE(t, " ************** SIMULATION FINISHED **************");

@@ -802,9 +802,24 @@ TEST_F(SummaryReport, InternalGainsAndHumidity) {
 TEST_F(SummaryReport, ZoneResultsAfterARun) {
     kv::InstallRunEntry();
     TData_Zone &zone = *AsZone(NodeElement(VariantNode()->Item(1)));
+    // The layers and the window of the fixture read an external data file, and the office's
+    // heating hours reach above its cooling set point: a START refuses the variant as it is.
+    // Without cooling, and with a file, it runs.
+    std::vector<std::string> year = {"Share\tResistance", "[-]\t[m2K/W]"};
+    year.resize(2 + 8760, "0.5\t0.1");
+    for (kv::TreeNode *node : tree->AllNodes()) {
+        if (auto *z = dynamic_cast<TData_Zone *>(NodeElement(node)))
+            z->ZoneData.CHK_CL = 0;
+        if (auto *w = dynamic_cast<TBTWindow *>(NodeElement(node)))
+            w->Data.ColFileRe = 1;
+    }
+    const fs::path ext = scratch / "shares.ext";
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(ext, year));
+    Variant().EXT_FILE = ext.string();
+    Variant().NoExtFile = 0;
     RunVariantSimulation(VariantNode(), true);
     const S_Variant_Data &run = Variant().VarData;
-    ASSERT_EQ(run.ResultsValid, 1);
+    ASSERT_EQ(run.ResultsValid, 1) << ::testing::PrintToString(messages.Texts());
     ASSERT_GT(run.HeatingEnergy, 1000);
     const Real qh = run.HeatingEnergy / 1000;
     const S_Data_Zone &z = zone.ZoneData;

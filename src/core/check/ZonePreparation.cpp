@@ -23,22 +23,25 @@ ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int column, i
                                 const kv::ClimateValueRange &range, std::string &rangeFinding) {
     if (column < 0 || column >= columnCount)
         return ExtColumnRead::InvalidColumn;
-    const kv::ExtHours hours = kv::ReadExtHours(file);
+    const kv::ExtColumnHours hours = kv::ReadExtColumnHours(file, column, hourly);
     if (!hours.Read)
         return ExtColumnRead::NoFile;
     if (!hours.Fault.empty())
         return ExtColumnRead::Refused;
     const kv::ExtDataPlace place(file, hours.FirstDataLine);
-    kv::STRVECTOR_T fields;
-    for (std::size_t k = 0; k < hours.Lines.size() && k < hourly.size(); ++k) {
-        fields.clear();
-        kv::SplitExtFields(fields, hours.Lines[k]);
-        const std::optional<Real> value =
-            kv::ReadExtValue(fields, place, static_cast<long long>(k), column, range, rangeFinding);
-        if (!value)
-            valuesOk = false;
-        hourly[k] = value.value_or(0);
+    const std::size_t n = std::min(hourly.size(), static_cast<std::size_t>(HoursPerYear));
+    if (!hours.Taken) {
+        // A file taken holds as many values on each line as it has titles: the column is
+        // missing from its first hour on.
+        if (rangeFinding.empty() && n > 0)
+            rangeFinding = kv::MsgDataValueMissing(
+                true, place.FileName, static_cast<std::size_t>(hours.FirstDataLine) + 1, column + 1,
+                range.Quantity, hours.Columns);
+        valuesOk = valuesOk && n == 0;
+        std::fill_n(hourly.begin(), n, Real(0));
+        return ExtColumnRead::Read;
     }
+    kv::HoldExtColumn(hourly.first(n), place, column, range, rangeFinding);
     return ExtColumnRead::Read;
 }
 

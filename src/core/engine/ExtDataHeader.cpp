@@ -377,6 +377,56 @@ bool JudgedExtColumn(const std::string &text, std::string_view fileName, int col
     return true;
 }
 
+namespace {
+
+// Column `column` of a judged text into `out` (ReadExtColumnHours).
+void TakeExtColumn(const ExtFileLayout &layout, const std::vector<Real> &values, int column,
+                   std::span<Real> out, ExtColumnHours &hours) {
+    hours.Fault = layout.Fault;
+    hours.FirstDataLine = layout.FirstDataLine;
+    hours.Columns = layout.Columns;
+    if (!hours.Fault.empty() || column < 0 || column >= layout.Columns)
+        return;
+    const auto columns = static_cast<std::size_t>(layout.Columns);
+    const std::size_t n = std::min(out.size(), static_cast<std::size_t>(HoursPerYear));
+    for (std::size_t h = 0; h < n; ++h)
+        out[h] = values[h * columns + static_cast<std::size_t>(column)];
+    hours.Taken = true;
+}
+
+} // namespace
+
+ExtColumnHours ReadExtColumnHours(const std::filesystem::path &file, int column,
+                                  std::span<Real> out) {
+    ExtColumnHours hours;
+    for (ExtFileRunReading *r = innermostRunReading; r; r = r->outer_)
+        if (r->file_ == file) {
+            if (!r->read_) {
+                hours.Fault = MsgExtFileNotRead(file.string(), r->why_);
+                return hours;
+            }
+            hours.Read = true;
+            if (!r->judged_) {
+                const JudgedExtText &j = KeptJudgement(r->text_, file.filename().string());
+                r->layout_ = j.layout;
+                r->values_ = j.values;
+                r->judged_ = true;
+            }
+            TakeExtColumn(r->layout_, r->values_, column, out, hours);
+            return hours;
+        }
+    std::string text;
+    TextFileRefusal why = TextFileRefusal::Missing;
+    if (file.empty() || !ReadExtDataText(file, text, &why)) {
+        hours.Fault = MsgExtFileNotRead(file.string(), why);
+        return hours;
+    }
+    hours.Read = true;
+    const JudgedExtText &j = KeptJudgement(text, file.filename().string());
+    TakeExtColumn(j.layout, j.values, column, out, hours);
+    return hours;
+}
+
 ExtHours ReadExtHours(const std::filesystem::path &file) {
     ExtHours out;
     std::string text;

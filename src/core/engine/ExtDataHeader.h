@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,23 @@ bool ReadExtDataText(const std::filesystem::path &file, std::string &text,
 // Where the lines of an external data file's text end: after its last line that holds something.
 std::size_t ExtContentEnd(std::string_view text);
 
+// An external data file as its judgement finds it on disk: whether it is taken, and where its
+// hours and columns are. Every reader takes the layout from the text it reads itself, never
+// from a count kept since the file was read before: comment lines may be added or removed while
+// a project is open.
+struct ExtFileLayout {
+    std::string Fault; // ExtFileFault: empty when the file is taken
+    int CommentLines = 0;
+    // The index (from 0) of the line of the first hour: the comment lines, the title row and
+    // the unit row before it.
+    int FirstDataLine = 2;
+    // The titles of the title row, every one: each data line of a file taken holds as many values.
+    int Columns = 0;
+    // The titles of the columns that are shown and used: the first ExtMaxColumns (the variant
+    // has room for no more). A file taken with more keeps them, untouched, through a save.
+    std::vector<std::string> Titles;
+    bool Wide() const { return Columns > ExtMaxColumns; }
+};
 // The reading of the external data file that a run makes at its START: while it lives, every
 // reader of the file's columns (ReadRunExtText) takes the text read then, so the outdoor
 // temperature, the set points and every element's columns of one run come from one reading of
@@ -106,10 +124,17 @@ public:
 
 private:
     friend bool ReadRunExtText(const std::filesystem::path &, std::string &, TextFileRefusal *);
+    friend struct ExtColumnHours ReadExtColumnHours(const std::filesystem::path &, int,
+                                                    std::span<Real>);
     std::filesystem::path file_;
     bool read_ = false;
     std::string text_;
     TextFileRefusal why_ = TextFileRefusal::None;
+    // The judgement of the text, made for the first column a reader asks for: every column's
+    // values are read then, for all the zones and elements of the run.
+    bool judged_ = false;
+    ExtFileLayout layout_;
+    std::vector<Real> values_;
     ExtFileRunReading *outer_ = nullptr;
 };
 // The text of the external data file as a run's readers take it: the run's own reading while it
@@ -141,23 +166,6 @@ std::optional<std::string_view> ExtFieldAt(std::string_view line, int column);
 // title). Empty when the file is taken.
 std::string ExtFileFault(std::string_view text, std::string_view fileName);
 
-// An external data file as its judgement finds it on disk: whether it is taken, and where its
-// hours and columns are. Every reader takes the layout from the text it reads itself, never
-// from a count kept since the file was read before: comment lines may be added or removed while
-// a project is open.
-struct ExtFileLayout {
-    std::string Fault; // ExtFileFault: empty when the file is taken
-    int CommentLines = 0;
-    // The index (from 0) of the line of the first hour: the comment lines, the title row and
-    // the unit row before it.
-    int FirstDataLine = 2;
-    // The titles of the title row, every one: each data line of a file taken holds as many values.
-    int Columns = 0;
-    // The titles of the columns that are shown and used: the first ExtMaxColumns (the variant
-    // has room for no more). A file taken with more keeps them, untouched, through a save.
-    std::vector<std::string> Titles;
-    bool Wide() const { return Columns > ExtMaxColumns; }
-};
 // The judgement of a text, kept for the text judged last (a run reads one file for many columns).
 // The title row is split as the data lines are (SplitExtTitles, which looks at the first data
 // line); a text of comment lines only has no titles.
@@ -177,6 +185,20 @@ struct ExtHours {
     std::vector<std::string> Lines; // HoursPerYear lines, the first hour's first; else none
 };
 ExtHours ReadExtHours(const std::filesystem::path &file);
+// Column `column` (from 0) of the external data file as every reader of a column in a run takes
+// it (ReadRunExtText), hour k into out[k] for the hours `out` has room for; `out` is untouched
+// when the file is not read, refused, or lacks the column. The run's reading is judged once and
+// keeps the values of every column: the zones and elements that read the file take theirs
+// without splitting its lines again.
+struct ExtColumnHours {
+    bool Read = false;     // the file's text was read
+    std::string Fault;     // why no hour is taken: the file is not read, or ExtFileFault
+    int FirstDataLine = 0; // the index of the line of the first hour in the file, as read now
+    int Columns = 0;       // the values of each data line of the file taken
+    bool Taken = false;    // the file is taken and holds the column: its hours are in `out`
+};
+ExtColumnHours ReadExtColumnHours(const std::filesystem::path &file, int column,
+                                  std::span<Real> out);
 // The values of column `column` (from 0) of a text JudgeExtFile takes, hour by hour into `out`,
 // as its judgement read them: the file's fields are read once for the judgement and its columns.
 // False (and `out` untouched) when the text is refused or the column is not in it.

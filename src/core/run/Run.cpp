@@ -290,7 +290,16 @@ void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &re
                 return;
             }
         }
+        // The check of what this START prepared decides, before its first hour: the count an
+        // earlier pass left says nothing of the files as this START read them.
+        ClearMessages();
+        for (int z = 0; z < zones; ++z) {
+            if (z == 0)
+                rec.ErrorCount = rec.WarningCount = rec.NoteCount = 0;
+            target.CheckPlausibility(z);
+        }
         if (rec.ErrorCount != 0) {
+            ShowMessageCounts(rec.ErrorCount, rec.WarningCount, rec.NoteCount);
             ErrorBox(TitleError, TextErrorsExist);
             report.Outcome = RunOutcome::ErrorsExist;
             return;
@@ -613,7 +622,7 @@ RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep) {
     }
     // The load said it once; an update pass writes it into the check as an error (the target's
     // check does), and only a run is refused with its one box.
-    if (runFlag && target.ClimateMissing()) {
+    if (runFlag && target.ClimateMissing() && !target.ClimateFileThere()) {
         ErrorBox(TitleError, target.ClimateProblem());
         report.Outcome = RunOutcome::ClimateMissing;
         return report;

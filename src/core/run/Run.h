@@ -51,6 +51,10 @@ public:
     virtual bool ClimateMissing() const = 0;
     // Why: the text of the one box that refuses a run, and of the check's error line.
     virtual std::string ClimateProblem() const { return std::string(TextClimateNotFound); }
+    // A run reads its climate anew (LoadClimate), which decides on the flag of an earlier
+    // reading: the entry refuses it beforehand only while the climate file that reading missed is
+    // still not there.
+    virtual bool ClimateFileThere() const { return false; }
     virtual bool Locked() const = 0;
     virtual RunRecord &Record() = 0;
 

@@ -148,6 +148,13 @@ std::string VariantRunTarget::ClimateProblem() const {
            (ClimateDataFolder(StartFolder) / variant.TRYORT).string();
 }
 
+bool VariantRunTarget::ClimateFileThere() const {
+    const std::optional<std::filesystem::path> path =
+        ClimateFilePath(ClimateDataFolder(StartFolder), variant.TRYORT);
+    std::error_code error;
+    return path && std::filesystem::is_regular_file(*path, error);
+}
+
 bool VariantRunTarget::Locked() const { return variant.IsAnyLock(); }
 
 bool VariantRunTarget::KeepsResults() { return KeepResults(variant); }
@@ -192,15 +199,21 @@ ClimateLoadResult VariantRunTarget::LoadClimate() {
     year.RefMeridian = variant.VarData.RefMeridian;
     year.Climate = variant.VarData.Climate;
     ClimateLocationTexts texts{variant.LAT, variant.LONG, variant.L0};
-    bool missing = variant.ClimateMissing != 0;
+    // This reading alone says whether the variant has its climate: what an earlier one refused
+    // (a bad external data file since put right, say) is no reason to refuse the next.
+    bool missing = false;
     const ClimateLoadResult r =
         LoadClimateFromFolder(ClimateDataFolder(StartFolder), variant.TRYORT,
                               ClimateSettingsOf(variant), year, texts, missing);
     variant.ClimateMissing = missing ? 1 : 0;
     // The location lines come before the hours in the file: a file refused after them must
-    // leave the location as it was, like the climate.
-    if (!r.Ok())
+    // leave the location as it was, like the climate. The refusal names what this reading
+    // refused; a file not found is named as the entry names it.
+    if (!r.Ok()) {
+        variant.ClimateProblem = r.Message == MsgClimateFileMissing ? std::string() : r.Message;
         return r;
+    }
+    variant.ClimateProblem.clear();
     variant.VarData.Latitude = year.Latitude;
     variant.VarData.Longitude = year.Longitude;
     variant.VarData.RefMeridian = year.RefMeridian;

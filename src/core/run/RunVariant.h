@@ -33,6 +33,7 @@ public:
 
     bool ClimateMissing() const override;
     std::string ClimateProblem() const override;
+    bool ClimateFileThere() const override;
     bool Locked() const override;
     RunRecord &Record() override { return record; }
     bool KeepsResults() override;
