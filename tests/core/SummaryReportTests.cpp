@@ -823,7 +823,7 @@ TEST_F(SummaryReport, ZoneResultsAfterARun) {
     ASSERT_GT(run.HeatingEnergy, 1000);
     const Real qh = run.HeatingEnergy / 1000;
     const S_Data_Zone &z = zone.ZoneData;
-    const Real an = z.AN_data;
+    const Real an = z.AN;
     ASSERT_GT(an, 0);
     const std::string heating = "\t\t\tTotal heating load:\t Qh = " + kv::ReportFixed(qh, 15, 0) +
                                 " [kWh]\t" + kv::ReportFixed(qh / an, 10, 1) + " [kWh/m²]";
@@ -857,7 +857,7 @@ TEST_F(SummaryReport, ZoneResultsAfterARun) {
     EXPECT_EQ(all + 12, texts.size());
 
     // A zone without an effective area of its own has no specific demand.
-    zone.ZoneData.AN_data = 0;
+    zone.ZoneData.AN = 0;
     r = Compose();
     texts = Texts(r);
     at = IndexOf(r, "\t\tZONE-RESULTS:");
@@ -1232,7 +1232,7 @@ TEST_F(SummaryReport, RunWithCooling) {
     const Real qc = std::fabs(run.CoolingEnergy) / 1000;
     const kv::ReportLines r = Compose();
     const std::string zoneLine = "\t\t\tTotal cooling load:\t Qc = " + kv::ReportFixed(qc, 15, 0) +
-                                 " [kWh]\t" + kv::ReportFixed(qc / zone.ZoneData.AN_data, 10, 1) +
+                                 " [kWh]\t" + kv::ReportFixed(qc / zone.ZoneData.AN, 10, 1) +
                                  " [kWh/m²]";
     EXPECT_TRUE(Has(r, zoneLine)) << zoneLine;
     EXPECT_TRUE(Has(r, "\tTotal cooling load:\t Qc = " + kv::ReportFixed(qc, 15, 0) + " [kWh]\t" +

@@ -1,6 +1,8 @@
 // The window's input check, the conversion into its record and the shading adjustment.
 #include "WindowTestSupport.h"
 
+#include "core/window/WindowPreparation.h"
+
 using namespace windowtest;
 
 namespace {
@@ -208,23 +210,35 @@ TEST_F(WindowCheck, ShadingAdjustmentTableD) {
     w->UpdateNumericData();
     zone->ZONE_TYPE = 0;
     w->AdjustShadingInput(node);
-    EXPECT_EQ(w->Data.ChoFS, 1);
     EXPECT_EQ(w->Data.Horiz, 0);
     EXPECT_EQ(w->HORIZ, 1);
+    // The sun screen's thresholds follow the zone in the run's record, never in the texts.
+    WindowPrepContext c;
+    c.HourlyTables = false;
+    c.ZoneType = 0;
+    S_Var_BT_trans r = w->Data;
+    PrepareWindowRecord(r, c);
+    EXPECT_EQ(r.ChoFS, 1);
     EXPECT_EQ(w->IMAX, "0.0");
     struct Row {
         int type;
         const char *orient;
-        const char *value;
+        Real value;
     };
-    for (const Row &r : {Row{1, "45", "300"}, Row{1, "315", "300"}, Row{1, "44", "200"},
-                         Row{1, "316", "200"}, Row{2, "45", "200"}, Row{2, "316", "150"}}) {
-        zone->ZONE_TYPE = r.type;
-        w->DEG_ORIENT = r.orient;
+    for (const Row &row : {Row{1, "45", 300}, Row{1, "315", 300}, Row{1, "44", 200},
+                           Row{1, "316", 200}, Row{2, "45", 200}, Row{2, "316", 150}}) {
+        zone->ZONE_TYPE = row.type;
+        w->DEG_ORIENT = row.orient;
         w->UpdateNumericData();
         w->AdjustShadingInput(node);
-        EXPECT_EQ(w->IMAX, r.value) << r.type << " " << r.orient;
-        EXPECT_EQ(w->IMIN, r.value);
+        EXPECT_EQ(w->IMAX, "0.0");
+        EXPECT_EQ(w->IMIN, "0.0");
+        c.ZoneType = row.type;
+        r = w->Data;
+        PrepareWindowRecord(r, c);
+        EXPECT_EQ(r.ChoFS, 4);
+        EXPECT_EQ(r.Imax, row.value) << row.type << " " << row.orient;
+        EXPECT_EQ(r.Imin, row.value);
     }
 }
 

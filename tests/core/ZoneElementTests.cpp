@@ -146,7 +146,9 @@ TEST(ZoneLookup, FindsTheZoneOfANodeAndByIndexAmongUnlockedZones) {
     EXPECT_EQ(GetZoneByIndex(0, p.tree.GetFirstNode()), nullptr);
 }
 
-TEST(ZoneLookup, RefreshSetsTheDinValuesOfResidentialZonesByClimateRegion) {
+// The refresh writes no typed value: the DIN 4108-2 values of the zone's type and region are what
+// the conversion gives the run.
+TEST(ZoneLookup, DinValuesOfTheRegionAreTheConversionsAndNoRefreshWritesThem) {
     Project p;
     TData_Zone *zone = p.Zone();
     TVariantData *variant = FindVariantData(p.Variant());
@@ -163,10 +165,15 @@ TEST(ZoneLookup, RefreshSetsTheDinValuesOfResidentialZonesByClimateRegion) {
     EXPECT_EQ(zone->CLIMATE_T, "30");
     EXPECT_EQ(request.Zone, zone);
     EXPECT_EQ(request.ZoneTreeNode, zone->ZoneNode);
+    zone->ZONE_TYPE = 1;
     zone->ZoneData.ZONE_TYPE = 1;
     zone->Service(request);
-    EXPECT_EQ(zone->CLIMATE_T, "26");
-    EXPECT_EQ(zone->MAX_OTH, "1200");
+    EXPECT_EQ(zone->CLIMATE_T, "30");
+    EXPECT_EQ(zone->MAX_OTH, "10");
+    zone->Calculate(zone->ZoneNode);
+    EXPECT_EQ(zone->ZoneData.CLIMATE_T, 26);
+    EXPECT_EQ(zone->ZoneData.MAX_OTH, 1200);
+    EXPECT_EQ(zone->MAX_OTH, "10");
 }
 
 // ---- Window transfer ----

@@ -258,9 +258,10 @@ TEST(AirExchangePreparation, ConstantSummerTimeAndDinTypeZero) {
     EXPECT_EQ(d.HourlyAirChange[24 * 150 + 9], 0);
     EXPECT_EQ(d.HourlyAirChange[24 * 320 + 9], 1); // November
 
+    // The preset of a zone of no type is the constant air change, with a refresh before or not.
     f.air->CHOICE = 5;
     f.zone->ZoneData.ZONE_TYPE = 0;
-    EXPECT_EQ(AirHours(f.Calc(), 0, 8760), std::vector<Real>(8760, Real(0)));
+    EXPECT_EQ(AirHours(f.Calc(), 0, 8760), std::vector<Real>(8760, Real(0.6L)));
 }
 
 TEST(AirExchangePreparation, ExternalColumnNegativeAndText) {
@@ -370,7 +371,7 @@ TEST(AirExchangePreparation, AiringFiguresByHand) {
 
 TEST(AirExchangePreparation, DinTablesOfTheZoneTypes) {
     // Office: 100 m2 in 300 m3 gives n = 1.33.
-    const Real n = DinOfficeAirChange(100, 300, "", "");
+    const Real n = DinOfficeAirChange(100, 300);
     EXPECT_NEAR(n, 4.0L / 3, 1e-15);
     auto lines = DinInfiltrationLines(2, n, true, true);
     ASSERT_EQ(lines.size(), 6u);
@@ -390,17 +391,16 @@ TEST(AirExchangePreparation, DinTablesOfTheZoneTypes) {
     for (std::size_t i = 1; i < 4; ++i)
         EXPECT_EQ(lines[i].Value1, "0.0");
     EXPECT_EQ(DinInfiltrationLines(1, 0, true, true)[2].Value1, "2.50");
-    // The office rate never below the basic rate, from the texts without a volume, never a
-    // division by zero.
-    EXPECT_EQ(DinOfficeAirChange(5, 100, "", ""), Real(0.24L));
-    EXPECT_NEAR(DinOfficeAirChange(100, 0.1L, "50", "100"), 2, 1e-15);
-    EXPECT_EQ(DinOfficeAirChange(100, 0, "50", "0"), Real(0.24L));
-    EXPECT_EQ(DinOfficeAirChange(100, 0, "x", "100"), Real(0.24L));
+    // The office rate never below the basic rate, never a division by zero.
+    EXPECT_EQ(DinOfficeAirChange(5, 100), Real(0.24L));
+    EXPECT_NEAR(DinOfficeAirChange(100, 0.1L), 4000, 1e-12);
+    EXPECT_EQ(DinOfficeAirChange(100, 0), Real(0.24L));
     EXPECT_EQ(DinInfiltrationLines(2, 0.24L, true, true)[2].Value1, "0.00");
 }
 
-// The refresh writes the zone type's lines and recalculates at once, so no run meets old series.
-TEST(AirExchangePreparation, RefreshFillsTheDinLinesAndRecalculates) {
+// The refresh takes the old form's tick over and recalculates at once, so no run meets old series;
+// the preset lines are the record's, from the zone as it is prepared, never the element's texts.
+TEST(AirExchangePreparation, RefreshTakesTheOldTickOverAndThePreparationTheDinLines) {
     AirFixture f;
     f.zone->ZONE_TYPE = 2;
     f.zone->ZoneData.ZONE_TYPE = 2;
@@ -409,14 +409,17 @@ TEST(AirExchangePreparation, RefreshFillsTheDinLinesAndRecalculates) {
     f.air->CHK_INF_DIN4108 = 1;
     f.air->CHK_addN = 1;
     f.air->TN = "26";
+    const std::vector<TDataTTair> typed = f.air->AirLineTexts;
     TServiceRequest refresh;
     refresh.Variant = f.variant;
     f.air->Service(refresh);
     EXPECT_EQ(f.air->CHOICE, 5);
     EXPECT_EQ(f.air->CHK_INF_DIN4108, 0);
-    EXPECT_EQ(f.air->TN, "23.0");
-    ASSERT_EQ(f.air->AirLineTexts.size(), 6u);
-    EXPECT_EQ(f.air->AirLineTexts[2].Value1, "1.09");
+    EXPECT_EQ(f.air->TN, "26");
+    EXPECT_EQ(f.air->AirLineTexts, typed);
+    EXPECT_EQ(f.air->Data.TN, 23);
+    ASSERT_EQ(f.air->Data.AirLines.size(), 6u);
+    EXPECT_NEAR(f.air->Data.AirLines[2].Value1, 1.09L, 1e-15);
     // Tuesday 10:00: basic 0.24 and office 1.09; the daytime line waits for the engine (which
     // has them prepared: a refresh keeps no hourly inputs).
     f.air->PrepareHourly();
@@ -424,10 +427,14 @@ TEST(AirExchangePreparation, RefreshFillsTheDinLinesAndRecalculates) {
     EXPECT_NEAR(f.air->Data.HourlyExtraAirChange[24 + 10], 1.67L, 1e-15);
     EXPECT_EQ(f.variant->VarData.ResultsValid, 0);
 
+    // A zone of no type runs the constant air change; the element keeps its choice.
     f.zone->ZONE_TYPE = 0;
+    f.zone->ZoneData.ZONE_TYPE = 0;
     f.air->Service(refresh);
-    EXPECT_EQ(f.air->CHOICE, 0);
-    EXPECT_EQ(f.air->AirLineTexts.size(), 6u);
+    f.air->PrepareHourly();
+    EXPECT_EQ(f.air->CHOICE, 5);
+    EXPECT_EQ(f.air->Data.CHOICE, 0);
+    EXPECT_EQ(f.air->AirLineTexts, typed);
 }
 
 TEST(AirExchangePreparation, FailedCheckWritesOneLineAndKeepsTheRecord) {
@@ -589,15 +596,20 @@ TEST(InternalGains, ExternalFileColumns) {
     std::filesystem::remove(file);
 }
 
+// The standard gains come from the zone's effective area as its conversion evaluated it, not from
+// the stored copy of the file, and are the record's: the element's gain texts stay as typed.
 TEST(InternalGains, StandardGainsOfTheZoneTypes) {
     Project p;
     kv::TreeNode *zoneNode = p.ZoneNodes()[0];
     TData_IGain *g = FindZoneChild<TData_IGain>(zoneNode);
     TData_Zone *zone = p.Zone();
-    zone->AN_data = "100";
+    zone->AN_data = "22.50";
+    zone->ZoneData.AN = 100;
     zone->ZONE_TYPE = 1;
     zone->ZoneData.ZONE_TYPE = 1;
     g->CHK_SIMPLE = 1;
+    const std::string convective = g->GainConvective;
+    const std::vector<TDataTT> lines = g->Lines;
     FindVariantData(zoneNode)->VarData.EndHour = 8760;
     TServiceRequest refresh;
     refresh.Variant = FindVariantData(zoneNode);
@@ -605,8 +617,9 @@ TEST(InternalGains, StandardGainsOfTheZoneTypes) {
     g->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(g->CHOICE, 3);
     EXPECT_EQ(g->CHK_SIMPLE, 0);
-    EXPECT_EQ(g->GainConvective, "416.67");
-    EXPECT_EQ(g->GainRadiative, "0.0");
+    EXPECT_EQ(g->GainConvective, convective);
+    EXPECT_NEAR(g->Data.GainConvective, 416.67L, 1e-12);
+    EXPECT_EQ(g->Data.GainRadiative, 0);
     // Recalculated at once: every hour of the period carries the gain.
     EXPECT_NEAR(g->Data.HourlyConvective[3000], 416.67L, 1e-12);
 
@@ -614,16 +627,19 @@ TEST(InternalGains, StandardGainsOfTheZoneTypes) {
     zone->ZoneData.ZONE_TYPE = 2;
     g->Service(refresh);
     g->PrepareHourly(); // a refresh keeps no hourly inputs
-    ASSERT_EQ(g->Lines.size(), 4u);
-    EXPECT_EQ(g->Lines[1].Value1, "1309.09");
-    EXPECT_EQ(g->Lines[1].Remark, "*  operating hours");
+    EXPECT_EQ(g->Lines, lines);
+    ASSERT_EQ(g->Data.Lines.size(), 4u);
+    EXPECT_NEAR(g->Data.Lines[1].Value1, 1309.09L, 1e-12);
+    EXPECT_EQ(g->Data.Lines[1].Remark, "*  operating hours");
     EXPECT_NEAR(g->Data.HourlyConvective[10], 1309.09L, 1e-12);
     EXPECT_EQ(g->Data.HourlyConvective[24 * 5 + 10], 0);
 
     zone->ZONE_TYPE = 0;
+    zone->ZoneData.ZONE_TYPE = 0;
     g->Service(refresh);
     g->PrepareHourly(); // a refresh keeps no hourly inputs
-    EXPECT_EQ(g->CHOICE, 0);
+    EXPECT_EQ(g->CHOICE, 3);
+    EXPECT_EQ(g->Data.CHOICE, 0);
 }
 
 TEST(Humidity, ConstantScheduleAndFile) {

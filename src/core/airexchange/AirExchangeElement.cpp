@@ -253,7 +253,7 @@ void TData_Luftw::ResetHourly(bool year) { ::ResetHourly(Data, year); }
 bool TData_Luftw::HoldsHourly() const { return ::HoldsHourly(Data); }
 
 void TData_Luftw::Refresh(TServiceRequest &request) {
-    FillDefaultInfiltrationTable(request.Variant, pTreeNode);
+    TakeOverOldDinTick(request.Variant, pTreeNode);
 }
 
 TData_Luftw *FindLuftwData(kv::TreeNode *zoneNode) { return FindZoneChild<TData_Luftw>(zoneNode); }

@@ -11,6 +11,8 @@
 #include "core/base/Schedule.h"
 #include "core/zoneloads/ZoneLoadFrame.h"
 
+struct S_Data_Zone;
+
 // An infiltration line as typed: bounds, air change [1/h] in Value1, remark ("+" first: additional
 // daytime air change, "*" first: additional nightly air change).
 using TDataTTair = TScheduleLine;
@@ -154,9 +156,9 @@ public:
     bool HoldsHourly() const override;
     void Refresh(TServiceRequest &request) override;
 
-    // At a refresh while the infiltration is after DIN 4108-2: the preset lines of the zone's
-    // type (and the element recalculated when that changed its inputs).
-    void FillDefaultInfiltrationTable(TVariantData *variant, kv::TreeNode *node);
+    // At a refresh: the old form's DIN 4108-2 tick into the choice (and the element recalculated
+    // when that changed its inputs).
+    void TakeOverOldDinTick(TVariantData *variant, kv::TreeNode *node);
 };
 
 // The texts into the numeric record: keyword values and both line lists.
@@ -187,10 +189,15 @@ void CalculateLuftwFrom(S_Data_Luftw &data, const LuftwPreparationContext &conte
 // `officeRate` is the non-residential rate n during office hours (see DinOfficeAirChange).
 std::vector<TDataTTair> DinInfiltrationLines(int zoneType, Real officeRate, bool nightly,
                                              bool daytime);
-// n = 4 A / V from the zone record when V > 0.1 and A > 1, else from the AN_data and VZ_data
-// texts; never below the basic 0.24 and never a division by zero.
-Real DinOfficeAirChange(Real area, Real volume, const std::string &areaText,
-                        const std::string &volumeText);
+// n = 4 A / V of the zone's effective area and volume; never below the basic 0.24 and never a
+// division by zero.
+Real DinOfficeAirChange(Real area, Real volume);
+// The preset lines of the zone's type, area and volume as the zone's conversion evaluated them.
+std::vector<TDataTTair> DinAirChangeLines(const S_Data_Zone &zone, bool nightly, bool daytime);
+// The preset air change (choice 5) of the record, derived from the zone as it runs: the lines of
+// its type and size, the fixed limits of the increased air change; a zone of no type keeps the
+// constant air change.
+void ApplyDinAirChange(S_Data_Luftw &data, const S_Data_Zone &zone);
 
 // The window-airing summary lines of the editor's memo (`groupTwoShown`: the editor's tick).
 std::vector<std::string> AiringSummaryLines(const S_Data_Luftw &data, Real zoneVolume,

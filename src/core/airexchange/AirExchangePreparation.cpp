@@ -258,6 +258,7 @@ void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *nod
     TData_Zone *zone = FindZoneOfNode(node);
     LuftwPreparationContext c;
     if (zone) {
+        ApplyDinAirChange(data, zone->ZoneData);
         zone->ZoneData.ZoneTotals.AddNightAirChange = data.CHK_addNA;
         zone->ZoneData.ZoneTotals.AddDayAirChange = data.CHK_addN;
         c.ZoneVolume = zone->ZoneData.VZ;
@@ -284,20 +285,32 @@ void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *nod
 // ---------------------------------------------------------------------------------------------
 // DIN 4108-2 preset lines
 
-Real DinOfficeAirChange(Real area, Real volume, const std::string &areaText,
-                        const std::string &volumeText) {
+Real DinOfficeAirChange(Real area, Real volume) {
     constexpr Real Basic = 0.24L;
-    Real n = Basic;
-    if (volume > 0.1L && area > 1) {
-        n = area / volume * 4;
-    } else {
-        const auto a = kv::ParseReal(areaText);
-        const auto v = kv::ParseReal(volumeText);
-        // Texts that are no numbers, or no volume, leave the basic rate.
-        if (a && v && *v > 0)
-            n = *a / *v * 4;
-    }
+    // No volume leaves the basic rate rather than a division by zero.
+    const Real n = volume > 0 ? area / volume * 4 : Basic;
     return n <= Basic ? Basic : n;
+}
+
+std::vector<TDataTTair> DinAirChangeLines(const S_Data_Zone &zone, bool nightly, bool daytime) {
+    return DinInfiltrationLines(zone.ZONE_TYPE, DinOfficeAirChange(zone.AN, zone.VZ), nightly,
+                                daytime);
+}
+
+void ApplyDinAirChange(S_Data_Luftw &d, const S_Data_Zone &zone) {
+    if (d.CHOICE != 5)
+        return;
+    if (zone.ZONE_TYPE != 1 && zone.ZONE_TYPE != 2) {
+        // A zone without a type to follow keeps the constant air change.
+        d.CHOICE = 0;
+        return;
+    }
+    d.TN = 23;
+    d.TE_MIN_inc = -20;
+    d.DT1 = d.DT2 = 0;
+    // Through the lines' texts, so the run takes the rates the editor shows and stores.
+    d.AirLines = ConvertZoneLoadSchedule(DinAirChangeLines(zone, d.CHK_addNA != 0, d.CHK_addN != 0),
+                                         AirLineShape);
 }
 
 std::vector<TDataTTair> DinInfiltrationLines(int zoneType, Real officeRate, bool nightly,
@@ -334,34 +347,17 @@ std::vector<TDataTTair> DinInfiltrationLines(int zoneType, Real officeRate, bool
     return lines;
 }
 
-void TData_Luftw::FillDefaultInfiltrationTable(TVariantData *variant, kv::TreeNode *node) {
+void TData_Luftw::TakeOverOldDinTick(TVariantData *variant, kv::TreeNode *node) {
     ClearProgramLock();
-    TData_Zone *zone = FindZoneOfNode(node);
-    const std::int32_t choice = CHOICE;
-    const std::uint8_t din = CHK_INF_DIN4108;
-    const std::string tn = TN, teMin = TE_MIN_inc, dt1 = DT1, dt2 = DT2;
-    const std::vector<TDataTTair> lines = AirLineTexts;
-    if (CHK_INF_DIN4108 == 1) {
-        CHOICE = 5;
-        CHK_INF_DIN4108 = 0;
-    }
-    if (CHOICE == 5 && zone) {
-        if (zone->ZONE_TYPE == 0) {
-            CHOICE = 0;
-        } else {
-            TN = "23.0";
-            TE_MIN_inc = "-20.0";
-            DT1 = "0.0";
-            DT2 = "0.0";
-            const Real n = DinOfficeAirChange(zone->ZoneData.AN, zone->ZoneData.VZ, zone->AN_data,
-                                              zone->VZ_data);
-            AirLineTexts = DinInfiltrationLines(zone->ZONE_TYPE, n, CHK_addNA != 0, CHK_addN != 0);
-        }
-    }
-    const bool changed = CHOICE != choice || CHK_INF_DIN4108 != din || TN != tn ||
-                         TE_MIN_inc != teMin || DT1 != dt1 || DT2 != dt2 || AirLineTexts != lines;
+    // A file of the old form names the preset by a tick of its own; the choice replaces it. What
+    // the preset runs on follows from the zone when the element is prepared (ApplyDinAirChange),
+    // so the element's lines are never rewritten here.
+    if (CHK_INF_DIN4108 != 1)
+        return;
+    CHOICE = 5;
+    CHK_INF_DIN4108 = 0;
     // New inputs and old hourly series must not meet in a run.
-    if (changed && node) {
+    if (node) {
         if (variant)
             variant->VarData.ResultsValid = 0;
         Calculate(node);

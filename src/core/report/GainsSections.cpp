@@ -111,9 +111,9 @@ void HumiditySection(ReportWriter &out, TreeNode *zoneNode) {
 // A zone without an effective area of its own has no specific demand, whatever the other zones
 // add up to.
 std::string DemandPart(Real energyWh, const S_Data_Zone &z, const S_Variant_Data &run) {
-    if (run.TotalArea < 1 || z.AN_data <= 0)
+    if (run.TotalArea < 1 || z.AN <= 0)
         return "";
-    return "\t" + ReportFixed(energyWh / (z.AN_data * 1000), 10, 1) + " [kWh/m²]";
+    return "\t" + ReportFixed(energyWh / (z.AN * 1000), 10, 1) + " [kWh/m²]";
 }
 
 void ZoneResults(ReportWriter &out, const S_Data_Zone &z, const S_Variant_Data &run) {

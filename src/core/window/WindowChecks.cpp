@@ -278,18 +278,10 @@ void TBTWindow::CheckSchedule(bool &valid, TTextList &messages, bool boxes) {
     }
 }
 
-void TBTWindow::AdjustShadingInput(kv::TreeNode *node) {
-    TData_Zone *zone = FindZoneOfNode(node);
+void TBTWindow::AdjustShadingInput(kv::TreeNode *) {
     ClearProgramLock();
     if (Data.DegSlope != 90)
         Data.Horiz = Data.Overh = Data.Sidew = 0;
-    const int zoneType = zone ? zone->ZONE_TYPE : 0;
-    if (zoneType == 0 && Data.ChoFS == 4)
-        Data.ChoFS = 1;
-    if (Data.ChoFS == 4) {
-        const auto azimuth = kv::ParseInt(RunDirection().DegOrient);
-        const std::string value = SunscreenThreshold(zoneType, azimuth ? int(*azimuth) : 0);
-        if (!value.empty())
-            IMAX = IMIN = value;
-    }
+    // The sun screen after DIN 4108-2 follows the zone when the window is prepared
+    // (PrepareWindowRecord); its thresholds are never written into the window's texts.
 }

@@ -279,10 +279,14 @@ void PrepareWindowRecord(S_Var_BT_trans &r, const WindowPrepContext &c) {
     r.ShadeOnStart = r.ShadeOnEnd = 0;
     r.Tnode.fill(c.StartTemperature);
     r.TsiStart = r.TsiEnd = r.TseStart = r.TseEnd = c.StartTemperature;
+    // The sun screen after DIN 4108-2 switches at the threshold of the zone's type and the
+    // window's orientation, in and out; without a type it is the plain irradiation control.
     if (r.ChoFS == 4) {
         const std::string value = SunscreenThreshold(c.ZoneType, r.DegOrient);
-        if (!value.empty())
-            r.Imax = *kv::ParseReal(value);
+        if (value.empty())
+            r.ChoFS = 1;
+        else
+            r.Imax = r.Imin = *kv::ParseReal(value);
     }
     WindowGlazingValues(r);
     if (r.FixAi == 1 && r.DegAi > 90)

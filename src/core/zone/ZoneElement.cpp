@@ -157,19 +157,6 @@ std::vector<TKeywordDescr> BuildZoneKeywordTable() {
 
 IZoneEditor *ZoneEditorOf(kv::IEditorWindow *window) { return dynamic_cast<IZoneEditor *>(window); }
 
-// By the zone type and the variant's climate region the DIN 4108-2 reference values.
-void SetZoneDinDefaults(TData_Zone &zone, TVariantData *variant) {
-    if (!variant)
-        return;
-    const int type = zone.ZoneData.ZONE_TYPE;
-    const int region = variant->VarData.ClimateRegion;
-    if ((type != 1 && type != 2) || region < 0 || region > 2)
-        return;
-    static const char *const ClimateTemps[] = {"25", "26", "27"};
-    zone.CLIMATE_T = ClimateTemps[region];
-    zone.MAX_OTH = type == 1 ? "1200" : "500";
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -243,7 +230,8 @@ TData_Zone *GetZoneByIndex(int index, kv::TreeNode *node) {
 
 void TData_Zone::Service(TServiceRequest &request) {
     if (request.Kind == 0) {
-        SetZoneDinDefaults(*this, request.Variant);
+        // The DIN 4108-2 reference values of the zone's type and region are the conversion's
+        // (CalculateZone); the zone's own texts stay as typed.
         if (IZoneEditor *window = ZoneEditorOf(Editor))
             window->UpdateZoneForm();
         TData_Zone *own = AsZone(NodeElement(ZoneNode));

@@ -152,7 +152,7 @@ void TData_IGain::ResetHourly(bool year) { ::ResetHourly(Data, year); }
 bool TData_IGain::HoldsHourly() const { return ::HoldsHourly(Data); }
 
 void TData_IGain::Refresh(TServiceRequest &request) {
-    ApplyDinStandardGains(*this, request.Variant, pTreeNode);
+    RefreshIGainElement(*this, request.Variant, pTreeNode);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "core/zoneloads/ZoneLoadFrame.h"
 #include "core/zoneloads/ZoneLoadRecords.h"
 
+struct S_Data_Zone;
+
 class TData_Zone;
 
 // One gains line as typed: bounds, convective (Value1) and radiative (Value2) gain, remark.
@@ -98,8 +100,12 @@ public:
 // The hourly gains of the record and the zone's operating hours (OperatingHourFlags,
 // OperatingHoursDefined, OperatingHourCount of the zone record).
 void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *node);
-// At a refresh: the standard gains of the zone's usage after DIN 4108-2 into the inputs.
-void ApplyDinStandardGains(TData_IGain &element, TVariantData *variant, kv::TreeNode *node);
+// The standard gains (choice 3) of the record, derived from the zone as it runs: its type and
+// its effective area as the zone's conversion evaluated it; a zone of no type keeps the constant
+// gains. The element's own gain texts are the editor's copy for the file's readers.
+void ApplyDinStandardGains(S_Data_IGain &data, const S_Data_Zone &zone);
+// At a refresh: the old form's tick into the choice, the state into a state's name.
+void RefreshIGainElement(TData_IGain &element, TVariantData *variant, kv::TreeNode *node);
 // The status the gains element's name and tree node carry, "Internal Gains = ON" or
 // "Internal Gains = OFF": on for a constant value when a gain reads as a number other than 0, for
 // a schedule, for the external file while the variant has one in use, and for the DIN 4108-2

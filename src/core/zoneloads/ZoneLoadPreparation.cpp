@@ -54,6 +54,8 @@ void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *nod
     data.HourlyConvective.resize(HoursPerYear, 0);
     data.HourlyRadiative.resize(HoursPerYear, 0);
     TData_Zone *zone = FindZoneOfNode(node);
+    if (zone)
+        ApplyDinStandardGains(data, zone->ZoneData);
     std::vector<std::uint8_t> scratchFlags(HoursPerYear, 0);
     S_Data_Zone scratchZone;
     S_Data_Zone &z = zone ? zone->ZoneData : scratchZone;
@@ -167,33 +169,34 @@ std::string IGainStatusName(std::int32_t choice, const std::string &convective,
     return on ? "Internal Gains = ON" : "Internal Gains = OFF";
 }
 
-void ApplyDinStandardGains(TData_IGain &element, TVariantData *variant, kv::TreeNode *node) {
+void ApplyDinStandardGains(S_Data_IGain &data, const S_Data_Zone &zone) {
+    if (data.CHOICE != 3)
+        return;
+    switch (zone.ZONE_TYPE) {
+    case 1:
+        // Through the gain's text, so the run takes the figure the editor shows and stores.
+        data.GainConvective = kv::ParseReal(DinResidentialGainText(zone.AN)).value_or(0);
+        data.GainRadiative = 0;
+        break;
+    case 2:
+        data.Lines = ConvertZoneLoadSchedule(DinOfficeGainLines(zone.AN), ScheduleTwoValuesRemark);
+        break;
+    default:
+        // A zone without a type to follow keeps the constant gains.
+        data.CHOICE = 0;
+        break;
+    }
+}
+
+void RefreshIGainElement(TData_IGain &element, TVariantData *variant, kv::TreeNode *node) {
     element.ClearProgramLock();
-    TData_Zone *zone = FindZoneOfNode(node);
-    const std::int32_t choice = element.CHOICE;
-    const std::uint8_t simple = element.CHK_SIMPLE;
-    const std::string conv = element.GainConvective, rad = element.GainRadiative;
-    const std::vector<TDataTT> lines = element.Lines;
-    if (element.CHK_SIMPLE == 1) {
+    // A file of the old form names the standard gains by a tick of its own; the choice replaces
+    // it. What the standard gains run on follows from the zone when the element is prepared
+    // (ApplyDinStandardGains), so the element's gains are never rewritten here.
+    const bool oldForm = element.CHK_SIMPLE == 1;
+    if (oldForm) {
         element.CHOICE = 3;
         element.CHK_SIMPLE = 0;
-    }
-    if (element.CHOICE == 3 && zone) {
-        const Real area = kv::ParseReal(zone->AN_data).value_or(0);
-        switch (zone->ZONE_TYPE) {
-        case 0:
-            element.CHOICE = 0;
-            break;
-        case 1:
-            element.GainConvective = DinResidentialGainText(area);
-            element.GainRadiative = "0.0";
-            break;
-        case 2:
-            element.Lines = DinOfficeGainLines(area);
-            break;
-        default:
-            break;
-        }
     }
     // A node named by a state (the default block's name or the editor's status) names the state
     // the element has, as the editor's OK would; a name of its own given in a file stays. The name
@@ -209,11 +212,8 @@ void ApplyDinStandardGains(TData_IGain &element, TVariantData *variant, kv::Tree
         if (node)
             node->SetText(status);
     }
-    const bool changed = element.CHOICE != choice || element.CHK_SIMPLE != simple ||
-                         element.GainConvective != conv || element.GainRadiative != rad ||
-                         element.Lines != lines;
     // New inputs and old hourly gains must not meet in a run.
-    if (changed && node) {
+    if (oldForm && node) {
         if (variant)
             variant->VarData.ResultsValid = 0;
         element.Calculate(node);

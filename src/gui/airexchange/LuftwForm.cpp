@@ -992,8 +992,7 @@ void TForm_Luftw::ShowDinPresets(int zoneType) {
     TData_Zone *zone = FindZoneOfNode(Node());
     if (!zone)
         return;
-    const Real n =
-        DinOfficeAirChange(zone->ZoneData.AN, zone->ZoneData.VZ, zone->AN_data, zone->VZ_data);
+    const Real n = DinOfficeAirChange(zone->ZoneData.AN, zone->ZoneData.VZ);
     const std::vector<TDataTTair> lines =
         DinInfiltrationLines(zoneType, n, W<QCheckBox>("chk_Nachtluft")->isChecked(),
                              W<QCheckBox>("chk_Tagluft")->isChecked());
