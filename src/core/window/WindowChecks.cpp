@@ -281,12 +281,10 @@ void TBTWindow::CheckSchedule(bool &valid, TTextList &messages, bool boxes) {
 void TBTWindow::AdjustShadingInput(kv::TreeNode *node) {
     TData_Zone *zone = FindZoneOfNode(node);
     ClearProgramLock();
-    if (Data.DegSlope != 90)
-        Data.Horiz = Data.Overh = Data.Sidew = 0;
+    // What the run takes of the shading switches and the control is decided where the record is
+    // prepared (WindowShadingRules), for every path alike; here only the thresholds' texts.
     const int zoneType = zone ? zone->ZONE_TYPE : 0;
-    if (zoneType == 0 && Data.ChoFS == 4)
-        Data.ChoFS = 1;
-    if (Data.ChoFS == 4) {
+    if (CHO_FS == 4) {
         const auto azimuth = kv::ParseInt(RunDirection().DegOrient);
         const std::string value = SunscreenThreshold(zoneType, azimuth ? int(*azimuth) : 0);
         if (!value.empty())
