@@ -210,6 +210,13 @@ TEST_F(WindowCheck, ShadingAdjustmentTableD) {
     w->UpdateNumericData();
     zone->ZONE_TYPE = 0;
     w->AdjustShadingInput(node);
+    EXPECT_EQ(w->HORIZ, 1);
+    EXPECT_EQ(w->CHO_FS, 4);
+    EXPECT_EQ(w->IMAX, "0.0");
+    // The record the run takes drops the horizon of a sloped window and the sunscreen control
+    // of a zone without evaluation, whatever path prepared it.
+    w->Calculate(node);
+    EXPECT_EQ(w->Data.ChoFS, 1);
     EXPECT_EQ(w->Data.Horiz, 0);
     EXPECT_EQ(w->HORIZ, 1);
     // The sun screen's thresholds follow the zone in the run's record, never in the texts.

@@ -9,6 +9,7 @@
 #include "core/base/Text.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
+#include "core/tree/Saving.h"
 #include "core/variant/ResultInputs.h"
 #include "core/window/WindowElement.h"
 
@@ -25,20 +26,26 @@ struct WindowFollowingWall : RunEnv {
             kv::ReadTextLines(fs::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd", lines));
     }
 
-    // The template with the given lines of its one window set to `value`.
-    std::vector<std::string>
-    WithWindowLines(const std::vector<std::pair<std::string, std::string>> &changes) const {
-        std::vector<std::string> edited = lines;
-        const std::size_t begin = FindLine(edited, "BEGIN TRANS_ELEMENT");
+    using Changes = std::vector<std::pair<std::string, std::string>>;
+
+    // `text` with the given key lines of its first block `block` set to their values.
+    static std::vector<std::string> WithLines(std::vector<std::string> text,
+                                              const std::string &block, const Changes &changes) {
+        const std::size_t begin = FindLine(text, "BEGIN " + block);
         for (const auto &[key, value] : changes) {
             std::size_t at = begin;
-            while (at < edited.size() && kv::Trim(edited[at]).rfind(key, 0) != 0)
+            while (at < text.size() && kv::Trim(text[at]).rfind(key + " ", 0) != 0 &&
+                   kv::Trim(text[at]).rfind(key + "=", 0) != 0)
                 ++at;
-            EXPECT_LT(at, edited.size()) << key;
-            if (at < edited.size())
-                edited[at] = edited[at].substr(0, edited[at].find('=') + 1) + " " + value;
+            EXPECT_LT(at, text.size()) << key;
+            if (at < text.size())
+                text[at] = text[at].substr(0, text[at].find('=') + 1) + " " + value;
         }
-        return edited;
+        return text;
+    }
+    // The template with the given lines of its one window set.
+    std::vector<std::string> WithWindowLines(const Changes &changes) const {
+        return WithLines(lines, "TRANS_ELEMENT", changes);
     }
 
     std::unique_ptr<kv::ProjectTree> Open(const std::vector<std::string> &text) {
@@ -48,6 +55,15 @@ struct WindowFollowingWall : RunEnv {
         if (tree)
             RefreshElementStates();
         return tree;
+    }
+
+    // The lines a save writes.
+    std::vector<std::string> Saved(kv::ProjectTree &tree) {
+        const fs::path file = scratch / "saved.kvd";
+        EXPECT_TRUE(SaveProject(tree, file, {}));
+        std::vector<std::string> text;
+        EXPECT_TRUE(kv::ReadTextLines(file, text));
+        return text;
     }
 
     static TBTWindow *Window(kv::ProjectTree &tree) {
@@ -105,6 +121,55 @@ TEST_F(WindowFollowingWall, AWindowWithADirectionOfItsOwnRunsWithItsLines) {
     EXPECT_EQ(window->Data.DegOrient, 0);
     EXPECT_EQ(window->Data.DegSlope, 90);
     kv::SetCurrentProjectTree(nullptr);
+}
+
+// What a file runs with comes from the file alone, whichever way the run is started: kv_run's
+// path (opened, every element recalculated, run) and START in the program (the variant's refresh,
+// then the run) give the figures of a reference file that says the same in plain terms, and START
+// changes no input.
+TEST_F(WindowFollowingWall, EveryPathRunsTheFileAsItsPlainEquivalent) {
+    const Changes tilted = {{"SLOPE", "1"}, {"DEG_SLOPE", "45"}};
+    const Changes overhang = {{"OVERH", "1"}, {"FS_OP", "1.0"}, {"FS_Oa", "0.3"}};
+    const Changes ownTilt = {{"ORDIFF", "1"}, {"SLOPE", "1"}, {"DEG_SLOPE", "45"}};
+    const auto join = [](Changes a, const Changes &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char *what;
+        Changes wall, window, referenceWindow;
+    };
+    // Projections shade an upright window only: a sloped one runs as without its overhang. The
+    // glazing is the one the window holds (glazing 2005 in the template), whatever list position
+    // the file gives with it.
+    const std::vector<Case> cases = {
+        {"overhang on a sloped wall the window follows", tilted, overhang, {}},
+        {"overhang on a window sloped of its own", {}, join(ownTilt, overhang), ownTilt},
+        {"list position 0 beside the values of glazing 2005", {}, {{"CHOICE", "0"}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> wall = WithLines(lines, "OPAK_ELEMENT", c.wall);
+        std::unique_ptr<kv::ProjectTree> reference =
+            Open(WithLines(wall, "TRANS_ELEMENT", c.referenceWindow));
+        ASSERT_TRUE(reference);
+        const std::vector<Real> expected = Run(*reference);
+        ASSERT_FALSE(expected.empty());
+        kv::SetCurrentProjectTree(nullptr);
+        reference.reset();
+
+        std::unique_ptr<kv::ProjectTree> tree = Open(WithLines(wall, "TRANS_ELEMENT", c.window));
+        ASSERT_TRUE(tree);
+        EXPECT_TRUE(Run(*tree) == expected) << "kv_run's path";
+        const std::vector<std::string> before = Saved(*tree);
+        RefreshVariantNode(tree->GetFirstNode()->Item(0));
+        EXPECT_TRUE(Run(*tree) == expected) << "START";
+        const std::vector<std::string> after = Saved(*tree);
+        ASSERT_EQ(after.size(), before.size()) << "START wrote an input";
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i], before[i]) << "START wrote an input";
+        kv::SetCurrentProjectTree(nullptr);
+    }
 }
 
 } // namespace

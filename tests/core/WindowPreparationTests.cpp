@@ -78,13 +78,16 @@ TEST(WindowPreparation, GlazingValuesByHand) {
                           (1 / l1 + 0.17 + 1 / l2),
                 1e-12);
 
-    // Library entry 0: one pane of 5.88, then recomputed from the pane with own optics.
+    // The list position of the glazing changes none of its values: the first entry's position
+    // beside three panes keeps the panes and the U entered; one pane with own optics takes the
+    // single-pane formula.
     r = Record();
     r.GlazingChoice = 0;
     r.nPane = 3;
     WindowGlazingValues(r);
-    EXPECT_EQ(r.nPane, 1);
-    EXPECT_NEAR(D(r.Ug), 5.88, 1e-18);
+    EXPECT_EQ(r.nPane, 3);
+    EXPECT_NEAR(D(r.Ug), 1.1, 1e-18);
+    r.nPane = 1;
     r.UserOptics = 1;
     r.TRN[0] = 0.8L;
     r.ABS1[0] = 0.1L;

@@ -33,6 +33,7 @@
 #include <limits>
 #include <map>
 
+#include "EveryWindowWalk.h"
 #include "MainTestFixture.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -1378,6 +1379,138 @@ TEST_F(WindowEditor, ShadingPageScrollsInALowWindowAndOpensWhole) {
             EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), size != opened) << size.height();
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
         }
+    }
+}
+
+// A project file runs the same however its run is reached in the program: START right after
+// opening, after an untouched OK or a Cancel in the window's editor, after a click on the window
+// in the tree. Each gives the figures of a file that says the same in plain terms (a sloped
+// window without its overhang; the glazing the window holds at its own list position), and
+// none changes what the file holds beyond the list position the editor shows.
+struct WindowFileRuns : windowwalk::EveryWindow {
+    using Lines = std::vector<std::pair<QByteArray, QByteArray>>;
+    kv::TreeNode *window = nullptr;
+    int files = 0;
+
+    void SetUp() override {
+        EveryWindow::SetUp();
+        // The shipped window library: the template's glazing stands in it.
+        StartFolder = KV_SOURCE_DIR;
+    }
+    // Template 1 with key lines set, the wall's first and then the window's, opened.
+    void Open(const Lines &wall, const Lines &glazing) {
+        const auto edit = [&](QByteArray &bytes) {
+            qsizetype from = bytes.indexOf("BEGIN OPAK_ELEMENT");
+            const auto set = [&](const Lines &lines, qsizetype begin) {
+                for (const auto &[key, value] : lines) {
+                    qsizetype line = begin;
+                    for (;;) {
+                        line = bytes.indexOf("\n", line) + 1;
+                        ASSERT_GT(line, 0) << key.toStdString();
+                        const QByteArray text = bytes.mid(line, bytes.indexOf("\n", line) - line);
+                        const QByteArray trimmed = text.trimmed();
+                        if (trimmed.startsWith(key + " ") || trimmed.startsWith(key + "=")) {
+                            const qsizetype eq = line + text.indexOf('=');
+                            const qsizetype end = bytes.indexOf("\r\n", line);
+                            bytes.replace(eq + 1, end - eq - 1, " " + value);
+                            break;
+                        }
+                    }
+                }
+            };
+            set(wall, from);
+            set(glazing, bytes.indexOf("BEGIN TRANS_ELEMENT"));
+        };
+        QFile f(Template(1));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        ASSERT_NO_FATAL_FAILURE(edit(bytes));
+        // A file of its own each: the project opened before may be saved over its own.
+        const QString path = dir.filePath(QString("file%1.kvd").arg(++files));
+        WriteFile(path, bytes);
+        ASSERT_TRUE(form->OpenProjectFile(path));
+        window = nullptr;
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (n->Text() == "Window south")
+                window = n;
+        ASSERT_NE(window, nullptr);
+        ui.Clear();
+    }
+    // START by the main window; the variant's energies and the file's lines.
+    std::pair<std::vector<Real>, TTextList> Start() {
+        kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
+        Tree()->SelectNode(variant);
+        Click("btn_StartSim");
+        Flush();
+        ui.Clear();
+        const TVariantData *v = FindVariantData(variant);
+        EXPECT_EQ(v->VarData.ResultsValid, 1);
+        return {{v->VarData.HeatingEnergy, v->VarData.CoolingEnergy},
+                Tree()->Commands().ProjectLines()};
+    }
+    TFormVarBTtrans *Editor() {
+        Tree()->Commands().OpenNodeDialog(window);
+        Flush();
+        ui.Clear();
+        return dynamic_cast<TFormVarBTtrans *>(NodeElement(window)->Editor);
+    }
+    TBTWindow &Element() { return *dynamic_cast<TBTWindow *>(NodeElement(window)); }
+};
+
+TEST_F(WindowFileRuns, EveryWayToStartRunsTheFileAsItsPlainEquivalent) {
+    const Lines tilted = {{"SLOPE", "1"}, {"DEG_SLOPE", "45"}};
+    const Lines overhang = {{"OVERH", "1"}, {"FS_OP", "1.0"}, {"FS_Oa", "0.3"}};
+    const Lines ownTilt = {{"ORDIFF", "1"}, {"SLOPE", "1"}, {"DEG_SLOPE", "45"}};
+    Lines ownOverhang = ownTilt;
+    ownOverhang.insert(ownOverhang.end(), overhang.begin(), overhang.end());
+    struct Case {
+        const char *what;
+        Lines wall, window, referenceWindow;
+    };
+    const std::vector<Case> cases = {
+        {"overhang on a sloped wall the window follows", tilted, overhang, {}},
+        {"overhang on a window sloped of its own", {}, ownOverhang, ownTilt},
+        {"list position 0 beside the values of glazing 2005", {}, {{"CHOICE", "0"}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Open(c.wall, c.referenceWindow));
+        const auto [expected, expectedLines] = Start();
+        ASSERT_NO_FATAL_FAILURE(Open(c.wall, c.window));
+        const TTextList opened = Tree()->Commands().ProjectLines();
+        const auto [figures, lines] = Start();
+        EXPECT_EQ(figures, expected) << "START after opening";
+        EXPECT_EQ(lines, opened) << "START wrote an input";
+
+        TFormVarBTtrans *editor = Editor();
+        ASSERT_NE(editor, nullptr);
+        // The list shows the glazing the window holds and runs with.
+        EXPECT_TRUE(
+            editor->findChild<QComboBox *>("combo_Auswahl")->currentText().startsWith("2005"));
+        editor->findChild<QPushButton *>("btnUebernehmen")->click();
+        Flush();
+        ui.Clear();
+        EXPECT_EQ(Start().first, expected) << "START after OK";
+        // OK keeps the glazing and writes the list position it shows.
+        EXPECT_EQ(Element().CHOICE, 13);
+        EXPECT_EQ(Element().WIN_ID, "2005");
+        EXPECT_EQ(Element().NPANE, 2);
+        EXPECT_EQ(Element().UGLAS, "1.27");
+        EXPECT_EQ(Element().GGLAS, "0.624");
+
+        editor = Editor();
+        ASSERT_NE(editor, nullptr);
+        editor->findChild<QPushButton *>("btnCancel")->click();
+        Flush();
+        ui.Clear();
+        EXPECT_EQ(Start().first, expected) << "START after Cancel";
+
+        Tree()->SelectNode(window);
+        Flush();
+        ui.Clear();
+        EXPECT_EQ(Start().first, expected) << "START after a click on the window";
+        NodeElement(window)->CloseForm();
+        Flush();
     }
 }
 

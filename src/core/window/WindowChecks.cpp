@@ -280,8 +280,7 @@ void TBTWindow::CheckSchedule(bool &valid, TTextList &messages, bool boxes) {
 
 void TBTWindow::AdjustShadingInput(kv::TreeNode *) {
     ClearProgramLock();
-    if (Data.DegSlope != 90)
-        Data.Horiz = Data.Overh = Data.Sidew = 0;
-    // The sun screen after DIN 4108-2 follows the zone when the window is prepared
-    // (PrepareWindowRecord); its thresholds are never written into the window's texts.
+    // What the run takes of the shading switches, the control and its thresholds is decided where
+    // the record is prepared (PrepareWindowRecord), for every path alike: the texts keep what was
+    // typed.
 }

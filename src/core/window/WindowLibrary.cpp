@@ -128,6 +128,17 @@ std::vector<std::string> WindowLibraryList(const std::vector<std::string> &lines
 
 std::string LibraryEntryId(const std::string &entry) { return LibraryField(entry, 0, 6); }
 
+int GlazingListIndex(const std::vector<std::string> &entries, const TBTWindow &window) {
+    // The window's glazing is what it holds (panes, U, g, optics under its WIN_ID), which the run
+    // takes; the stored position is only a copy of where that glazing stood in the list.
+    const std::string id = LibraryField(window.WIN_ID, 0, window.WIN_ID.size());
+    if (!id.empty())
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (LibraryEntryId(entries[i]) == id)
+                return static_cast<int>(i);
+    return window.CHOICE;
+}
+
 std::string LibraryEntryG(const std::string &entry) {
     const std::size_t at = entry.find("g = ");
     if (at == std::string::npos || at >= 99)

@@ -24,6 +24,9 @@ std::vector<std::string> WindowLibraryList(const std::vector<std::string> &lines
 // g-value taken over (four characters from the blank after the first "g = ").
 std::string LibraryEntryId(const std::string &entry);
 std::string LibraryEntryG(const std::string &entry);
+// The list entry of the glazing a window holds: the entry of its WIN_ID, else (a glazing the list
+// does not hold) the window's CHOICE.
+int GlazingListIndex(const std::vector<std::string> &entries, const TBTWindow &window);
 
 // The first field of a glazing's block that does not read as the number it stands for: cut off
 // at its column, shifted out of it, missing, or no number at all.

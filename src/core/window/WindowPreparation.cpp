@@ -73,13 +73,19 @@ Real WindowRatedG(const S_Var_BT_trans &r) {
     return r.g;
 }
 
+void WindowShadingRules(S_Var_BT_trans &r) {
+    // The projections' geometry holds for an upright window only. The rules act on the record
+    // alone, here where every path's record is prepared: the inputs keep what was typed, and
+    // the view factors and the hourly shading are both computed after them.
+    if (r.DegSlope != 90)
+        r.Horiz = r.Overh = r.Sidew = 0;
+}
+
 void WindowGlazingValues(S_Var_BT_trans &r) {
     r.Af = r.Area * r.Ff * Real(0.01);
     r.Ag = r.Area - r.Af;
-    if (r.GlazingChoice == 0) {
-        r.nPane = 1;
-        r.Ug = 5.88L;
-    }
+    // The glazing is the one the window holds (its id, panes, U, g and optics, as the file and
+    // the editor carry them); the position of its entry in the library list says nothing more.
     const Real films = WindowRsiRated + WindowRseRated;
     const Real p1 = r.Rinv[0], p2 = r.Rinv[1], p3 = r.Rinv[2];
     const Real d1 = r.dGap[0] * Real(0.001), d2 = r.dGap[1] * Real(0.001);
@@ -279,6 +285,7 @@ void PrepareWindowRecord(S_Var_BT_trans &r, const WindowPrepContext &c) {
     r.ShadeOnStart = r.ShadeOnEnd = 0;
     r.Tnode.fill(c.StartTemperature);
     r.TsiStart = r.TsiEnd = r.TseStart = r.TseEnd = c.StartTemperature;
+    WindowShadingRules(r);
     // The sun screen after DIN 4108-2 switches at the threshold of the zone's type and the
     // window's orientation, in and out; without a type it is the plain irradiation control.
     if (r.ChoFS == 4) {

@@ -42,8 +42,12 @@ inline constexpr Real WindowRseRated = 0.04L;
 // UI port and the message list.
 void PrepareWindowRecord(S_Var_BT_trans &record, const WindowPrepContext &context);
 
-// The glazing values: frame and glazing area, library entry 0, gas conductivity from a fixed U,
-// U and g from the panes, frame resistance.
+// What a run takes of the projections: no horizon, overhang or fins for a window that is not
+// upright.
+void WindowShadingRules(S_Var_BT_trans &record);
+
+// The glazing values: frame and glazing area, gas conductivity from a fixed U, U and g from the
+// panes, frame resistance.
 void WindowGlazingValues(S_Var_BT_trans &record);
 
 // The rated g-value of the panes' optics at normal incidence (secondary heat by the pane model).

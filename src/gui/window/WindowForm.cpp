@@ -240,7 +240,11 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
     lb_g->setText(Q(e.GGLAS));
     edit_Uf->setText(Q(e.UFRM));
     edit_Ff->setText(Q(e.FFRM));
-    combo_Auswahl->setCurrentIndex(e.CHOICE < combo_Auswahl->count() ? e.CHOICE : -1);
+    std::vector<std::string> glazings;
+    for (int i = 0; i < combo_Auswahl->count(); ++i)
+        glazings.push_back(combo_Auswahl->itemText(i).toLatin1().toStdString());
+    const int glazing = GlazingListIndex(glazings, e);
+    combo_Auswahl->setCurrentIndex(glazing < combo_Auswahl->count() ? glazing : -1);
     glazingChoice_ = combo_Auswahl->currentIndex();
     combo_Shading->setCurrentIndex(e.CHO_FS >= 0 && e.CHO_FS <= 4 ? e.CHO_FS : -1);
     edit_FcName->setText(Q(e.COMM_FC));
