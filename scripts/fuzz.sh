@@ -22,13 +22,24 @@ for corpus in fuzz/corpus/*/; do
   pids+=($!)
   names+=("$name")
 done
+# A pass that fuzzed nothing (no corpus found, a target that ran no input) fails like a finding.
+if ((${#pids[@]} == 0)); then
+  echo "== no fuzz target ran"
+  exit 1
+fi
 failed=0
 for i in "${!pids[@]}"; do
   name="${names[$i]}"
   if wait "${pids[$i]}"; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build-asan/fuzz-$name.log" | grep -o '[0-9]*$' || true)
     cov=$(grep -o 'cov: [0-9]*' "build-asan/fuzz-$name.log" | tail -1 || true)
-    echo "fuzz $name: ${runs:-?} executions, $cov, no finding"
+    if [[ -z "$runs" || "$runs" == 0 ]]; then
+      failed=1
+      echo "fuzz $name: ran no input"
+      tail -20 "build-asan/fuzz-$name.log"
+      continue
+    fi
+    echo "fuzz $name: $runs executions, $cov, no finding"
   else
     failed=1
     echo "fuzz $name: FINDING (input kept in fuzz/corpus/$name/)"

@@ -22,6 +22,20 @@ wait_logged() {
   KV_LOGS=()
   return "$failed"
 }
+# ran_tests COMMAND... runs a test binary and fails, besides its own failures, when it ran no
+# test: a filter that meets none, or a binary that lists none, would otherwise pass.
+ran_tests() {
+  local out status=0
+  out=$(mktemp)
+  "$@" >"$out" 2>&1 || status=$?
+  cat "$out"
+  if ! grep -Eq '^\[==========\] [1-9][0-9]* tests? from .* ran\.' "$out"; then
+    echo "== no test ran: $*"
+    ((status != 0)) || status=1
+  fi
+  rm -f "$out"
+  return "$status"
+}
 # test_groups BINARY GROUPS [COSTS] prints at most GROUPS --gtest_filter values, one a line, that
 # split the binary's tests into groups of about the same time: the longest first, each into the
 # group least loaded yet. The times are those of ctest's last pass (COSTS, its cost file); a test

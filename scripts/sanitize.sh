@@ -31,11 +31,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detec
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Each test binary runs in as many groups as there are cores, each group one process with its
 # tests shuffled: a process per test would start the binary a thousand times over. The groups are
-# of about the same time by the costs of the last ctest pass in build/, where there is one.
+# of about the same time by the costs of the last ctest pass in build/, where there is one. A group
+# that ran no test fails.
 bins=(core_tests)
 [[ "$gui" == ON ]] && bins+=(gui_tests)
 group() {
-  cd build-asan && "./$1" --gtest_shuffle --gtest_brief=1 --gtest_filter="$2"
+  cd build-asan && ran_tests "./$1" --gtest_shuffle --gtest_brief=1 --gtest_filter="$2"
 }
 failed=0
 for bin in "${bins[@]}"; do
@@ -48,5 +49,5 @@ for bin in "${bins[@]}"; do
   ((i > 0)) || start_logged "build-asan/$bin-group-0.log" group "$bin" "*"
 done
 wait_logged || failed=1
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -R '^FuzzSeeds\.'
+ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -R '^FuzzSeeds\.'
 exit "$failed"

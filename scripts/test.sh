@@ -13,24 +13,26 @@ step() {
 }
 step bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
-step ctest --test-dir build --output-on-failure -j"$(nproc)"
+step ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 # ctest gives each test a process of its own; a shuffled pass of each test binary in few processes
 # finds a test that passes only after (or only without) another. The core's tests run in one
 # process; the windows' tests, most of the pass, in groups of about the same time by ctest's
 # costs, each shuffled, two cores left to the core's process and the sanitizer build. The
 # processes run side by side, each into its own log, shown when it fails. The sanitizer build
-# takes the cores they leave idle, at a lower priority.
+# takes the cores they leave idle, at a lower priority. A process that ran no test fails.
 shuffled() {
   local k=0 filter groups=$(($(nproc) > 3 ? $(nproc) - 2 : 1))
-  start_logged build/core_tests-shuffled.log build/core_tests --gtest_shuffle --gtest_brief=1
+  start_logged build/core_tests-shuffled.log ran_tests build/core_tests --gtest_shuffle \
+    --gtest_brief=1
   if [[ -x build/gui_tests ]]; then
     while IFS= read -r filter; do
-      start_logged "build/gui_tests-shuffled-$k.log" build/gui_tests --gtest_shuffle \
+      start_logged "build/gui_tests-shuffled-$k.log" ran_tests build/gui_tests --gtest_shuffle \
         --gtest_brief=1 --gtest_filter="$filter"
       k=$((k + 1))
     done < <(test_groups build/gui_tests "$groups" build/Testing/Temporary/CTestCostData.txt)
     # A binary that cannot list its tests fails here, whole, rather than pass with none run.
-    ((k > 0)) || start_logged build/gui_tests-shuffled-0.log build/gui_tests --gtest_shuffle
+    ((k > 0)) || start_logged build/gui_tests-shuffled-0.log ran_tests build/gui_tests \
+      --gtest_shuffle
   fi
   start_logged build/sanitizer-build.log nice -n 10 bash scripts/sanitize.sh --build-only
   wait_logged

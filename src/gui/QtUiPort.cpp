@@ -161,11 +161,12 @@ void SetGauge(QProgressBar *gauge, int value, int maximum) {
 
 bool GaugePace::Due(int done, int total, int part) {
     const bool first = total != total_ || part != part_;
-    if (!first && done < total && clock_.isValid() && clock_.elapsed() < IntervalMs)
+    const kv::WorkClock::Time now = kv::WorkTimeNow();
+    if (!first && done < total && now - drawn_ < std::chrono::milliseconds(IntervalMs))
         return false;
     total_ = total;
     part_ = part;
-    clock_.start();
+    drawn_ = now;
     return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <functional>
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
+#include "core/base/WorkClock.h"
 #include "core/platform/UiPort.h"
 
 class QProgressBar;
@@ -63,7 +63,7 @@ public:
     void Reset() { total_ = -1; }
 
 private:
-    QElapsedTimer clock_;
+    kv::WorkClock::Time drawn_{};
     int total_ = -1;
     int part_ = 0;
 };

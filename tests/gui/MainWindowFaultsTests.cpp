@@ -7,7 +7,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -25,6 +24,7 @@
 #include <utility>
 
 #include "../AddressSpace.h"
+#include "../WorkClocks.h"
 #include "MainTestFixture.h"
 #include "core/base/Text.h"
 #include "core/opaque/OpaqueElement.h"
@@ -680,11 +680,19 @@ TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
 namespace {
 
 // The run's progress drawn by the main window's gauge, the events let through, as main() sets it.
+// Each unit of the run takes 10 ms on the work's clock.
 struct GaugeUi : kv::ScriptedUiPort {
     TMainForm *form = nullptr;
+    worktime::ClockInstalled clock;
+    int units = 0;
     void processEvents() override { QCoreApplication::processEvents(); }
-    void ShowRunProgress(int done, int total) override { form->ShowRunProgress(done, total); }
-    void ShowWorkProgress(int done, int total) override { form->ShowRunProgress(done, total); }
+    void ShowRunProgress(int done, int total) override { Unit(done, total); }
+    void ShowWorkProgress(int done, int total) override { Unit(done, total); }
+    void Unit(int done, int total) {
+        clock.Advance(std::chrono::milliseconds(10));
+        units += done > 0;
+        form->ShowRunProgress(done, total);
+    }
 };
 
 // Counts the gauge's paints, and the values it showed part by part.
@@ -700,7 +708,7 @@ struct PaintCounter : QObject {
 
 // The gauge is drawn with the window's next paint and at a bounded rate, not at once for every
 // unit of the run: a year of hours (and every other part's units) paints it a few times for each
-// part and a few more for each tenth of a second the run takes. It ends hidden.
+// part and once more for each 50 ms the run takes. It ends hidden.
 TEST_F(MainFixture, TheGaugeIsDrawnAtABoundedRateThroughARun) {
     RunEntryInstalled entry;
     ASSERT_TRUE(form->OpenProjectFile(QString(KV_SOURCE_DIR) + "/Templates/template1.kvd"));
@@ -709,15 +717,14 @@ TEST_F(MainFixture, TheGaugeIsDrawnAtABoundedRateThroughARun) {
     gauge.form = form.get();
     PaintCounter counter;
     form->gauge_Progress->installEventFilter(&counter);
-    QElapsedTimer clock;
-    clock.start();
     Click("btn_StartSim");
-    const qint64 ms = clock.elapsed();
     form->gauge_Progress->removeEventFilter(&counter);
     EXPECT_EQ(FindVariantData(Tree()->Tree().GetFirstNode()->Item(0))->VarData.ResultsValid, 1);
     EXPECT_TRUE(gauge.Boxes.empty());
-    // Seven parts, each drawn at its first and last unit, and between them every 50 ms at most.
-    EXPECT_LE(counter.paints, 2 * 7 + ms / 50 + 2) << ms << " ms";
+    // Seven parts, each drawn at its first and last unit, and between them every 50 ms at most:
+    // every fifth unit.
+    EXPECT_GE(gauge.units, 8760);
+    EXPECT_LE(counter.paints, 2 * 7 + gauge.units / 5 + 2) << gauge.units << " units";
     // Hidden once START has returned to the event loop, which lays the tool bar out again.
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->gauge_Progress->isVisible());

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "../WorkClocks.h"
 #include "MainTestFixture.h"
 #include "SourceFilesKept.h"
 #include "core/platform/Globals.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv) {
     RegisterAllElementKinds();
     RegisterProjectForm();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new worktime::StillClockThroughout);
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new maintest::SourceFilesKept(KV_SOURCE_DIR));
     return RUN_ALL_TESTS();

@@ -5,10 +5,10 @@
 
 #include <QFile>
 #include <QLineEdit>
-#include <chrono>
 #include <vector>
 
 #include "../../tools/ScaleProject.h"
+#include "../WorkClocks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/RunState.h"
 #include "core/tree/Loading.h"
@@ -20,7 +20,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using maintest::MainFixture;
 
 // What the program looked like each time the events went through.
@@ -29,7 +28,6 @@ struct Seen {
     bool treeIsTheWindows, messagesAreTheWindows, readerFree;
     // The events went through with the user's input or without it, in a pass or outside.
     bool userInputToo, inAPass;
-    Clock::time_point at;
 };
 
 struct WatchingUi : kv::ScriptedUiPort {
@@ -42,7 +40,7 @@ struct WatchingUi : kv::ScriptedUiPort {
         seen.push_back({w, w && kv::CurrentProjectTree() == &w->Tree(),
                         w && kv::TreeMessageList() == &w->Commands().Messages(),
                         ReaderLines.empty() && ReaderNodeStack.empty() && ReaderNextLine == 0,
-                        userInputToo, kv::RunBusy(), Clock::now()});
+                        userInputToo, kv::RunBusy()});
     }
     // The events that went through while `window` was still the one shown.
     std::size_t SeenWith(const TFElementeTree *window) const {
@@ -75,19 +73,19 @@ TEST_F(MainFixture, ABuildingOfManyRoomsIsReadInPiecesWhileTheWindowsKeepTheOpen
     TFElementeTree *shown = form->TreeWindow();
     const std::size_t nodesBefore = shown->Tree().AllNodes().size();
 
+    // Every point between the read's pieces comes a piece's time after the one before.
+    const worktime::ClockInstalled clock(kv::WorkPieceTime);
     WatchingUi ui;
     ui.form = form.get();
-    const Clock::time_point began = Clock::now();
     EXPECT_FALSE(form->OpenProjectFile(cut));
-    const auto cutTook = Clock::now() - began;
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_NE(ui.Boxes[0].Text.find("the file ends after line"), std::string::npos)
         << ui.Boxes[0].Text;
     EXPECT_EQ(form->TreeWindow(), shown);
     EXPECT_EQ(kv::CurrentProjectTree(), &shown->Tree());
     EXPECT_EQ(shown->Tree().AllNodes().size(), nodesBefore);
-    // Every event of the refused read met the open project; a read of a few tenths of a second
-    // let them through more than once.
+    // Every event of the refused read met the open project; a read of many pieces let them
+    // through more than once.
     const auto metTheWindowsProject = [&ui] {
         for (const Seen &s : ui.seen) {
             EXPECT_TRUE(s.treeIsTheWindows);
@@ -99,21 +97,14 @@ TEST_F(MainFixture, ABuildingOfManyRoomsIsReadInPiecesWhileTheWindowsKeepTheOpen
     };
     metTheWindowsProject();
     EXPECT_EQ(ui.SeenWith(shown), ui.seen.size());
-    if (cutTook >= std::chrono::milliseconds(150)) {
-        EXPECT_GE(ui.seen.size(), 2u);
-    }
+    EXPECT_GE(ui.seen.size(), 2u);
 
     ui.seen.clear();
-    const Clock::time_point opened = Clock::now();
     ASSERT_TRUE(form->OpenProjectFile(rooms)) << ::testing::PrintToString(ui.Texts());
     ASSERT_NE(form->TreeWindow(), shown);
     metTheWindowsProject();
     // The read's own events, before the building replaced the open project.
-    const std::size_t duringRead = ui.SeenWith(shown);
-    if (duringRead < ui.seen.size() &&
-        ui.seen[duringRead].at - opened >= std::chrono::milliseconds(150)) {
-        EXPECT_GE(duringRead, 2u);
-    }
+    EXPECT_GE(ui.SeenWith(shown), 2u);
 
     // The building read in pieces is the building read in one.
     const QString inPieces = dir.filePath("in_pieces.kvd");
@@ -157,11 +148,10 @@ TEST_F(ZoneWindowOpening, TheLargestWindowIsBuiltFilledAndShownInPiecesAndNeverS
         if (!zone && dynamic_cast<TData_Zone *>(NodeElement(n)))
             zone = n;
     ASSERT_TRUE(zone);
+    const worktime::ClockInstalled clock(kv::WorkPieceTime);
     WindowWatch ui;
     ui.zone = NodeElement(zone);
-    const Clock::time_point began = Clock::now();
     Tree()->Commands().OpenNodeDialog(zone);
-    const auto took = Clock::now() - began;
     auto *window = dynamic_cast<TEditorBase *>(ui.zone->Editor);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
@@ -171,9 +161,7 @@ TEST_F(ZoneWindowOpening, TheLargestWindowIsBuiltFilledAndShownInPiecesAndNeverS
         unseen += m.built && !m.shown;
     }
     // An opening of a few pieces' time let the windows repaint before this one showed.
-    if (took >= std::chrono::milliseconds(100)) {
-        EXPECT_GE(unseen, 1u);
-    }
+    EXPECT_GE(unseen, 1u);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -38,10 +37,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <tuple>
 
+#include "../WorkClocks.h"
 #include "EveryWindowWalk.h"
 #include "MainTestFixture.h"
 #include "core/engine/ClimateFile.h"
@@ -633,8 +634,12 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
     EXPECT_NE(te->color(), QColor(Qt::blue));
     int added = 0, replaced = 0;
     int mostHanded = 0;
+    // The run's time on the work's clock: each hour takes 10 ms, each drawing `drawingTakes`.
+    worktime::ClockInstalled clock;
+    std::chrono::milliseconds drawingTakes{0};
     QObject::connect(te, &QXYSeries::pointAdded, [&](int) { ++added; });
     QObject::connect(te, &QXYSeries::pointsReplaced, [&] {
+        clock.Advance(drawingTakes);
         ++replaced;
         mostHanded = std::max({mostHanded, te->count(), tz->count()});
     });
@@ -669,6 +674,7 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
         HourPort port;
         port.Pump = true;
         port.OnHour = [&](int hours) {
+            clock.Advance(std::chrono::milliseconds(10));
             if (hours != 300)
                 return;
             during = places();
@@ -679,10 +685,10 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
         };
         added = replaced = 0;
         mostHanded = 0;
-        QElapsedTimer clock;
-        clock.start();
+        // A drawing that takes long is drawn less often, so that drawing takes a fifth of the
+        // run at most.
+        drawingTakes = std::chrono::milliseconds(large ? 90 : 0);
         C<QPushButton>("sbtn_Calc")->click();
-        const qint64 ms = clock.elapsed();
         ASSERT_EQ(Variant().VarData.HourCounter, 8761);
         QApplication::processEvents();
         same(before, during, "during the run");
@@ -693,10 +699,11 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
         EXPECT_GE(plot.height(), 40);
         EXPECT_GE(plot.width(), 300);
         EXPECT_TRUE(QRectF(view->rect()).contains(plot));
-        // Drawn at the start, at the end and at most four times a second between them.
+        // Drawn at the first hour, at the last and four times a second between them: every 25th
+        // hour; with a drawing of 90 ms, after five times the 100 ms from a drawing to the next
+        // hour: every 41st. The lines are drawn once more where the run ended.
         EXPECT_EQ(added, 0);
-        EXPECT_GE(replaced, 2);
-        EXPECT_LE(replaced, 3 + ms / 250);
+        EXPECT_EQ(replaced, (large ? 1 + 8759 / 41 + 1 : 1 + 8759 / 25 + 1) + 1);
         EXPECT_LE(mostHanded, 4 * view->chart()->plotArea().width() + 8);
         EXPECT_LT(mostHanded, 8760 / 2);
         // Te and the zone's air temperature reach the extremes the results table shows (to its

@@ -637,25 +637,26 @@ namespace {
 
 // The live display is drawn this often at most: a chart laid out anew for every simulated hour
 // cost a year's run a hundred times its own time.
-constexpr qint64 kProgressDrawMs = 250;
+constexpr std::chrono::milliseconds kProgressDrawTime{250};
 // ... and no more than a fifth of the time goes into drawing it: a slow screen, a loaded machine
 // or a profiler that makes a drawing longer than the interval would otherwise have every hour
 // drawn.
-constexpr qint64 kProgressDrawShare = 5;
+constexpr int kProgressDrawShare = 5;
 
 } // namespace
 
 void TFormVariant::ShowProgress(const VariantProgress &p) {
     const bool first = p.HoursDone <= 1;
+    const kv::WorkClock::Time now = kv::WorkTimeNow();
     if (first) {
         ResetPerformanceGraph(p);
-        perfClock_.start();
-        perfDrawMs_ = 0;
+        perfDrawnAt_ = now;
+        perfDrawTook_ = {};
         perfDrawn_ = false;
     }
     // What the last drawing took, with the painting the events after it did (and one hour).
     if (perfDrawn_) {
-        perfDrawMs_ = perfClock_.elapsed();
+        perfDrawTook_ = now - perfDrawnAt_;
         perfDrawn_ = false;
     }
     const qreal x = p.HourOfYear + 1;
@@ -670,9 +671,10 @@ void TFormVariant::ShowProgress(const VariantProgress &p) {
         perfLo_ = std::min(perfLo_, tz);
         perfHi_ = std::max(perfHi_, tz);
     }
-    const qint64 due = std::max(kProgressDrawMs, kProgressDrawShare * perfDrawMs_);
-    if (first || p.HoursDone >= p.HoursTotal || perfClock_.elapsed() >= due) {
-        perfClock_.restart();
+    const std::chrono::nanoseconds due =
+        std::max<std::chrono::nanoseconds>(kProgressDrawTime, kProgressDrawShare * perfDrawTook_);
+    if (first || p.HoursDone >= p.HoursTotal || now - perfDrawnAt_ >= due) {
+        perfDrawnAt_ = now;
         DrawProgress(p);
         perfDrawn_ = true;
     }

@@ -1,5 +1,4 @@
 #pragma once
-#include <QElapsedTimer>
 #include <QList>
 #include <QPointF>
 #include <QTextEdit>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/WorkClock.h"
 #include "core/variant/VariantEditor.h"
 #include "core/variant/VariantElement.h"
 #include "gui/ChartReduce.h"
@@ -357,8 +357,8 @@ private:
     QValueAxis *teSumAxis_ = nullptr, *itotSumAxis_ = nullptr;
     // The live graph's lines, added to every hour and drawn a few times a second.
     kvgui::GrowingLine perfTeLine_, perfTzLine_;
-    QElapsedTimer perfClock_;
-    qint64 perfDrawMs_ = 0;
+    kv::WorkClock::Time perfDrawnAt_{};
+    std::chrono::nanoseconds perfDrawTook_{};
     bool perfDrawn_ = false;
     void DrawProgress(const VariantProgress &p);
     void DrawPerformanceLines();
