@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -113,6 +114,9 @@ void TMainForm::Init(const Options &options) {
     // On a laptop's screen a window asking for more than the area would open with its buttons
     // below the screen.
     kvgui::KeepWindowsInside(mdi);
+    // A quit that reaches the program while work holds it waits for the work's end.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
 
     kv::WriteFirstRunDefaults(*settings, StartFolder);
     versionWasOlder = kv::StoredVersionIsOlder(*settings, kv::ProgramVersion);
@@ -391,9 +395,20 @@ bool TMainForm::AskSaveCurrentProject() {
                                 [this] { return SaveProject(); });
 }
 
+std::function<void()> TMainForm::Again(std::function<void()> command) {
+    const QPointer<TMainForm> self(this);
+    return [self, command = std::move(command)] {
+        if (self)
+            QTimer::singleShot(0, self, command);
+    };
+}
+
 bool TMainForm::CreateNewProject() {
-    if (kv::RefuseProjectCommandDuringRun() || !AskSaveCurrentProject())
+    if (kv::RefuseProjectCommandDuringRun(Again([this] { CreateNewProject(); })) ||
+        !AskSaveCurrentProject())
         return false;
+    // Nothing replaces or frees the new project before its elements are computed.
+    const kv::ProjectWork owned;
     // The project that is open stays as it is until the new one stands.
     TFElementeTree *tree = nullptr;
     bool replaced = false;
@@ -420,7 +435,7 @@ bool TMainForm::CreateNewProject() {
 }
 
 bool TMainForm::OpenProject(const QString &path) {
-    if (kv::RefuseProjectCommandDuringRun())
+    if (kv::RefuseProjectCommandDuringRun(Again([this, path] { OpenProject(path); })))
         return false;
     QString file = path;
     if (file.isEmpty()) {
@@ -443,8 +458,12 @@ bool TMainForm::OpenRecent(int index1) {
 }
 
 bool TMainForm::OpenProjectFile(const QString &path) {
-    if (kv::RefuseProjectCommandDuringRun() || !AskSaveCurrentProject())
+    if (kv::RefuseProjectCommandDuringRun(Again([this, path] { OpenProjectFile(path); })) ||
+        !AskSaveCurrentProject())
         return false;
+    // The events the read and the computing let through find the program busy: a command that
+    // would replace, free or save either project waits for the open's end.
+    const kv::ProjectWork owned;
     // The file is read into a window of its own: a load that fails leaves the open project, its
     // edits, its clipboard and its editors exactly as they were.
     TFElementeTree *tree = nullptr;
@@ -512,7 +531,7 @@ void TMainForm::ShowLoadWarnings(const std::vector<std::string> &lines) {
 }
 
 bool TMainForm::SaveProject() {
-    if (kv::RefuseProjectCommandDuringRun() || !FElementeTree)
+    if (kv::RefuseProjectCommandDuringRun(Again([this] { SaveProject(); })) || !FElementeTree)
         return false;
     if (FElementeTree->FileName.isEmpty())
         return SaveProjectAs();
@@ -532,7 +551,8 @@ bool TMainForm::SaveProject() {
 }
 
 bool TMainForm::SaveProjectAs(const QString &path) {
-    if (kv::RefuseProjectCommandDuringRun() || !FElementeTree)
+    if (kv::RefuseProjectCommandDuringRun(Again([this, path] { SaveProjectAs(path); })) ||
+        !FElementeTree)
         return false;
     try {
         if (!kv::CommitOpenForms(kv::OpenEditors(FElementeTree->Tree())))
@@ -570,8 +590,10 @@ bool TMainForm::SaveProjectAs(const QString &path) {
 // ---- START, STOP and the status panel ----
 
 void TMainForm::StartSimClick() {
-    if (FElementeTree && !kv::RunBusy())
-        FElementeTree->Btn_RunClick();
+    if (!FElementeTree || kv::RunBusy() ||
+        kv::RefuseProjectCommandDuringRun(Again([this] { StartSimClick(); })))
+        return;
+    FElementeTree->Btn_RunClick();
 }
 
 void TMainForm::StopSimClick() {
@@ -695,8 +717,28 @@ void TMainForm::ShowStartForm() {
     RefreshRecentMenu();
 }
 
+bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+    // A quit (the session's end too) while work holds the program ends the work first: a run is
+    // asked to stop, a read goes on to its end; then the quit comes again and closes the windows,
+    // asking as their close asks.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit &&
+        kv::WorkBusy()) {
+        kv::RequestRunStop();
+        const QPointer<TMainForm> self(this);
+        kv::WhenRunOwnershipEnds([self] {
+            if (self)
+                QCoreApplication::postEvent(QCoreApplication::instance(),
+                                            new QEvent(QEvent::Quit));
+        });
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TMainForm::closeEvent(QCloseEvent *event) {
-    if (kv::RefuseProjectCommandDuringRun() || !AskSaveCurrentProject()) {
+    if (kv::RefuseProjectCommandDuringRun(Again([this] { close(); })) ||
+        !AskSaveCurrentProject()) {
         event->ignore();
         return;
     }

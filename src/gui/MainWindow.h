@@ -112,9 +112,13 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Init(const Options &options);
+    // What posts `command` to the event loop (for a command the gate left for the end of the
+    // work that holds the program); nothing once the window is gone.
+    std::function<void()> Again(std::function<void()> command);
     void BuildMenusAndTools();
     void BuildStatusPanel();
     void ReadSettings();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/WorkClock.h"
@@ -15,7 +16,12 @@ namespace {
 // Everything the program knows of the run at work, in one place.
 struct Work {
     RunState state = RunState::Idle;
+    // The holders of a run (RunOwnership), and every holder of the program's work (ProjectWork
+    // too).
     int holders = 0;
+    int owners = 0;
+    // Events go through while work holds the program (between its pieces, or in a box it asks).
+    bool eventsWithin = false;
     bool passActive = false;
     // The pace: the pacer the marks go to, the phase of the last mark, and the share of a phase
     // the marks of the phase count as.
@@ -56,16 +62,10 @@ void RequestRunStop() {
 
 bool RunStopRequested() { return work.state == RunState::StopRequested; }
 
-RunOwnership::RunOwnership() {
-    if (work.holders++ != 0)
+namespace {
+void OwnershipEnds() {
+    if (--work.owners != 0)
         return;
-    work.state = RunState::Running;
-}
-
-RunOwnership::~RunOwnership() {
-    if (--work.holders != 0)
-        return;
-    work.state = RunState::Idle;
     // Taken whole first: an action that holds the program again waits for that work's end.
     std::vector<std::function<void()>> actions;
     actions.swap(whenIdle);
@@ -76,11 +76,30 @@ RunOwnership::~RunOwnership() {
             // What could not be posted stays undone, as an event the system could not queue.
         }
 }
+} // namespace
+
+RunOwnership::RunOwnership() {
+    ++work.owners;
+    if (work.holders++ == 0)
+        work.state = RunState::Running;
+}
+
+RunOwnership::~RunOwnership() {
+    if (--work.holders == 0)
+        work.state = RunState::Idle;
+    OwnershipEnds();
+}
+
+ProjectWork::ProjectWork() { ++work.owners; }
+
+ProjectWork::~ProjectWork() { OwnershipEnds(); }
+
+bool WorkBusy() { return work.owners != 0; }
 
 void WhenRunOwnershipEnds(std::function<void()> action) {
     if (!action)
         return;
-    if (!RunBusy()) {
+    if (!WorkBusy()) {
         action();
         return;
     }
@@ -102,7 +121,7 @@ PassAtWork::PassAtWork() : previous_(work.passActive) { work.passActive = true; 
 PassAtWork::~PassAtWork() { work.passActive = previous_; }
 
 bool RefusedDuringRun(std::string_view text) {
-    if (!RunBusy())
+    if (!RunBusy() && !(WorkBusy() && work.eventsWithin))
         return false;
     CurrentUi().MessageBox(TitleError, std::string(text), MsgIcon::Error, MsgButtons::Ok);
     return true;
@@ -186,32 +205,88 @@ EventsBetweenPieces::~EventsBetweenPieces() { --piecesOpen; }
 
 namespace {
 std::vector<std::function<std::function<void()>()>> asides;
+// The asides' states are set aside now: the events going through meet the program as it was.
+bool setAside = false;
 
-// The events between two pieces, with every state of the asides set aside meanwhile.
-void EventsWithStateAside() {
+// `events` (a let-through, a box and its loop) with every state of the asides set aside
+// meanwhile and the work's flags hidden from the events.
+void WithStateAside(const std::function<void()> &events) {
+    if (setAside) {
+        events();
+        return;
+    }
     // Set aside innermost first, put back in the reverse order.
     std::vector<std::function<void()>> putBack;
-    const auto putAllBack = [&putBack] {
+    const bool answersOutOfMemory = std::exchange(callerAnswersOutOfMemory, false);
+    const bool within = std::exchange(work.eventsWithin, true);
+    setAside = true;
+    const auto putAllBack = [&] {
         for (auto it = putBack.rbegin(); it != putBack.rend(); ++it)
             (*it)();
+        setAside = false;
+        work.eventsWithin = within;
+        callerAnswersOutOfMemory = answersOutOfMemory;
     };
     try {
         for (auto it = asides.rbegin(); it != asides.rend(); ++it)
             putBack.push_back((*it)());
-        CurrentUi().RepaintWindows();
+        events();
     } catch (...) {
         putAllBack();
         throw;
     }
     putAllBack();
 }
+
+// The port while a state is set aside for the events: whatever lets the events through (a box,
+// a file choice, the events themselves) does so with the state aside.
+class AsidePort final : public UiPort {
+public:
+    UiPort *Inner = nullptr;
+    MsgAnswer MessageBox(const std::string &title, const std::string &text, MsgIcon icon,
+                         MsgButtons buttons) override {
+        MsgAnswer answer = MsgAnswer::Cancel;
+        WithStateAside([&] { answer = Inner->MessageBox(title, text, icon, buttons); });
+        return answer;
+    }
+    bool ChooseFile(FileChoice &choice) override {
+        bool chosen = false;
+        WithStateAside([&] { chosen = Inner->ChooseFile(choice); });
+        return chosen;
+    }
+    std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
+                                        const std::string &defaultText) override {
+        std::optional<std::string> typed;
+        WithStateAside([&] { typed = Inner->InputBox(caption, prompt, defaultText); });
+        return typed;
+    }
+    void processEvents() override {
+        WithStateAside([this] { Inner->processEvents(); });
+    }
+    void RepaintWindows() override {
+        WithStateAside([this] { Inner->RepaintWindows(); });
+    }
+    void ShowRunProgress(int hoursDone, int hoursTotal) override {
+        Inner->ShowRunProgress(hoursDone, hoursTotal);
+    }
+    void ShowWorkProgress(int done, int total) override { Inner->ShowWorkProgress(done, total); }
+};
+AsidePort asidePort;
 } // namespace
 
-EventsSetAside::EventsSetAside(std::function<std::function<void()>()> aside) {
+EventsSetAside::EventsSetAside(std::function<std::function<void()>()> aside)
+    : port_(&CurrentUi()) {
     asides.push_back(std::move(aside));
+    if (port_ != &asidePort) {
+        asidePort.Inner = port_;
+        SetUiPort(&asidePort);
+    }
 }
 
-EventsSetAside::~EventsSetAside() { asides.pop_back(); }
+EventsSetAside::~EventsSetAside() {
+    asides.pop_back();
+    SetUiPort(port_);
+}
 
 void PieceOfWorkDone() {
     // A paced run lets the events through by itself.
@@ -221,7 +296,7 @@ void PieceOfWorkDone() {
         return;
     piecesLetting = true;
     try {
-        EventsWithStateAside();
+        WithStateAside([] { CurrentUi().RepaintWindows(); });
     } catch (...) {
         piecesLetting = false;
         throw;

@@ -11,6 +11,8 @@
 
 namespace kv {
 
+class UiPort;
+
 // The box of every action refused while a pass runs.
 inline constexpr const char *TextOptionDuringRun = " Option not possible during simulation run !";
 // The main window's close, New and Open say it so.
@@ -37,8 +39,24 @@ public:
     RunOwnership &operator=(const RunOwnership &) = delete;
 };
 
+// Holds the program's work while it lives without being a run: a project read and its elements
+// computed, a window built in pieces. The events its pieces let through find the program busy:
+// what would replace, free or save the project waits for the work's end (see ProjectCommandWaits
+// in ProjectCommands.h), what would change it is refused (RefusedDuringRun). The work's own
+// steps are not events and go on; the user's clicks and keys wait as outside any work.
+class ProjectWork {
+public:
+    ProjectWork();
+    ~ProjectWork();
+    ProjectWork(const ProjectWork &) = delete;
+    ProjectWork &operator=(const ProjectWork &) = delete;
+};
+
+// A run or work on the project (ProjectWork) holds the program.
+bool WorkBusy();
+
 // Calls `action` once, when the program is idle again: at the end of the outermost RunOwnership
-// that holds it now, or at once when it is idle. What must wait for
+// or ProjectWork that holds it now, or at once when it is idle. What must wait for
 // the end of a run waits so, never by asking again and again whether the run has ended. The
 // action runs inside that end: work of its own (a pass) it posts to the event loop.
 void WhenRunOwnershipEnds(std::function<void()> action);
@@ -75,8 +93,9 @@ private:
     bool previous_;
 };
 
-// The gate of every change to the project: while a pass is going on it shows the error box with
-// `text` and answers true (the caller then does nothing); otherwise false.
+// The gate of every change to the project: while a pass is going on, or to an event let through
+// by work on the project, it shows the error box with `text` and answers true (the caller then
+// does nothing); otherwise false.
 bool RefusedDuringRun(std::string_view text = TextOptionDuringRun);
 
 // ---- The pace of the work ----
@@ -156,12 +175,18 @@ void PieceOfWorkDone();
 // the windows show. While an EventsSetAside lives, `aside` is called before each let-through and
 // gives back what puts the state back after it, events thrown out of or not. Scopes nest: the
 // innermost is set aside first and put back last.
+// A box the work asks meanwhile (a question of the reader, the error of a failed read) waits in
+// an event loop of its own: it is asked with the state set aside too, and no flag of the work
+// (OutOfMemoryToCaller) is seen by the events it lets through.
 class EventsSetAside {
 public:
     explicit EventsSetAside(std::function<std::function<void()>()> aside);
     ~EventsSetAside();
     EventsSetAside(const EventsSetAside &) = delete;
     EventsSetAside &operator=(const EventsSetAside &) = delete;
+
+private:
+    UiPort *port_;
 };
 
 // The phase of the last mark of the paced work, None outside it.

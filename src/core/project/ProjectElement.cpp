@@ -136,6 +136,8 @@ void RefreshElementStates() {
     kv::TreeNode *root = tree->GetFirstNode();
     if (!root || !NodeElement(root))
         return;
+    // Nothing the events let through meanwhile replaces or frees the project being computed.
+    const kv::ProjectWork owned;
     TServiceRequest request;
     request.Kind = 3;
     request.Code = 5;

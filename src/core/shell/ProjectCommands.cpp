@@ -78,7 +78,12 @@ bool QuerySaveProject(bool modified, const std::function<bool()> &save) {
     return false;
 }
 
-bool RefuseProjectCommandDuringRun() { return RefusedDuringRun(TextNotDuringRun); }
+bool RefuseProjectCommandDuringRun(std::function<void()> again) {
+    if (RunBusy() || !again || !WorkBusy())
+        return RefusedDuringRun(TextNotDuringRun);
+    WhenRunOwnershipEnds(std::move(again));
+    return true;
+}
 
 std::string ProjectCaption(const std::filesystem::path &file) { return file.filename().string(); }
 

@@ -37,8 +37,12 @@ bool CommitOpenForms(const std::vector<IEditorWindow *> &editors,
 // Cancel keeps the current project. True when the command may go on.
 bool QuerySaveProject(bool modified, const std::function<bool()> &save);
 
-// True when the project commands must refuse because a pass is running; shows the refusal.
-bool RefuseProjectCommandDuringRun();
+// The gate of the commands that replace, free or save the project (New, Open, Save, Save As, the
+// main window's close, the application's quit). True when the command must not act now: a pass
+// is running (the refusal is shown), or other work holds the program (a project being read and
+// computed, a window built in pieces) and `again` was left to repeat the command once the work
+// has returned (it runs inside that end: it posts the command to the event loop).
+bool RefuseProjectCommandDuringRun(std::function<void()> again = {});
 
 // The caption of the tree window for a project file: the name with its extension.
 std::string ProjectCaption(const std::filesystem::path &file);

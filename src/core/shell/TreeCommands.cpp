@@ -192,6 +192,8 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
         element->Editor->BringToFront();
         return;
     }
+    // Nothing the events let through meanwhile frees the element or its project.
+    const ProjectWork owned;
     {
         // A large window is built, filled and shown in pieces, the other windows repainting
         // between them; one that shows itself only when brought to the front is filled unseen.

@@ -339,12 +339,20 @@ bool LoadStartedTree(kv::ProjectTree &tree, SavedState &saved, bool *projectLoad
 bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileName,
                      bool *projectLoading, std::vector<std::string> *linesRead) {
     SavedState saved;
-    // The events a long read lets through meet the program as it was before the read.
-    const kv::EventsSetAside aside([&saved] { return saved.SetLoadAside(); });
     const struct InPieces {
         bool before = std::exchange(readInPieces, true);
         ~InPieces() { readInPieces = before; }
     } inPieces;
+    // The events a long read lets through, and those of its boxes, meet the program as it was
+    // before the read: no reader at work, no file read in pieces.
+    const kv::EventsSetAside aside([&saved] {
+        std::function<void()> putBack = saved.SetLoadAside();
+        const bool inPieces = std::exchange(readInPieces, false);
+        return [putBack = std::move(putBack), inPieces] {
+            putBack();
+            readInPieces = inPieces;
+        };
+    });
     ReaderFileName = fileName.string();
     StartLoad(tree, projectLoading);
     const std::string title = "ERROR: Open Project";

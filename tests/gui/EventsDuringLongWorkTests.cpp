@@ -1,0 +1,317 @@
+// What the events meet while long work holds the program: a quit, the main window's close, New,
+// Open, Save and START delivered as events (from the event loop, never as clicks) at the first, a
+// middle and the last let-through of an open's reading and of its computing, of a zone window's
+// pieced opening, and while each of the reader's boxes is up. The program lives on, every event
+// meets a whole project (the one open before or the one opened), and what is shown afterwards
+// saves as that project opened plainly saves.
+#include "EveryWindowWalk.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/WorkClock.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
+#include "core/tree/Loading.h"
+#include "core/tree/Reader.h"
+#include "core/tree/Saving.h"
+#include "core/zone/ZoneElement.h"
+
+namespace duringwork {
+
+// Every point of the work is a piece: each lets the events through.
+struct EveryPointAPieceClock final : kv::WorkClock {
+    Time now{};
+    Time Now() override { return now += std::chrono::seconds(1); }
+};
+
+// The port of the program with the events let through for real. At let-through `fireAt`, or in
+// the first box whose text holds `fireInBox`, it hands `event` to Qt's queue and lets it through;
+// at every let-through and in every box it notes what an event would meet that is not whole.
+struct EventsPort : kv::ScriptedUiPort {
+    TMainForm *form = nullptr;
+    int fireAt = -1;
+    std::string fireInBox;
+    std::function<void()> event;
+    bool fired = false;
+    // The let-throughs, and for each whether the window shown was still the one before the work.
+    std::vector<bool> withWindowBefore;
+    TFElementeTree *windowBefore = nullptr;
+    std::vector<std::string> metHalfMade;
+
+    void processEvents() override { LetThrough(); }
+    void RepaintWindows() override { LetThrough(); }
+    kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon icon,
+                             kv::MsgButtons buttons) override {
+        // The reader's questions go on with the file; no project is saved or searched for.
+        const bool no = text.find("Save Project") != std::string::npos ||
+                        text.find("Search external") != std::string::npos;
+        Script({no ? kv::MsgAnswer::No : kv::MsgAnswer::Yes});
+        const kv::MsgAnswer answer = kv::ScriptedUiPort::MessageBox(title, text, icon, buttons);
+        Note("box " + text.substr(0, 40));
+        // A box waits in an event loop of its own.
+        if (!fired && !fireInBox.empty() && text.find(fireInBox) != std::string::npos)
+            Fire();
+        return answer;
+    }
+    void LetThrough() {
+        Note("let-through " + std::to_string(withWindowBefore.size()));
+        withWindowBefore.push_back(form->TreeWindow() == windowBefore);
+        if (!fired && fireAt == static_cast<int>(withWindowBefore.size()) - 1)
+            Fire();
+        else
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void Fire() {
+        fired = true;
+        QTimer::singleShot(0, form, event);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void Note(const std::string &where) {
+        TFElementeTree *w = form->TreeWindow();
+        if (!w)
+            return;
+        if (kv::CurrentProjectTree() != &w->Tree() ||
+            kv::TreeMessageList() != &w->Commands().Messages())
+            metHalfMade.push_back(where + ": a project no window shows");
+        if (!ReaderLines.empty() || !ReaderNodeStack.empty())
+            metHalfMade.push_back(where + ": the reader at work");
+        if (kv::CallerAnswersOutOfMemory())
+            metHalfMade.push_back(where + ": a failed allocation left to the reader");
+    }
+};
+
+struct Delivered {
+    const char *name;
+    std::function<void(TMainForm *)> event;
+};
+
+struct EventsDuringLongWork : windowwalk::EveryWindow {
+    EveryPointAPieceClock clock;
+    const kv::WorkClockInstalled clockInstalled{clock};
+
+    // A copy of template `n` over January's first week, with `edit` applied to its text.
+    QString Project(const QString &name, int n = 1,
+                    const std::function<void(QByteArray &)> &edit = {}) {
+        QFile in(Template(n));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        text.replace("STOPD     = 30", "STOPD     = 6").replace("STOPM     = 11", "STOPM     = 0");
+        if (edit)
+            edit(text);
+        const QString file = dir.filePath(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        return file;
+    }
+    // A fresh main window, as the program starts, with `file` open.
+    void Restart(const QString &file) {
+        form.reset();
+        MainFixture::SetUp();
+        ASSERT_TRUE(form->OpenProjectFile(file));
+        Flush();
+    }
+    // The project of `file` (none: a new project) read in one piece, saved.
+    QByteArray PlainSave(const QString &file) {
+        std::unique_ptr<kv::ProjectTree> tree =
+            file.isEmpty() ? ::CreateNewProject() : OpenProject(file.toStdString());
+        EXPECT_TRUE(tree);
+        if (!tree)
+            return {};
+        const QString saved = dir.filePath("plain.kvd");
+        EXPECT_TRUE(
+            ::SaveProject(*tree, saved.toStdString(), dir.filePath("Templates").toStdString()));
+        tree.reset();
+        if (Tree())
+            Tree()->Commands().MakeCurrent();
+        return ReadBytes(saved);
+    }
+    // The first line where two saves differ, with its number; "" when they are the same.
+    static std::string FirstDifference(const QByteArray &a, const QByteArray &b) {
+        const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+        for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
+            const QByteArray x = i < la.size() ? la[i] : "(end)", y = i < lb.size() ? lb[i] : "(end)";
+            // A new project's zones are told apart by identifiers of their own.
+            if (x != y && !(x.contains("ZONE_ID") && y.contains("ZONE_ID")))
+                return std::to_string(i + 1) + ": " + x.toStdString() + " | " + y.toStdString();
+        }
+        return "";
+    }
+    static QByteArray ReadBytes(const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The events, each as the event loop delivers it.
+    static std::vector<Delivered> Events(const QString &other) {
+        return {
+            {"quit",
+             [](TMainForm *) {
+                 QCoreApplication::postEvent(QCoreApplication::instance(),
+                                             new QEvent(QEvent::Quit));
+             }},
+            {"close", [](TMainForm *f) { f->close(); }},
+            {"New", [](TMainForm *f) { f->CreateNewProject(); }},
+            {"Open", [other](TMainForm *f) { f->OpenProjectFile(other); }},
+            {"Save", [](TMainForm *f) { f->SaveProject(); }},
+            {"START", [](TMainForm *f) { f->StartSimClick(); }},
+        };
+    }
+
+    // A port that delivers `e` at let-through `fireAt` or in the box holding `fireInBox`.
+    std::unique_ptr<EventsPort> Port(const Delivered &e, int fireAt,
+                                         const std::string &fireInBox = {}) {
+        auto port = std::make_unique<EventsPort>();
+        port->form = form.get();
+        port->windowBefore = Tree();
+        port->fireAt = fireAt;
+        port->fireInBox = fireInBox;
+        port->event = [f = form.get(), e] {
+            if (e.event)
+                e.event(f);
+        };
+        return port;
+    }
+
+    // After the work (with `port` delivering `e` in it) and the events that waited for its end:
+    // the program lives, the project shown is whole, and a save of it is what `opened` (or,
+    // after a New or an Open, their project) saves as read plainly.
+    void Judge(const std::string &at, const Delivered &e, std::unique_ptr<EventsPort> port,
+               const QString &opened, const QString &other) {
+        SCOPED_TRACE(at + ", " + e.name);
+        EXPECT_TRUE(port->fired);
+        for (int i = 0; i < 4; ++i)
+            Flush();
+        EXPECT_EQ(port->metHalfMade, std::vector<std::string>{});
+        // A command met by an update pass is refused with the run's box, as during a run: the
+        // project opened stays.
+        const bool refused =
+            std::any_of(port->Boxes.begin(), port->Boxes.end(),
+                        [](const kv::ScriptedUiPort::Box &b) { return b.Text == kv::TextNotDuringRun; });
+        port.reset();
+        const std::string name = e.name;
+        if ((name == "quit" || name == "close") && !refused) {
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(Tree(), nullptr);
+            return;
+        }
+        ASSERT_TRUE(Tree());
+        EXPECT_EQ(kv::CurrentProjectTree(), &Tree()->Tree());
+        const QString shown = dir.filePath("shown.kvd");
+        ASSERT_TRUE(form->SaveProjectAs(shown));
+        if (name == "New" && !refused) {
+            // The new project as a New without events makes it.
+            ASSERT_TRUE(form->CreateNewProject());
+            const QString plain = dir.filePath("plain_new.kvd");
+            ASSERT_TRUE(form->SaveProjectAs(plain));
+            EXPECT_EQ(FirstDifference(ReadBytes(shown), ReadBytes(plain)), "");
+            return;
+        }
+        EXPECT_EQ(FirstDifference(ReadBytes(shown), PlainSave(name == "Open" && !refused ? other : opened)),
+                  "");
+    }
+};
+
+TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnOpenMeetAWholeProjectAndWaitForItsEnd) {
+    const QString before = Project("before.kvd", 1);
+    const QString opened = Project("opened.kvd", 1);
+    const QString other = Project("other.kvd", 8);
+    // Where the let-throughs of an open fall: its reading, then its computing.
+    Restart(before);
+    std::size_t reading = 0, all = 0;
+    {
+        const std::unique_ptr<EventsPort> count = Port({"none", {}}, -1);
+        ASSERT_TRUE(form->OpenProjectFile(opened));
+        all = count->withWindowBefore.size();
+        reading = static_cast<std::size_t>(
+            std::count(count->withWindowBefore.begin(), count->withWindowBefore.end(), true));
+        EXPECT_EQ(count->metHalfMade, std::vector<std::string>{});
+    }
+    ASSERT_GE(reading, 3u);
+    ASSERT_GE(all - reading, 3u);
+    const std::pair<const char *, std::size_t> points[] = {
+        {"reading, first", 0},
+        {"reading, middle", reading / 2},
+        {"reading, last", reading - 1},
+        {"computing, first", reading},
+        {"computing, middle", (reading + all) / 2},
+        {"computing, last", all - 1},
+    };
+    for (const Delivered &e : Events(other))
+        for (const auto &[at, index] : points) {
+            Restart(before);
+            std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
+            form->OpenProjectFile(opened);
+            Judge(at, e, std::move(port), opened, other);
+        }
+}
+
+TEST_F(EventsDuringLongWork, EventsWhileTheReadersBoxesAreUpMeetTheOpenProject) {
+    const QString before = Project("before.kvd", 1);
+    const QString other = Project("other.kvd", 8);
+    struct Box {
+        const char *name;
+        std::function<void(QByteArray &)> edit;
+        const char *text;
+        bool opens;
+    };
+    const Box boxes[] = {
+        {"older version",
+         [](QByteArray &t) { t.replace("VERSION  = 40904", "VERSION  = 40000"); },
+         "older than program-version", true},
+        {"missing climate file",
+         [](QByteArray &t) { t.replace("TRY Deutschland.try", "Nowhere.try"); },
+         "Climate file not found", true},
+        {"missing external file",
+         [](QByteArray &t) { t.replace("EXT_FILE  = \r\n", "EXT_FILE  = /nowhere/x.ext\r\n"); },
+         "not found!", true},
+        {"failed open", [](QByteArray &t) { t.chop(2000); }, "the file ends after line", false},
+    };
+    for (const Box &box : boxes) {
+        for (const Delivered &e : Events(other)) {
+            // Written again each time: a Save before rewrote it as this program writes.
+            const QString opened = Project("opened.kvd", 1, box.edit);
+            Restart(before);
+            std::unique_ptr<EventsPort> port = Port(e, -1, box.text);
+            EXPECT_EQ(form->OpenProjectFile(opened), box.opens) << box.name;
+            Judge(std::string("box ") + box.name, e, std::move(port), box.opens ? opened : before,
+                  other);
+        }
+    }
+}
+
+TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAZoneWindowsOpeningWaitForIt) {
+    const QString opened = Project("opened.kvd", 1);
+    const QString other = Project("other.kvd", 8);
+    const auto firstZone = [this] {
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (dynamic_cast<TData_Zone *>(NodeElement(n)))
+                return n;
+        return static_cast<kv::TreeNode *>(nullptr);
+    };
+    Restart(opened);
+    std::size_t all = 0;
+    {
+        const std::unique_ptr<EventsPort> count = Port({"none", {}}, -1);
+        Tree()->Commands().OpenNodeDialog(firstZone());
+        all = count->withWindowBefore.size();
+    }
+    ASSERT_GE(all, 3u);
+    const std::pair<const char *, std::size_t> points[] = {
+        {"zone window, first", 0}, {"zone window, middle", all / 2}, {"zone window, last", all - 1}};
+    for (const Delivered &e : Events(other))
+        for (const auto &[at, index] : points) {
+            Restart(opened);
+            std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
+            Tree()->Commands().OpenNodeDialog(firstZone());
+            Judge(at, e, std::move(port), opened, other);
+        }
+}
+
+} // namespace duringwork
