@@ -15,9 +15,7 @@
 // in the zone's and its elements' records, so two builds can be compared bit for bit; it prints
 // no times.
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -25,123 +23,23 @@
 #include <string>
 #include <vector>
 
-#include "core/adjacent/AdjacentRecord.h"
 #include "core/base/Numbers.h"
 #include "core/engine/EnergyBalance.h"
 #include "core/engine/Report.h"
-#include "core/ground/GroundRecord.h"
-#include "core/inner/InnerRecord.h"
-#include "core/opaque/OpaqueRecord.h"
 #include "core/platform/ConsoleUi.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/project/ProjectElement.h"
 #include "core/run/ElementKinds.h"
+#include "core/run/ExactFigures.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/variant/VariantElement.h"
-#include "core/window/WindowRecord.h"
-#include "core/zone/ZoneElement.h"
 
 namespace {
 
 std::string Fixed(Real v, int decimals) { return kv::FormatFixed(v, decimals); }
-
-// FNV-1a over the significant bytes of each value and the series' length.
-class Digest {
-public:
-    void Add(const std::vector<Real> &series) {
-        AddBytes(series.size());
-        for (Real v : series) {
-            unsigned char bytes[sizeof(Real)] = {};
-            std::memcpy(bytes, &v, sizeof(Real));
-            // An 80-bit value leaves padding bytes of no defined content.
-            for (std::size_t i = 0; i < 10 && i < sizeof(Real); ++i)
-                Byte(bytes[i]);
-        }
-    }
-    template <class T> void AddBytes(const T &value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes)
-            Byte(b);
-    }
-    std::uint64_t Value() const { return hash; }
-
-private:
-    void Byte(unsigned char b) {
-        hash ^= b;
-        hash *= 1099511628211ULL;
-    }
-    std::uint64_t hash = 1469598103934665603ULL;
-};
-
-void PrintDigest(const char *what, const Digest &d) {
-    std::printf("    %s %016llx\n", what, static_cast<unsigned long long>(d.Value()));
-}
-
-void PrintExact(kv::VariantRunTarget &target) {
-    for (int zi = 0; zi < target.ZoneCount(); ++zi) {
-        TData_Zone &zone = target.Zone(zi);
-        const S_Data_Zone &d = zone.ZoneData;
-        std::printf("  exact zone %s\n", zone.NAME.c_str());
-        for (Real v : d.RunResults.Values)
-            std::printf("    %.21Lg\n", v);
-        std::printf("    degree hours %.21Lg, problems %d, steps %d\n",
-                    d.RunResults.OverTempDegreeHours,
-                    static_cast<int>(d.RunResults.ConvergenceProblems),
-                    static_cast<int>(d.RunResults.Count0));
-        Digest zs;
-        for (const auto &s : d.ResultSeries.RealSeries)
-            zs.Add(s);
-        for (std::int32_t v : d.ResultSeries.IntSeries)
-            zs.AddBytes(v);
-        PrintDigest("zone series", zs);
-        for (const S_Var_BT_opak *r : zone.OpakRecords) {
-            Digest e;
-            for (const auto *s :
-                 {&r->FproSeries, &r->QAbsSiSeries, &r->TSurfaceSiSeries, &r->TSurfaceSeSeries,
-                  &r->QLayerSeries, &r->IrrBeam, &r->IrrDiffuse})
-                e.Add(*s);
-            for (const auto &section : r->Sections)
-                for (const auto &sub : section.SubLayers) {
-                    e.Add(sub.TStore);
-                    e.Add(std::vector<Real>{sub.T});
-                }
-            PrintDigest("opaque", e);
-        }
-        for (const S_Var_BT_trans *r : zone.WindowRecords) {
-            Digest e;
-            for (const auto *s : {&r->resFtot, &r->resItrans, &r->resQabs, &r->resTsi, &r->resTse,
-                                  &r->Ug_h, &r->Idir_h, &r->Idif_h})
-                e.Add(*s);
-            for (const auto &s : r->resTnode)
-                e.Add(s);
-            PrintDigest("window", e);
-        }
-        for (const S_Var_BT_ErdBT *r : zone.GroundRecords) {
-            Digest e;
-            for (const auto *s : {&r->QsiSeries, &r->TsiSeries, &r->TsbSeries, &r->QLayerSeries})
-                e.Add(*s);
-            PrintDigest("ground", e);
-        }
-        for (const S_Var_BT_InnenBT *r : zone.InnerRecords) {
-            Digest e;
-            for (const auto *s : {&r->Qabs1, &r->Qabs2, &r->Tsi1, &r->Tsi2, &r->Qlayer})
-                e.Add(*s);
-            PrintDigest("inner", e);
-        }
-    }
-    // The variant's elements between zones once, after its zones.
-    for (const S_ADJ_BT_opak *r : target.AdjacentRecords()) {
-        Digest e;
-        for (const auto *s : {&r->Qabs1, &r->Qabs2, &r->Ts1, &r->Ts2, &r->Qc12, &r->Qc21,
-                              &r->QLayer, &r->Qsol, &r->Qto2})
-            e.Add(*s);
-        PrintDigest("between zones", e);
-    }
-}
 
 // A run refused before its first hour has no figures.
 bool Refused(kv::RunOutcome outcome) {
@@ -285,7 +183,7 @@ int main(int argc, char **argv) {
             } else {
                 PrintFigures(target.Model());
                 if (exact)
-                    PrintExact(target);
+                    std::fputs(kv::ExactFigures(*variant).c_str(), stdout);
                 else
                     std::printf(
                         "  wall %.3f s, CPU %.3f s, the run's allocation estimated %.1f MB\n", wall,
