@@ -2430,4 +2430,47 @@ TEST_F(VariantWindow, AnExternalFileChangedOnDiskAsksBeforeOkWritesIt) {
     }
 }
 
+// The window's START decides on the outdoor temperature of the external file as it reads it, as
+// the tree's START does: a file made bad after a run is refused, naming the file, and once it is
+// put right the next START runs the figures of the first, whatever the START before refused; the
+// climate file stays named and is not said to be missing.
+TEST_F(VariantWindow, TheWindowsStartRefusesAnOutdoorTemperatureFileMadeBadAndRunsItPutRight) {
+    OpenBox();
+    const QString path = dir.filePath("outdoor.ext");
+    QStringList lines = {"Outdoor temperature", "[C]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << QString::number(-5 + (h * 7) % 24 * 0.5, 'f', 1);
+    const QByteArray good = (lines.join("\r\n") + "\r\n").toLatin1();
+    WriteFile(path, good);
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().NoExtFile, 0);
+    SetPeriod(0, 0, 1, 0); // 1 .. 2 January
+    C<QCheckBox>("chk_UserTe")->setChecked(true);
+    C<QComboBox>("combo_extFileTe")->setCurrentIndex(0);
+    const auto start = [&] {
+        ui.Clear();
+        C<QPushButton>("sbtn_Calc")->click();
+        const S_Variant_Data &d = Variant().VarData;
+        return std::tuple{d.ResultsValid == 1, d.HeatingEnergy, d.CoolingEnergy};
+    };
+    const auto first = start();
+    ASSERT_TRUE(std::get<0>(first)) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(Variant().CHK_TE, 1);
+
+    lines.resize(lines.size() - 760);
+    WriteFile(path, (lines.join("\r\n") + "\r\n").toLatin1());
+    EXPECT_FALSE(std::get<0>(start()));
+    const std::vector<std::string> boxes = ui.Texts();
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("outdoor.ext"), std::string::npos) << boxes[0];
+
+    WriteFile(path, good);
+    EXPECT_EQ(start(), first) << ::testing::PrintToString(ui.Texts());
+    for (const std::string &t : ui.Texts())
+        EXPECT_EQ(t.find("Climate file not found!"), std::string::npos) << t;
+    EXPECT_EQ(C<QLabel>("lb_TRYOrtFile")->text().toStdString(), Variant().TRYORT);
+    EXPECT_NE(Variant().TRYORT.find(".try"), std::string::npos) << Variant().TRYORT;
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/run/RunVariant.h"
 
+#include "core/variant/VariantClimate.h"
+
 #include "core/window/WindowElement.h"
 
 #include "core/adjacent/AdjWindowEngine.h"
@@ -148,12 +150,7 @@ std::string VariantRunTarget::ClimateProblem() const {
            (ClimateDataFolder(StartFolder) / variant.TRYORT).string();
 }
 
-bool VariantRunTarget::ClimateFileThere() const {
-    const std::optional<std::filesystem::path> path =
-        ClimateFilePath(ClimateDataFolder(StartFolder), variant.TRYORT);
-    std::error_code error;
-    return path && std::filesystem::is_regular_file(*path, error);
-}
+bool VariantRunTarget::ClimateFileThere() const { return VariantClimateFileThere(variant); }
 
 bool VariantRunTarget::Locked() const { return variant.IsAnyLock(); }
 

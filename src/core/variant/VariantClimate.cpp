@@ -1,5 +1,8 @@
 #include "core/variant/VariantClimate.h"
 
+#include <optional>
+#include <system_error>
+
 #include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
 #include "core/variant/VariantElement.h"
@@ -54,6 +57,13 @@ VariantClimateLoad LoadVariantClimate(TVariantData &v, const std::filesystem::pa
     ClimateReloadPending = false;
     SolarRecalcAll = 1;
     return out;
+}
+
+bool VariantClimateFileThere(const TVariantData &v) {
+    const std::optional<std::filesystem::path> path =
+        ClimateFilePath(ClimateDataFolder(StartFolder), v.TRYORT);
+    std::error_code error;
+    return path && std::filesystem::is_regular_file(*path, error);
 }
 
 namespace {

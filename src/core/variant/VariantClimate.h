@@ -26,6 +26,10 @@ struct VariantClimateLoad {
 VariantClimateLoad LoadVariantClimate(TVariantData &variant, const std::filesystem::path &path,
                                       bool chkUserLocation);
 
+// Whether the variant's climate file is a regular file in the climate folder: a climate refused
+// for another reason (an external data file, say) has its file named, never "???".
+bool VariantClimateFileThere(const TVariantData &variant);
+
 // The climate file of a DIN 4108-2 summer climate region (0 A, 1 B, 2 C) in the climate-data
 // folder below the start folder; empty for any other index.
 std::filesystem::path RegionClimateFile(const std::filesystem::path &startFolder, int region);

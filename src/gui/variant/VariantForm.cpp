@@ -58,8 +58,6 @@ using namespace VarParts;
 namespace {
 
 const char *const kStartRunning = " Option not possible! Simulation still running!";
-const char *const kErrorsExist = " Error(s) exists! \r\n\n No simulation possible! \r\n\n Check "
-                                 "messages for further informations.";
 
 // The grip at the window's bottom right corner; a double click gives the window its first size.
 class TResizeGrip : public QSizeGrip {
@@ -529,19 +527,19 @@ void TFormVariant::btnUebernehmen_Click(QObject *sender) {
     const bool accepted = AcceptData();
     if (accepted)
         RefreshVariantNode(Node());
+    bool climateRefused = false;
     if (ClimateReloadPending)
-        LoadClimateFile(QString::fromStdString(
-            (kv::ClimateDataFolder(StartFolder) / S(lb_TRYOrtFile->text())).string()));
+        LoadClimateFile(
+            QString::fromStdString(
+                (kv::ClimateDataFolder(StartFolder) / S(lb_TRYOrtFile->text())).string()),
+            &climateRefused);
     button_TRY->setEnabled(true);
     if (start) {
-        TVariantData *v = TreeVariant();
-        if (!v || v->ClimateMissing)
+        // The refusal of this START's own climate reading was said; anything else the run decides
+        // on its own reading and check, as a START in the tree does: a flag or an error count an
+        // earlier reading left says nothing of the files as they are now.
+        if (climateRefused)
             return;
-        if (v->ErrorCount > 0) {
-            kv::CurrentUi().MessageBox(kv::TitleError, kErrorsExist, kv::MsgIcon::Error,
-                                       kv::MsgButtons::Ok);
-            return;
-        }
         ShowRunningButtons(true);
         panelGauge->show();
         CallRunVariantSimulation(FindVariantNode(Node()), true);

@@ -71,7 +71,8 @@ public:
 
     // The climate file into the tree's variant (committed only when complete); false with the
     // reason shown when it was not taken.
-    bool LoadClimateFile(const QString &path);
+    // `refused`, when given, says whether the file was read and refused (its box shown).
+    bool LoadClimateFile(const QString &path, bool *refused = nullptr);
     // The climate page's year table, charts and monthly summary for the chosen plane.
     void ShowClimateEvaluation();
     // The climate file button and the region group (sender: button_TRY or rb_ClimateRegion).

@@ -631,7 +631,7 @@ void TFormVariant::ConnectClimateViews(QWidget *mod) {
 
 // ---------------------------------------------------------------- climate
 
-bool TFormVariant::LoadClimateFile(const QString &path) {
+bool TFormVariant::LoadClimateFile(const QString &path, bool *refused) {
     TVariantData *v = TreeVariant();
     if (!v)
         return false;
@@ -661,6 +661,8 @@ bool TFormVariant::LoadClimateFile(const QString &path) {
     if (!r.Result.Ok()) {
         kv::CurrentUi().MessageBox(kv::TitleError, r.Result.Message, kv::MsgIcon::Error,
                                    kv::MsgButtons::Ok);
+        if (refused)
+            *refused = true;
         return false;
     }
     return true;

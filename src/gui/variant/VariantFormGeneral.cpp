@@ -22,6 +22,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
+#include "core/variant/VariantClimate.h"
 #include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantWindowState.h"
 #include "gui/ChartViews.h"
@@ -412,7 +413,7 @@ void TFormVariant::UpdateSimSettingsControls() {
     const bool wasFilling = filling_;
     filling_ = true;
     const TVariantData *v = TreeVariant();
-    if (v && v->ClimateMissing) {
+    if (v && v->ClimateMissing && !kv::VariantClimateFileThere(*v)) {
         lb_TRYOrtFile->setText(" ???");
         for (QLineEdit *e : {edit_Lat, edit_Long, edit_Lo})
             e->setText("???");
