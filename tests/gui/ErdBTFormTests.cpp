@@ -589,8 +589,14 @@ TEST_F(GroundEditor, OnePlayStepsEveryOpenGroundEditorAndNoInnerOne) {
     TTextList block;
     TData_InnenBT().WriteToList(block, 0);
     block.erase(block.begin());
+    // An area of its own, computed as a paste in the tree computes it, so that the START's own
+    // check lets the run go.
+    for (std::string &line : block)
+        if (line.find("AREA") != std::string::npos)
+            line = line.substr(0, line.find('=') + 1) + " 10";
     TData_InnenBT().PasteFromList("", innerFolder, block);
     kv::TreeNode *innerNode = innerFolder->Item(innerFolder->Count() - 1);
+    NodeElement(innerNode)->Calculate(innerNode);
     Tree()->Commands().TVDblClick(innerNode);
     auto *inner =
         dynamic_cast<TForm_InnenBT *>(dynamic_cast<TEditorBase *>(NodeElement(innerNode)->Editor));
