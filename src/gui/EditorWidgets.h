@@ -143,12 +143,7 @@ template <class Form, class Element> void RegisterEditorForm(const char *editorC
                                   auto *e = dynamic_cast<Element *>(&element);
                                   if (!e || !owner)
                                       return nullptr;
-                                  auto *form = new Form(owner, *e, node);
-                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(form)) {
-                                      sub->resize(716, 528);
-                                      sub->show();
-                                  }
-                                  return static_cast<TEditorBase *>(form);
+                                  return owner->AddEditorWindow(new Form(owner, *e, node));
                               });
 }
 

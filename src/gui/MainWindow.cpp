@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +19,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -174,6 +177,8 @@ void TMainForm::BuildMenusAndTools() {
     mnu_Open = action(file, "mnu_Open", "Open project ...");
     QMenu *recent = file->addMenu("Recent projects");
     recent->setObjectName("mnu_RecentMenu");
+    // A shortened path is read whole in its tooltip.
+    recent->setToolTipsVisible(true);
     for (int i = 0; i < 10; ++i) {
         mnu_Recent[i] = recent->addAction(QString());
         mnu_Recent[i]->setObjectName(QString("mnu_Recent%1").arg(i + 1));
@@ -268,12 +273,37 @@ void TMainForm::BuildStatusPanel() {
 
 // ---- settings and the recent list ----
 
+namespace {
+
+// A path at most `pixels` wide: a longer one loses the middle of its folders, never the file's
+// name, which tells the projects apart.
+QString ShortenedPath(const QString &path, const QFontMetrics &metrics, int pixels) {
+    if (metrics.horizontalAdvance(path) <= pixels)
+        return path;
+    const QString name = QFileInfo(path).fileName();
+    const QString folders = path.left(path.size() - name.size());
+    return metrics.elidedText(folders, Qt::ElideMiddle,
+                              std::max(0, pixels - metrics.horizontalAdvance(name))) +
+           name;
+}
+
+} // namespace
+
 void TMainForm::RefreshRecentMenu() {
     const std::vector<std::string> recent = kv::ReadRecentProjects(*settings);
+    QMenu *menu = findChild<QMenu *>("mnu_RecentMenu");
+    const QFontMetrics metrics(menu ? menu->font() : font());
+    // The menu opens beside the File menu: half the screen leaves room for its frame and number.
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int room = shownOn ? shownOn->availableGeometry().width() / 2 : 512;
     for (int i = 0; i < 10; ++i) {
         const bool used = i < static_cast<int>(recent.size());
+        const QString path = used ? Q(recent[i]) : QString();
         mnu_Recent[i]->setVisible(used);
-        mnu_Recent[i]->setText(used ? QString("&%1  %2").arg(i + 1).arg(Q(recent[i])) : QString());
+        mnu_Recent[i]->setText(
+            used ? QString("&%1  %2").arg(i + 1).arg(ShortenedPath(path, metrics, room))
+                 : QString());
+        mnu_Recent[i]->setToolTip(path);
     }
 }
 

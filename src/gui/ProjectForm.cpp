@@ -639,18 +639,13 @@ bool TFormProject::ExportComparison(const QString &path, bool open) {
 }
 
 void RegisterProjectForm() {
-    kv::RegisterEditorFactory("TFormProject",
-                              [](TFElementeTree *owner, TTreeElement &element,
-                                 kv::TreeNode *node) -> kv::IEditorWindow * {
-                                  auto *project = dynamic_cast<TProjectData *>(&element);
-                                  if (!owner || !project)
-                                      return nullptr;
-                                  auto *form = new TFormProject(owner, *project, node);
-                                  QMdiSubWindow *sub = owner->AddEditorWindow(form);
-                                  if (sub) {
-                                      sub->resize(780, 560);
-                                      sub->show();
-                                  }
-                                  return static_cast<TEditorBase *>(form);
-                              });
+    kv::RegisterEditorFactory(
+        "TFormProject",
+        [](TFElementeTree *owner, TTreeElement &element,
+           kv::TreeNode *node) -> kv::IEditorWindow * {
+            auto *project = dynamic_cast<TProjectData *>(&element);
+            if (!owner || !project)
+                return nullptr;
+            return owner->AddEditorWindow(new TFormProject(owner, *project, node), {780, 560});
+        });
 }

@@ -3,11 +3,13 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
 #include "core/platform/RunState.h"
 
@@ -133,17 +135,47 @@ bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
     return true;
 }
 
+namespace {
+
+// The events without the user's clicks and keys: the pointer shows the program busy from then
+// until the events next go through with them (the work has returned to the program's loop, or a
+// box or a run lets the user in meanwhile), so that a click held back is seen to be taken.
+void EventsWhileInputWaits() {
+    static bool busy = false;
+    static QPointer<QTimer> notBusy;
+    if (!notBusy) {
+        notBusy = new QTimer(QCoreApplication::instance());
+        notBusy->setSingleShot(true);
+        notBusy->setInterval(0);
+        QObject::connect(notBusy, &QTimer::timeout, [] {
+            if (busy)
+                QGuiApplication::restoreOverrideCursor();
+            busy = false;
+        });
+    }
+    // The work's own let-throughs keep the pointer busy; any other pass of events ends it.
+    notBusy->stop();
+    if (!busy)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    busy = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (notBusy)
+        notBusy->start();
+}
+
+} // namespace
+
 void QtUiPort::LetEventsThrough() {
     // Only a run, which owns what it uses and gates every change, lets the user in: elsewhere
     // (a project read in, a lock spreading, a balance computed) the windows repaint and the
     // clicks wait until the work has returned.
-    QCoreApplication::processEvents(kv::RunBusy() ? QEventLoop::AllEvents
-                                                  : QEventLoop::ExcludeUserInputEvents);
+    if (kv::RunBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    else
+        EventsWhileInputWaits();
 }
 
-void QtUiPort::RepaintWindows() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void QtUiPort::RepaintWindows() { EventsWhileInputWaits(); }
 
 namespace kvgui {
 

@@ -311,14 +311,18 @@ void TFElementeTree::SetProjectCaption(const QString &caption) {
         sub->setWindowTitle(caption);
 }
 
-QMdiSubWindow *TFElementeTree::AddEditorWindow(TEditorBase *editor) {
-    if (!mdi_)
-        return nullptr;
-    QMdiSubWindow *sub = mdi_->addSubWindow(editor);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(editor->windowTitle());
-    connect(editor, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
-    return sub;
+kv::IEditorWindow *TFElementeTree::AddEditorWindow(TEditorBase *editor, QSize outer,
+                                                   bool filledUnseen) {
+    if (mdi_) {
+        QMdiSubWindow *sub = mdi_->addSubWindow(editor);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(editor->windowTitle());
+        connect(editor, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+        sub->resize(outer);
+        if (!filledUnseen)
+            sub->show();
+    }
+    return editor;
 }
 
 QTreeWidgetItem *TFElementeTree::ItemOf(const kv::TreeNode *node) const {

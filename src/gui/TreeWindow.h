@@ -37,8 +37,11 @@ public:
     // Sets the caption (the file's name with its extension).
     void SetProjectCaption(const QString &caption);
 
-    // Puts an editor into the main window's area as an MDI child that deletes itself on close.
-    QMdiSubWindow *AddEditorWindow(TEditorBase *editor);
+    // Puts an editor into the main window's area as an MDI child that deletes itself on close,
+    // `outer` its frame's size, and shows it; one `filledUnseen` stays hidden until brought to the
+    // front, after its filling. Returns the editor.
+    kv::IEditorWindow *AddEditorWindow(TEditorBase *editor, QSize outer = {716, 528},
+                                       bool filledUnseen = false);
 
     // The tree view's item of a node, and back.
     QTreeWidgetItem *ItemOf(const kv::TreeNode *node) const;

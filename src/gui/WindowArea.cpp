@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <algorithm>
 
 namespace kvgui {
@@ -11,7 +12,8 @@ namespace kvgui {
 namespace {
 
 // Fits each window of the area as it is shown: after its content's own show, which may ask for
-// a size of its own (a page's whole height), and wherever the area's placement put it.
+// a size of its own (a page's whole height), and wherever the area's placement put it; and every
+// window again whenever the area shrinks (the status line taking a second row under it).
 class AreaWatch : public QObject {
 public:
     explicit AreaWatch(QMdiArea *area) : QObject(area), viewport_(area->viewport()) {
@@ -27,6 +29,14 @@ public:
         } else if (event->type() == QEvent::Show) {
             if (auto *sub = qobject_cast<QMdiSubWindow *>(watched))
                 FitIntoArea(sub);
+        } else if (event->type() == QEvent::Resize && watched == viewport_) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            auto *area = qobject_cast<QMdiArea *>(static_cast<QWidget *>(watched)->parentWidget());
+            if (area && (resize->size().width() < resize->oldSize().width() ||
+                         resize->size().height() < resize->oldSize().height()))
+                for (QMdiSubWindow *sub : area->subWindowList())
+                    if (sub->isVisible())
+                        FitIntoArea(sub);
         }
         return false;
     }

@@ -6,7 +6,8 @@ class QMdiSubWindow;
 
 namespace kvgui {
 
-// From now on every window of `area` that is shown is fitted into it (FitIntoArea).
+// From now on every window of `area` is fitted into it (FitIntoArea) when shown and whenever the
+// area shrinks.
 void KeepWindowsInside(QMdiArea *area);
 
 // Makes `sub` no larger than its area, never below its own least size, and moves it so that its

@@ -30,13 +30,13 @@
 #include "core/zone/ZoneElement.h"
 #include "core/zoneloads/ScheduleEditing.h"
 #include "gui/EditorWidgets.h"
+#include "gui/QtText.h"
 #include "gui/TreeWindow.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/schedule/ScheduleSplitter.h"
-#include "gui/QtText.h"
 
 namespace {
 
@@ -1462,14 +1462,4 @@ void TForm_Luftw::FillResults(const S_Data_Luftw &d) {
 
 // ---------------------------------------------------------------- registration
 
-void RegisterLuftwForm() {
-    kv::RegisterEditorFactory("TForm_Luftw",
-                              [](TFElementeTree *owner, TTreeElement &element,
-                                 kv::TreeNode *node) -> kv::IEditorWindow * {
-                                  auto *e = dynamic_cast<TData_Luftw *>(&element);
-                                  if (!e || !owner)
-                                      return nullptr;
-                                  return ShowZoneLoadEditor(owner,
-                                                            new TForm_Luftw(owner, *e, node));
-                              });
-}
+void RegisterLuftwForm() { kvgui::RegisterEditorForm<TForm_Luftw, TData_Luftw>("TForm_Luftw"); }

@@ -761,11 +761,6 @@ void RegisterVariantForm() {
                                   auto *v = dynamic_cast<TVariantData *>(&element);
                                   if (!v || !owner)
                                       return nullptr;
-                                  auto *w = new TFormVariant(owner, *v, node);
-                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
-                                      sub->resize(716, 528);
-                                      sub->show();
-                                  }
-                                  return static_cast<TEditorBase *>(w);
+                                  return owner->AddEditorWindow(new TFormVariant(owner, *v, node));
                               });
 }

@@ -49,6 +49,7 @@
 #include "core/variant/VariantWindowState.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/results/ResultPage.h"
 #include "gui/variant/VariantFormParts.h"
 
@@ -182,7 +183,9 @@ QWidget *TFormVariant::BuildClimatePage() {
 QGroupBox *TFormVariant::BuildClimateFileGroup(QWidget *content) {
     auto *file = new QGroupBox("Climate file", content);
     auto *fl = new QGridLayout(file);
-    lb_TRYOrtFile = Label(file, "lb_TRYOrtFile");
+    // A long file name ends in an ellipsis, whole in its tooltip, rather than widen the page.
+    lb_TRYOrtFile = new TShortenedLabel(file);
+    lb_TRYOrtFile->setObjectName("lb_TRYOrtFile");
     button_TRY = Button(file, "button_TRY", "...", " Select climate file ");
     chk_UserLocation = Check(file, "chk_UserLocation", "Location by user ");
     edit_Lat = Edit(file, "edit_Lat", 5);

@@ -1280,17 +1280,13 @@ QFormLayout *FormLayoutOf(QWidget *control) {
 }
 
 void RegisterZoneForm() {
-    kv::RegisterEditorFactory("TForm_Zone",
-                              [](TFElementeTree *owner, TTreeElement &element,
-                                 kv::TreeNode *node) -> kv::IEditorWindow * {
-                                  auto *zone = dynamic_cast<TData_Zone *>(&element);
-                                  if (!zone || !owner)
-                                      return nullptr;
-                                  // Shown when brought to the front, after its filling: the
-                                  // largest window is built, filled and laid out in pieces.
-                                  auto *form = new TForm_Zone(owner, *zone, node);
-                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(form))
-                                      sub->resize(716, 529);
-                                  return static_cast<TEditorBase *>(form);
-                              });
+    kv::RegisterEditorFactory(
+        "TForm_Zone",
+        [](TFElementeTree *owner, TTreeElement &element,
+           kv::TreeNode *node) -> kv::IEditorWindow * {
+            auto *zone = dynamic_cast<TData_Zone *>(&element);
+            if (!zone || !owner)
+                return nullptr;
+            return owner->AddEditorWindow(new TForm_Zone(owner, *zone, node), {716, 529}, true);
+        });
 }

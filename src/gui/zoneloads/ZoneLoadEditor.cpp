@@ -337,11 +337,3 @@ void TZoneLoadEditorBase::btn_HelpClick() {
     ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf",
                      HelpPage().toInt());
 }
-
-kv::IEditorWindow *ShowZoneLoadEditor(TFElementeTree *owner, TZoneLoadEditorBase *editor) {
-    if (QMdiSubWindow *sub = owner->AddEditorWindow(editor)) {
-        sub->resize(716, 528);
-        sub->show();
-    }
-    return static_cast<TEditorBase *>(editor);
-}

@@ -196,9 +196,5 @@ private:
     bool fillLock_ = false;
 };
 
-// Puts a new editor into the tree window's MDI area and shows it; activating its frame selects
-// its node in the tree.
-kv::IEditorWindow *ShowZoneLoadEditor(TFElementeTree *owner, TZoneLoadEditorBase *editor);
-
 // Registers the editors of the four kinds with the tree window's editor factories.
 void RegisterZoneLoadForms();
