@@ -95,6 +95,15 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
     EveryPointAPieceClock clock;
     const kv::WorkClockInstalled clockInstalled{clock};
 
+    // A quit delivered here ends in the application's exit, which every event loop started after
+    // it still obeys at once, until the application's own loop runs again: one short run of it
+    // leaves the tests after this one an application that waits for its events.
+    void TearDown() override {
+        windowwalk::EveryWindow::TearDown();
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
     // A copy of template `n` over January's first week, with `edit` applied to its text.
     QString Project(const QString &name, int n = 1,
                     const std::function<void(QByteArray &)> &edit = {}) {
