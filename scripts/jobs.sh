@@ -40,16 +40,19 @@ ran_tests() {
 # split the binary's tests into groups of about the same time: the longest first, each into the
 # group least loaded yet. The times are those of ctest's last pass (COSTS, its cost file); a test
 # it has not timed counts as a short one. Split by index, a few long tests met in one group and
-# held the whole pass up for it.
+# held the whole pass up for it. The suites named in SKIP (a file, one a line, "#" for comments)
+# are left out.
 test_groups() {
-  local bin=$1 groups=$2 costs=${3:-}
+  local bin=$1 groups=$2 costs=${3:-} skip=${4:-/dev/null}
   [[ -n "$costs" && -f "$costs" ]] || costs=/dev/null
-  "$bin" --gtest_list_tests 2>/dev/null | awk -v groups="$groups" '
+  "$bin" --gtest_list_tests 2>/dev/null | awk -v groups="$groups" -v skipfile="$skip" '
+    BEGIN { while ((getline line < skipfile) > 0) if (line ~ /^[^#]/) skips[++nskips] = line "." }
     # A cost line: the name (a parameterised test adds its parameter after "#"), its runs and
     # its mean time.
     FILENAME != "-" { if (NF >= 3 && $(NF - 1) > 0 && !($1 in cost && cost[$1] > $NF)) cost[$1] = $NF; next }
     /^[^ ]/ { suite = $1; next }
-    /^  / { name = suite $1; n++; names[n] = name; t[n] = (name in cost) ? cost[name] : 0.2 }
+    /^  / { name = suite $1; for (i = 1; i <= nskips; ++i) if (index(name, skips[i]) == 1) next
+            n++; names[n] = name; t[n] = (name in cost) ? cost[name] : 0.2 }
     END {
       # The longest first (a simple insertion sort: a binary holds a few thousand tests at most).
       for (i = 1; i <= n; ++i) order[i] = i

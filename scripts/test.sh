@@ -11,6 +11,7 @@ step() {
   "$@"
   echo "== $* took $((SECONDS - start)) s"
 }
+echo "== $(nproc) cores, $(($(grep MemTotal /proc/meminfo | grep -o "[0-9]*") / 1048576)) GiB"
 step bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 step ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
@@ -18,8 +19,11 @@ step ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 # finds a test that passes only after (or only without) another. The core's tests run in one
 # process; the windows' tests, most of the pass, in groups of about the same time by ctest's
 # costs, each shuffled, two cores left to the core's process and the sanitizer build. The
-# processes run side by side, each into its own log, shown when it fails. The sanitizer build
-# takes the cores they leave idle, at a lower priority. A process that ran no test fails.
+# processes run side by side, each into its own log, shown when it fails. The long walks over
+# every window (tests/LongWalks.txt), each on a project and main window of its own and together
+# most of the windows' time, run in the ctest pass only: twice, they held CI over ten minutes. The
+# sanitizer build takes the cores they leave idle, at a lower priority. A process that ran no test
+# fails.
 shuffled() {
   local k=0 filter groups=$(($(nproc) > 3 ? $(nproc) - 2 : 1))
   start_logged build/core_tests-shuffled.log ran_tests build/core_tests --gtest_shuffle \
@@ -29,7 +33,8 @@ shuffled() {
       start_logged "build/gui_tests-shuffled-$k.log" ran_tests build/gui_tests --gtest_shuffle \
         --gtest_brief=1 --gtest_filter="$filter"
       k=$((k + 1))
-    done < <(test_groups build/gui_tests "$groups" build/Testing/Temporary/CTestCostData.txt)
+    done < <(test_groups build/gui_tests "$groups" build/Testing/Temporary/CTestCostData.txt \
+      tests/LongWalks.txt)
     # A binary that cannot list its tests fails here, whole, rather than pass with none run.
     ((k > 0)) || start_logged build/gui_tests-shuffled-0.log ran_tests build/gui_tests \
       --gtest_shuffle
