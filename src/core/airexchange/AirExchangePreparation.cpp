@@ -86,7 +86,7 @@ void ReadColumn(const TVariantData *variant, int column, const char *errorText,
         return;
     }
     kv::ExtDataPlace place;
-    ForEachExtDataLine(variant, place, [&](std::size_t k, const std::vector<std::string> &f) {
+    ForEachExtDataLine(variant, place, [&](std::size_t k, std::span<const Real> f) {
         const auto v =
             kv::ReadExtValue(f, place, static_cast<long long>(k), column, range, rangeFinding);
         if (!v)
@@ -226,7 +226,7 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
             break;
         }
         kv::ExtDataPlace place;
-        ForEachExtDataLine(variant, place, [&](std::size_t k, const std::vector<std::string> &f) {
+        ForEachExtDataLine(variant, place, [&](std::size_t k, std::span<const Real> f) {
             const int h = static_cast<int>(k);
             const auto rate = kv::ReadExtValue(f, place, static_cast<long long>(k), d.COLFILE_VENT,
                                                kv::ExtRange::VentilationRate, d.ExtRangeFinding);

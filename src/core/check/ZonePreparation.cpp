@@ -23,25 +23,15 @@ ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int column, i
                                 const kv::ClimateValueRange &range, std::string &rangeFinding) {
     if (column < 0 || column >= columnCount)
         return ExtColumnRead::InvalidColumn;
-    const kv::ExtColumnHours hours = kv::ReadExtColumnHours(file, column, hourly);
-    if (!hours.Read)
+    const kv::ExtTable table = kv::ReadExtTable(file);
+    if (!table.Read)
         return ExtColumnRead::NoFile;
-    if (!hours.Fault.empty())
+    if (!table.Fault.empty())
         return ExtColumnRead::Refused;
-    const kv::ExtDataPlace place(file, hours.FirstDataLine);
+    const kv::ExtDataPlace place(file, table.FirstDataLine());
     const std::size_t n = std::min(hourly.size(), static_cast<std::size_t>(HoursPerYear));
-    if (!hours.Taken) {
-        // A file taken holds as many values on each line as it has titles: the column is
-        // missing from its first hour on.
-        if (rangeFinding.empty() && n > 0)
-            rangeFinding = kv::MsgDataValueMissing(
-                true, place.FileName, static_cast<std::size_t>(hours.FirstDataLine) + 1, column + 1,
-                range.Quantity, hours.Columns);
+    if (!kv::TakeExtColumn(table, place, column, range, hourly.first(n), rangeFinding))
         valuesOk = valuesOk && n == 0;
-        std::fill_n(hourly.begin(), n, Real(0));
-        return ExtColumnRead::Read;
-    }
-    kv::HoldExtColumn(hourly.first(n), place, column, range, rangeFinding);
     return ExtColumnRead::Read;
 }
 

@@ -327,20 +327,24 @@ void JudgeExtText(std::string_view text, std::string_view fileName, ExtFileLayou
     layout.Titles.assign(titles.begin(), titles.begin() + static_cast<std::ptrdiff_t>(shown));
 }
 
-struct JudgedExtText {
-    bool judged = false;
+// The judgement of the text judged last, on each thread: the variant's Load, the check and the
+// readers of a recalculation outside a run judge the same text one after another.
+struct KeptExtJudgement {
     std::string text, fileName;
+    std::shared_ptr<const ExtJudgement> judged;
+    // JudgeExtFile's answer, which its callers hold while they read other files.
     ExtFileLayout layout;
-    std::vector<Real> values;
 };
 
-const JudgedExtText &KeptJudgement(const std::string &text, std::string_view fileName) {
-    thread_local JudgedExtText kept;
+const KeptExtJudgement &KeptJudgement(const std::string &text, std::string_view fileName) {
+    thread_local KeptExtJudgement kept;
     if (!kept.judged || text != kept.text || fileName != kept.fileName) {
-        JudgeExtText(text, fileName, kept.layout, &kept.values);
+        auto judged = std::make_shared<ExtJudgement>();
+        JudgeExtText(text, fileName, judged->Layout, &judged->Values);
+        kept.layout = judged->Layout;
+        kept.judged = std::move(judged);
         kept.text = text;
         kept.fileName = fileName;
-        kept.judged = true;
     }
     return kept;
 }
@@ -365,89 +369,51 @@ std::string MsgExtWideFile(std::string_view fileName, int columns) {
            " of every line as they were read.";
 }
 
-bool JudgedExtColumn(const std::string &text, std::string_view fileName, int column,
-                     std::vector<Real> &out) {
-    const JudgedExtText &j = KeptJudgement(text, fileName);
-    if (!j.layout.Fault.empty() || column < 0 || column >= j.layout.Columns)
+bool ExtTable::Column(int column, std::span<Real> out) const {
+    if (column < 0 || column >= Columns())
         return false;
-    const auto columns = static_cast<std::size_t>(j.layout.Columns);
-    out.resize(static_cast<std::size_t>(HoursPerYear));
-    for (std::size_t h = 0; h < out.size(); ++h)
-        out[h] = j.values[h * columns + static_cast<std::size_t>(column)];
+    const std::size_t n = std::min(out.size(), Hours());
+    for (std::size_t h = 0; h < n; ++h)
+        out[h] = Row(h)[static_cast<std::size_t>(column)];
     return true;
 }
 
 namespace {
 
-// Column `column` of a judged text into `out` (ReadExtColumnHours).
-void TakeExtColumn(const ExtFileLayout &layout, const std::vector<Real> &values, int column,
-                   std::span<Real> out, ExtColumnHours &hours) {
-    hours.Fault = layout.Fault;
-    hours.FirstDataLine = layout.FirstDataLine;
-    hours.Columns = layout.Columns;
-    if (!hours.Fault.empty() || column < 0 || column >= layout.Columns)
-        return;
-    const auto columns = static_cast<std::size_t>(layout.Columns);
-    const std::size_t n = std::min(out.size(), static_cast<std::size_t>(HoursPerYear));
-    for (std::size_t h = 0; h < n; ++h)
-        out[h] = values[h * columns + static_cast<std::size_t>(column)];
-    hours.Taken = true;
+ExtTable TableOf(std::shared_ptr<const ExtJudgement> judged) {
+    ExtTable table;
+    table.Read = true;
+    table.Fault = judged->Layout.Fault;
+    table.Judged = std::move(judged);
+    return table;
 }
 
 } // namespace
 
-ExtColumnHours ReadExtColumnHours(const std::filesystem::path &file, int column,
-                                  std::span<Real> out) {
-    ExtColumnHours hours;
+ExtTable ReadExtTable(const std::filesystem::path &file) {
+    ExtTable table;
+    if (file.empty()) {
+        table.Fault = MsgExtFileNotRead(file.string(), TextFileRefusal::Missing);
+        return table;
+    }
+    const std::string name = file.filename().string();
     for (ExtFileRunReading *r = innermostRunReading; r; r = r->outer_)
         if (r->file_ == file) {
             if (!r->read_) {
-                hours.Fault = MsgExtFileNotRead(file.string(), r->why_);
-                return hours;
+                table.Fault = MsgExtFileNotRead(file.string(), r->why_);
+                return table;
             }
-            hours.Read = true;
-            if (!r->judged_) {
-                const JudgedExtText &j = KeptJudgement(r->text_, file.filename().string());
-                r->layout_ = j.layout;
-                r->values_ = j.values;
-                r->judged_ = true;
-            }
-            TakeExtColumn(r->layout_, r->values_, column, out, hours);
-            return hours;
+            if (!r->judged_)
+                r->judged_ = KeptJudgement(r->text_, name).judged;
+            return TableOf(r->judged_);
         }
     std::string text;
     TextFileRefusal why = TextFileRefusal::Missing;
-    if (file.empty() || !ReadExtDataText(file, text, &why)) {
-        hours.Fault = MsgExtFileNotRead(file.string(), why);
-        return hours;
+    if (!ReadExtDataText(file, text, &why)) {
+        table.Fault = MsgExtFileNotRead(file.string(), why);
+        return table;
     }
-    hours.Read = true;
-    const JudgedExtText &j = KeptJudgement(text, file.filename().string());
-    TakeExtColumn(j.layout, j.values, column, out, hours);
-    return hours;
-}
-
-ExtHours ReadExtHours(const std::filesystem::path &file) {
-    ExtHours out;
-    std::string text;
-    TextFileRefusal why = TextFileRefusal::Missing;
-    if (file.empty() || !ReadRunExtText(file, text, &why)) {
-        out.Fault = MsgExtFileNotRead(file.string(), why);
-        return out;
-    }
-    out.Read = true;
-    const ExtFileLayout &layout = JudgeExtFile(text, file.filename().string());
-    out.Fault = layout.Fault;
-    out.FirstDataLine = layout.FirstDataLine;
-    if (!out.Fault.empty())
-        return out;
-    std::string_view rest = text;
-    for (int i = 0; i < out.FirstDataLine; ++i)
-        TakeLine(rest);
-    out.Lines.reserve(static_cast<std::size_t>(HoursPerYear));
-    while (!rest.empty())
-        out.Lines.emplace_back(TakeLine(rest));
-    return out;
+    return TableOf(KeptJudgement(text, name).judged);
 }
 
 } // namespace kv

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/base/Real.h"
 #include "core/base/Text.h"
 
@@ -110,11 +112,14 @@ struct ExtFileLayout {
     std::vector<std::string> Titles;
     bool Wide() const { return Columns > ExtMaxColumns; }
 };
+struct ExtJudgement;
 // The reading of the external data file that a run makes at its START: while it lives, every
-// reader of the file's columns (ReadRunExtText) takes the text read then, so the outdoor
-// temperature, the set points and every element's columns of one run come from one reading of
-// the file, whatever is written to it while the run lets the user's events through. Windows
-// that show the file read it as it is (ReadExtDataText). Readings of other files are not held.
+// reader of the file's columns (ReadExtTable, ReadRunExtText) takes the text read then, so the
+// outdoor temperature, the set points and every element's columns of one run come from one
+// reading of the file, whatever is written to it while the run lets the user's events through.
+// The reading is judged once, for the first reader, and the values of all its columns are kept:
+// every zone and element takes its columns from them. Windows that show the file read it as it is
+// (ReadExtDataText). Readings of other files are not held.
 class ExtFileRunReading {
 public:
     explicit ExtFileRunReading(const std::filesystem::path &file);
@@ -124,17 +129,12 @@ public:
 
 private:
     friend bool ReadRunExtText(const std::filesystem::path &, std::string &, TextFileRefusal *);
-    friend struct ExtColumnHours ReadExtColumnHours(const std::filesystem::path &, int,
-                                                    std::span<Real>);
+    friend struct ExtTable ReadExtTable(const std::filesystem::path &);
     std::filesystem::path file_;
     bool read_ = false;
     std::string text_;
     TextFileRefusal why_ = TextFileRefusal::None;
-    // The judgement of the text, made for the first column a reader asks for: every column's
-    // values are read then, for all the zones and elements of the run.
-    bool judged_ = false;
-    ExtFileLayout layout_;
-    std::vector<Real> values_;
+    std::shared_ptr<const ExtJudgement> judged_;
     ExtFileRunReading *outer_ = nullptr;
 };
 // The text of the external data file as a run's readers take it: the run's own reading while it
@@ -174,35 +174,37 @@ const ExtFileLayout &JudgeExtFile(const std::string &text, std::string_view file
 // What the Load tells of a file with more columns than are shown and used, once, when it takes it.
 std::string MsgExtWideFile(std::string_view fileName, int columns);
 
-// The hours of an external data file as every reader of a column in a run takes them (the run's
-// reading, ReadRunExtText): the file's own data lines, one for each hour of the year, or none when
-// the file is not read or ExtFileFault refuses it. Reading again a text judged last does not judge
-// it again.
-struct ExtHours {
-    bool Read = false;     // the file's text was read
-    std::string Fault;     // why no hour is taken: the file is not read, or ExtFileFault
-    int FirstDataLine = 0; // the index of the line of the first hour in the file, as read now
-    std::vector<std::string> Lines; // HoursPerYear lines, the first hour's first; else none
+// The judgement of a text (JudgeExtFile) with the values of its data lines, row by row, as many
+// to a row as the file has titles: every field is read once, for the judgement, and the columns
+// are taken from there. No values when the text is refused.
+struct ExtJudgement {
+    ExtFileLayout Layout;
+    std::vector<Real> Values;
 };
-ExtHours ReadExtHours(const std::filesystem::path &file);
-// Column `column` (from 0) of the external data file as every reader of a column in a run takes
-// it (ReadRunExtText), hour k into out[k] for the hours `out` has room for; `out` is untouched
-// when the file is not read, refused, or lacks the column. The run's reading is judged once and
-// keeps the values of every column: the zones and elements that read the file take theirs
-// without splitting its lines again.
-struct ExtColumnHours {
-    bool Read = false;     // the file's text was read
-    std::string Fault;     // why no hour is taken: the file is not read, or ExtFileFault
-    int FirstDataLine = 0; // the index of the line of the first hour in the file, as read now
-    int Columns = 0;       // the values of each data line of the file taken
-    bool Taken = false;    // the file is taken and holds the column: its hours are in `out`
+
+// The external data file as every reader of its columns takes it: in a run, the run's reading
+// (ExtFileRunReading), judged once for all readers; otherwise the file as it is on disk, judged
+// again only when its text changed since the judgement kept last.
+struct ExtTable {
+    bool Read = false;  // the file's text was read
+    std::string Fault;  // why no hour is taken: the file is not read, or ExtFileFault
+    std::shared_ptr<const ExtJudgement> Judged; // when read
+    // Whether the file is taken: then each of its HoursPerYear data lines has a row.
+    bool Taken() const { return Read && Fault.empty(); }
+    std::size_t Hours() const { return Taken() ? static_cast<std::size_t>(HoursPerYear) : 0; }
+    // The index of the line of the first hour in the file, as read now (0 when not read).
+    int FirstDataLine() const { return Judged ? Judged->Layout.FirstDataLine : 0; }
+    // The values of each data line: the file's columns, every one (0 when not taken).
+    int Columns() const { return Taken() ? Judged->Layout.Columns : 0; }
+    // The values of data line `hour` (from 0, below Hours()).
+    std::span<const Real> Row(std::size_t hour) const {
+        const auto columns = static_cast<std::size_t>(Judged->Layout.Columns);
+        return {Judged->Values.data() + hour * columns, columns};
+    }
+    // Column `column` (from 0), hour k into out[k] for the hours `out` has room for; false (and
+    // `out` untouched) when the file is not taken or lacks the column.
+    bool Column(int column, std::span<Real> out) const;
 };
-ExtColumnHours ReadExtColumnHours(const std::filesystem::path &file, int column,
-                                  std::span<Real> out);
-// The values of column `column` (from 0) of a text JudgeExtFile takes, hour by hour into `out`,
-// as its judgement read them: the file's fields are read once for the judgement and its columns.
-// False (and `out` untouched) when the text is refused or the column is not in it.
-bool JudgedExtColumn(const std::string &text, std::string_view fileName, int column,
-                     std::vector<Real> &out);
+ExtTable ReadExtTable(const std::filesystem::path &file);
 
 } // namespace kv

@@ -1,5 +1,7 @@
 #include "core/engine/ExtDataRanges.h"
 
+#include <algorithm>
+
 #include "core/base/Numbers.h"
 
 namespace kv {
@@ -16,26 +18,19 @@ bool HoldExtValue(Real value, const ExtDataPlace &place, long long dataLine, int
     return false;
 }
 
-std::optional<Real> ReadExtValue(const STRVECTOR_T &fields, const ExtDataPlace &place,
-                                 long long dataLine, int column, const ClimateValueRange &range,
-                                 std::string &finding) {
-    const std::size_t fileLine =
-        static_cast<std::size_t>(place.HeaderLines) + static_cast<std::size_t>(dataLine) + 1;
-    if (column < 0 || static_cast<std::size_t>(column) >= fields.size()) {
+std::optional<Real> ReadExtValueOutside(std::span<const Real> row, const ExtDataPlace &place,
+                                        long long dataLine, int column,
+                                        const ClimateValueRange &range, std::string &finding) {
+    if (column < 0 || static_cast<std::size_t>(column) >= row.size()) {
         if (finding.empty())
-            finding = MsgDataValueMissing(true, place.FileName, fileLine, column + 1,
-                                          range.Quantity, static_cast<int>(fields.size()));
+            finding = MsgDataValueMissing(true, place.FileName,
+                                          static_cast<std::size_t>(place.HeaderLines) +
+                                              static_cast<std::size_t>(dataLine) + 1,
+                                          column + 1, range.Quantity, static_cast<int>(row.size()));
         return std::nullopt;
     }
-    const std::string &text = fields[static_cast<std::size_t>(column)];
-    const std::optional<Real> value = ParseReal(text);
-    if (!value) {
-        if (finding.empty())
-            finding = MsgDataValueNoNumber(true, place.FileName, fileLine, column + 1,
-                                           range.Quantity, text);
-        return std::nullopt;
-    }
-    HoldExtValue(*value, place, dataLine, column, range, finding);
+    const Real value = row[static_cast<std::size_t>(column)];
+    HoldExtValue(value, place, dataLine, column, range, finding);
     return value;
 }
 
@@ -47,6 +42,21 @@ void HoldExtColumn(std::span<const Real> values, const ExtDataPlace &place, int 
             HoldExtValue(values[k], place, static_cast<long long>(k), column, range, finding);
             return;
         }
+}
+
+bool TakeExtColumn(const ExtTable &table, const ExtDataPlace &place, int column,
+                   const ClimateValueRange &range, std::span<Real> out, std::string &finding) {
+    if (table.Column(column, out)) {
+        HoldExtColumn(out.first(std::min(out.size(), table.Hours())), place, column, range,
+                      finding);
+        return true;
+    }
+    std::fill(out.begin(), out.end(), Real(0));
+    if (finding.empty() && !out.empty())
+        finding = MsgDataValueMissing(true, place.FileName,
+                                      static_cast<std::size_t>(place.HeaderLines) + 1, column + 1,
+                                      range.Quantity, table.Columns());
+    return false;
 }
 
 } // namespace kv

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/engine/ClimateFile.h"
+#include "core/engine/ExtDataHeader.h"
 
 namespace kv {
 
@@ -58,14 +59,32 @@ struct ExtDataPlace {
 // preparation becomes `finding` (a finding already there stays).
 bool HoldExtValue(Real value, const ExtDataPlace &place, long long dataLine, int column,
                   const ClimateValueRange &range, std::string &finding);
-// Field `column` (from 0) of data line `dataLine`, split into `fields`, as a number held to `range`
-// (HoldExtValue). Nothing when the line has no such field or the field is no number, which then
-// becomes `finding` in its words (naming file, line, column and the text) unless one is there.
-std::optional<Real> ReadExtValue(const STRVECTOR_T &fields, const ExtDataPlace &place,
-                                 long long dataLine, int column, const ClimateValueRange &range,
-                                 std::string &finding);
+// Value `column` (from 0) of data line `dataLine`, whose values are `row` (ExtTable::Row), held to
+// `range` (HoldExtValue). Nothing when the line has no such value, which then becomes `finding`
+// in its words (naming file, line and column) unless one is there.
+std::optional<Real> ReadExtValueOutside(std::span<const Real> row, const ExtDataPlace &place,
+                                        long long dataLine, int column,
+                                        const ClimateValueRange &range, std::string &finding);
+// Every reader of a column asks for each hour: a value in range is taken without a call.
+inline std::optional<Real> ReadExtValue(std::span<const Real> row, const ExtDataPlace &place,
+                                        long long dataLine, int column,
+                                        const ClimateValueRange &range, std::string &finding) {
+    if (column >= 0 && static_cast<std::size_t>(column) < row.size()) {
+        const Real value = row[static_cast<std::size_t>(column)];
+        if (value >= range.Low && value <= range.High)
+            return value;
+    }
+    return ReadExtValueOutside(row, place, dataLine, column, range, finding);
+}
 // The same for a column read whole, data line k into values[k]: the first value outside.
 void HoldExtColumn(std::span<const Real> values, const ExtDataPlace &place, int column,
                    const ClimateValueRange &range, std::string &finding);
+
+// Column `column` of the external data file `table` (its first hour where `place` says), hour k
+// into out[k], held to `range` (HoldExtColumn). A column the file does not have gives every hour
+// 0 and is named missing from the first hour on; the first such finding of a preparation becomes
+// `finding`. False when the file is not taken or lacks the column.
+bool TakeExtColumn(const ExtTable &table, const ExtDataPlace &place, int column,
+                   const ClimateValueRange &range, std::span<Real> out, std::string &finding);
 
 } // namespace kv

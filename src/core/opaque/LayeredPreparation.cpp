@@ -23,22 +23,20 @@ bool Insulating(const S_Var_BereichSchicht &layer) {
            (layer.Conductivity <= 0 || layer.d / layer.Conductivity >= 0.25L);
 }
 
-// The data lines of the external file, read once per preparation, and where they stand in it.
-class ExtLines {
+// The values of the external file's data lines, taken once per preparation, and where they
+// stand in it.
+class ExtRows {
 public:
-    explicit ExtLines(const LayeredContext &context) : context_(context) {}
-    const std::vector<std::string> *Get() {
+    explicit ExtRows(const LayeredContext &context) : context_(context) {}
+    // Nothing when the file is not read; no rows when the variant's Load refuses it: no hour
+    // takes a value from it.
+    const kv::ExtTable *Get() {
         if (!tried_) {
             tried_ = true;
-            // A file the variant's Load refuses is read as none: no hour takes a value from it.
-            kv::ExtHours hours = kv::ReadExtHours(context_.ExtFile);
-            if (hours.Read) {
-                lines_ = std::move(hours.Lines);
-                place_ = kv::ExtDataPlace(context_.ExtFile, hours.FirstDataLine);
-                loaded_ = true;
-            }
+            table_ = kv::ReadExtTable(context_.ExtFile);
+            place_ = kv::ExtDataPlace(context_.ExtFile, table_.FirstDataLine());
         }
-        return loaded_ ? &lines_ : nullptr;
+        return table_.Read ? &table_ : nullptr;
     }
     // The file and the line of its first hour as read (after Get).
     const kv::ExtDataPlace &Place() const { return place_; }
@@ -46,8 +44,7 @@ public:
 private:
     const LayeredContext &context_;
     bool tried_ = false;
-    bool loaded_ = false;
-    std::vector<std::string> lines_;
+    kv::ExtTable table_;
     kv::ExtDataPlace place_;
 };
 
@@ -146,7 +143,7 @@ LayeredCapacityResult LayeredEffectiveCapacity(std::vector<S_Var_WandBereich> &s
 
 void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredContext &context,
                       std::uint8_t &valuesOk, std::string &rangeFinding, bool forcedTemperature) {
-    ExtLines ext(context);
+    ExtRows ext(context);
     const bool fileUsable = context.ExtFileLoaded;
     for (S_Var_WandBereich &s : sections) {
         s.SubLayerCount = 0;
@@ -164,7 +161,7 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
                 std::vector<Real> values;
             } heating, cooling;
             if (layer.ndx > 0 && s.Area > 0 && (tempered || forced) && fileUsable)
-                if (const std::vector<std::string> *lines = ext.Get()) {
+                if (const kv::ExtTable *table = ext.Get()) {
                     const kv::ExtDataPlace &place = ext.Place();
                     const int ch = layer.ColExtFile_H, cc = layer.ColExtFile_C;
                     // Field `c` (from 0) of the file's columns, 1 to ExtColumnCount or from 0.
@@ -174,12 +171,12 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
                     const int heatingField = forced ? ch : ch - 1;
                     const kv::ClimateValueRange &heatingRange =
                         forced ? kv::ExtRange::LayerTemperature : kv::ExtRange::LayerGainFactor;
-                    for (std::size_t k = 0; k < lines->size(); ++k) {
-                        const kv::STRVECTOR_T fields = kv::SplitExtFields((*lines)[k]);
+                    for (std::size_t k = 0; k < table->Hours(); ++k) {
+                        const std::span<const Real> row = table->Row(k);
                         // Held to what it stands for.
                         auto value = [&](int c, const kv::ClimateValueRange &range) {
                             const std::optional<Real> v = kv::ReadExtValue(
-                                fields, place, static_cast<long long>(k), c, range, rangeFinding);
+                                row, place, static_cast<long long>(k), c, range, rangeFinding);
                             if (!v)
                                 valuesOk = 0;
                             return v.value_or(0);
@@ -265,9 +262,9 @@ std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std:
         problem = "No valid column selected";
         return values;
     }
-    ExtLines ext(context);
-    const std::vector<std::string> *lines = ext.Get();
-    if (!lines) {
+    ExtRows ext(context);
+    const kv::ExtTable *table = ext.Get();
+    if (!table) {
         valuesOk = 0;
         problem = "External file not readable";
         return values;
@@ -276,9 +273,9 @@ std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std:
     const kv::ExtDataPlace &place = ext.Place();
     if (where)
         *where = place;
-    for (std::size_t h = 0; h < lines->size(); ++h) {
+    for (std::size_t h = 0; h < table->Hours(); ++h) {
         const std::optional<Real> v = kv::ReadExtValue(
-            kv::SplitExtFields((*lines)[h]), place, static_cast<long long>(h), column,
+            table->Row(h), place, static_cast<long long>(h), column,
             kv::ClimateValueRange{range.Quantity, -std::numeric_limits<Real>::infinity(),
                                   std::numeric_limits<Real>::infinity()},
             problem);

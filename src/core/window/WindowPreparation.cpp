@@ -203,12 +203,12 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
             return;
         }
         // A file the Load refuses gives no hour a value; the check names it.
-        const kv::ExtHours hours = kv::ReadExtHours(c.ExtFile);
-        const kv::ExtDataPlace place(c.ExtFile, hours.FirstDataLine);
-        for (std::size_t h = 0; h < hours.Lines.size(); ++h) {
-            const kv::STRVECTOR_T fields = kv::SplitExtFields(hours.Lines[h]);
+        const kv::ExtTable table = kv::ReadExtTable(c.ExtFile);
+        const kv::ExtDataPlace place(c.ExtFile, table.FirstDataLine());
+        for (std::size_t h = 0; h < table.Hours(); ++h) {
+            const std::span<const Real> row = table.Row(h);
             const long long dataLine = static_cast<long long>(h);
-            const auto fe = kv::ReadExtValue(fields, place, dataLine, r.ColFile,
+            const auto fe = kv::ReadExtValue(row, place, dataLine, r.ColFile,
                                              kv::ExtRange::ShadingFactor, r.ExtRangeFinding);
             if (!fe) {
                 r.ExtFileOk = 0;
@@ -217,7 +217,7 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
             r.Fe_h[h] = std::clamp<Real>(*fe, 0, 1);
             if (r.Fe_h[h] > 0) {
                 const auto re =
-                    kv::ReadExtValue(fields, place, dataLine, r.ColFileRe,
+                    kv::ReadExtValue(row, place, dataLine, r.ColFileRe,
                                      kv::ExtRange::ShadingResistance, r.ExtRangeFinding);
                 if (!re) {
                     r.Fe_h[h] = 0;

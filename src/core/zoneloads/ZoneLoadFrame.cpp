@@ -331,9 +331,8 @@ void CheckZoneLoadSchedule(const std::vector<TScheduleLine> &lines,
     }
 }
 
-bool ForEachExtDataLine(
-    const TVariantData *variant, kv::ExtDataPlace &place,
-    const std::function<void(std::size_t, const std::vector<std::string> &)> &row) {
+bool ForEachExtDataLine(const TVariantData *variant, kv::ExtDataPlace &place,
+                        const std::function<void(std::size_t, std::span<const Real>)> &row) {
     if (!variant)
         return false;
     const S_Variant_Data &v = variant->VarData;
@@ -341,16 +340,12 @@ bool ForEachExtDataLine(
         return false;
     // A file the Load refuses gives no hour a value; the check names it.
     const std::filesystem::path file(variant->EXT_FILE);
-    const kv::ExtHours hours = kv::ReadExtHours(file);
-    if (!hours.Fault.empty())
+    const kv::ExtTable table = kv::ReadExtTable(file);
+    if (!table.Taken())
         return false;
-    place = kv::ExtDataPlace(file, hours.FirstDataLine);
-    kv::STRVECTOR_T fields;
-    for (std::size_t k = 0; k < hours.Lines.size(); ++k) {
-        fields.clear();
-        kv::SplitExtFields(fields, hours.Lines[k]);
-        row(k, fields);
-    }
+    place = kv::ExtDataPlace(file, table.FirstDataLine());
+    for (std::size_t k = 0; k < table.Hours(); ++k)
+        row(k, table.Row(k));
     return true;
 }
 

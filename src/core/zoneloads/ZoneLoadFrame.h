@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -195,12 +196,12 @@ struct ZoneLoadScheduleCheck {
 void CheckZoneLoadSchedule(const std::vector<TScheduleLine> &lines,
                            const ZoneLoadScheduleCheck &check, bool &valid, TTextList &messages);
 
-// The data lines of the variant's external data file, when one is in use: `row`(k, fields) for
-// data line k (hour k), with `place` set before the first to the file and the line of its first
+// The data lines of the variant's external data file, when one is in use: `row`(k, values) for
+// data line k (hour k), its values as the file's one judgement read them (ReadExtTable), with `place` set before the first to the file and the line of its first
 // hour as this reading finds them (for the range findings). Nothing when the file cannot be read
 // or the variant's Load refuses it (ExtFileFault). Returns whether lines were handed on.
 bool ForEachExtDataLine(
     const TVariantData *variant, kv::ExtDataPlace &place,
-    const std::function<void(std::size_t, const std::vector<std::string> &)> &row);
+    const std::function<void(std::size_t, std::span<const Real>)> &row);
 // Whether `column` is one of the columns of the variant's external data file.
 bool ExtColumnValid(const TVariantData *variant, int column);

@@ -104,7 +104,7 @@ void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *nod
         } else {
             kv::ExtDataPlace place;
             ForEachExtDataLine(
-                variant, place, [&](std::size_t k, const std::vector<std::string> &f) {
+                variant, place, [&](std::size_t k, std::span<const Real> f) {
                     const auto line = static_cast<long long>(k);
                     const auto conv =
                         kv::ReadExtValue(f, place, line, data.ColConvective,
@@ -248,7 +248,7 @@ void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *, b
             break;
         }
         kv::ExtDataPlace place;
-        ForEachExtDataLine(variant, place, [&](std::size_t k, const std::vector<std::string> &f) {
+        ForEachExtDataLine(variant, place, [&](std::size_t k, std::span<const Real> f) {
             const auto v = kv::ReadExtValue(f, place, static_cast<long long>(k), data.COLFILE,
                                             kv::ExtRange::MoistureGains, data.ExtRangeFinding);
             if (!v)
