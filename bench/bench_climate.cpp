@@ -35,7 +35,7 @@ void BM_ParseClimateData(benchmark::State &state) {
     for (auto _ : state) {
         ClimateTable table;
         auto error =
-            kv::ParseClimateData(lines, kv::ClimateFirstDataLine(lines), m, nullptr, 0, "", table);
+            kv::ParseClimateData(lines, kv::ClimateFirstDataLine(lines), m, nullptr, "", table);
         if (error)
             state.SkipWithError(error->Message.c_str());
         benchmark::DoNotOptimize(table.data());

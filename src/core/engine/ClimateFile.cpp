@@ -332,7 +332,7 @@ namespace {
 template <class Line>
 std::optional<ClimateDataError>
 ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const ClimateModifiers &m,
-          const std::vector<Line> *extLines, std::size_t extFirstDataLine,
+          const ExtTable *ext,
           std::string_view extFileName, ClimateTable &out, std::string_view climateFileName) {
     auto inRange = [](Real v, const ClimateValueRange &range) {
         return v >= range.Low && v <= range.High; // false for a NaN too
@@ -340,12 +340,10 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
     auto external = [](std::string message) { return ClimateDataError{true, std::move(message)}; };
     if (firstDataLine + HoursPerYear > lines.size())
         return ClimateDataError{false, MsgClimateLineCount(climateFileName)};
-    const bool useExt = m.UsesExternalFile() && extLines != nullptr;
-    if (useExt) {
-        // The external file must reach the last hour; more lines below do no harm here.
-        if (extFirstDataLine + HoursPerYear > extLines->size())
-            return external(MsgExtLineCount(extFileName));
-    }
+    const bool useExt = m.UsesExternalFile() && ext != nullptr;
+    // The external file must reach the last hour: one its judgement refuses has no hour.
+    if (useExt && ext->Hours() < static_cast<std::size_t>(HoursPerYear))
+        return external(MsgExtLineCount(extFileName));
     // The external columns that replace temperature (k = 0) and the irradiances (1, 2).
     int extColumn[3] = {-1, -1, -1};
     if (useExt) {
@@ -356,7 +354,6 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
         if (m.UsesExtIdif())
             extColumn[2] = m.IdifColumn;
     }
-    const int maxExtColumn = std::max({extColumn[0], extColumn[1], extColumn[2]});
 
     // No external data file has more than ExtMaxColumns columns; a column beyond them is a number
     // from a damaged project file.
@@ -367,7 +364,6 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
 
     ClimateTable table(HoursPerYear);
     std::string_view f[9];
-    std::vector<std::string_view> ext(static_cast<std::size_t>(maxExtColumn + 1));
     for (int r = 0; r < HoursPerYear; ++r) {
         const std::string_view line = lines[firstDataLine + static_cast<std::size_t>(r)];
         const std::size_t fileLine = firstDataLine + static_cast<std::size_t>(r) + 1;
@@ -395,32 +391,26 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
                 v[k] = *x;
             }
         }
-        int extCount = 0;
+        std::span<const Real> extRow;
         std::size_t extLine = 0;
         if (useExt) {
-            extLine = extFirstDataLine + static_cast<std::size_t>(r);
-            ForEachExtField((*extLines)[extLine], [&](std::string_view field) {
-                ext[static_cast<std::size_t>(extCount++)] = field;
-                return extCount <= maxExtColumn;
-            });
+            extRow = ext->Row(static_cast<std::size_t>(r));
+            extLine = static_cast<std::size_t>(ext->FirstDataLine()) + static_cast<std::size_t>(r);
         }
         // An external value replaces the file's value unchanged: no factor, no addend. It is
         // held to the range of the climate value k it replaces.
         auto extValue = [&](int k, Real &x) -> std::optional<ClimateDataError> {
             const int c = extColumn[k];
             const ClimateValueRange &range = ClimateValueRanges[k];
+            const int extCount = static_cast<int>(extRow.size());
             if (c >= extCount)
                 return external(MsgDataValueMissing(true, extFileName, extLine + 1, c + 1,
                                                     range.Quantity, extCount));
-            const std::string_view text = ext[static_cast<std::size_t>(c)];
-            const std::optional<Real> value = ParseReal(text);
-            if (!value)
-                return external(MsgDataValueNoNumber(true, extFileName, extLine + 1, c + 1,
-                                                     range.Quantity, text));
-            if (!inRange(*value, range))
-                return external(
-                    MsgClimateValueRange(true, extFileName, extLine + 1, c + 1, text, range));
-            x = *value;
+            const Real value = extRow[static_cast<std::size_t>(c)];
+            if (!inRange(value, range))
+                return external(MsgClimateValueRange(true, extFileName, extLine + 1, c + 1,
+                                                     FormatGeneral(value), range));
+            x = value;
             return std::nullopt;
         };
         ClimateHour &h = table[static_cast<std::size_t>(r)];
@@ -453,24 +443,17 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
 
 std::optional<ClimateDataError>
 ParseClimateData(const std::vector<std::string> &lines, std::size_t firstDataLine,
-                 const ClimateModifiers &m, const std::vector<std::string> *extLines,
-                 std::size_t extFirstDataLine, std::string_view extFileName, ClimateTable &out,
-                 std::string_view climateFileName) {
+                 const ClimateModifiers &m, const ExtTable *ext, std::string_view extFileName,
+                 ClimateTable &out, std::string_view climateFileName) {
     const std::vector<std::string_view> views(lines.begin(), lines.end());
-    std::vector<std::string_view> extViews;
-    if (extLines)
-        extViews.assign(extLines->begin(), extLines->end());
-    return ParseData(views, firstDataLine, m, extLines ? &extViews : nullptr, extFirstDataLine,
-                     extFileName, out, climateFileName);
+    return ParseData(views, firstDataLine, m, ext, extFileName, out, climateFileName);
 }
 
 std::optional<ClimateDataError>
 ParseClimateData(const std::vector<std::string_view> &lines, std::size_t firstDataLine,
-                 const ClimateModifiers &m, const std::vector<std::string_view> *extLines,
-                 std::size_t extFirstDataLine, std::string_view extFileName, ClimateTable &out,
-                 std::string_view climateFileName) {
-    return ParseData(lines, firstDataLine, m, extLines, extFirstDataLine, extFileName, out,
-                     climateFileName);
+                 const ClimateModifiers &m, const ExtTable *ext, std::string_view extFileName,
+                 ClimateTable &out, std::string_view climateFileName) {
+    return ParseData(lines, firstDataLine, m, ext, extFileName, out, climateFileName);
 }
 
 bool IsPlainClimateFileName(std::string_view name) {

@@ -212,24 +212,22 @@ struct ClimateDataError {
     std::string Message;
 };
 
+struct ExtTable;
 // Reads the 8760 data lines from `firstDataLine` on into `out`, applying the modifications hour
-// by hour. `extLines` (all lines of the external data file, its first hour on line
-// `extFirstDataLine` as its judgement finds it, JudgeExtFile) is needed only when `m` takes a
-// column from it; without them the file's own values are used with the factors. Every value the
-// file gives and every external value used is held to `ClimateValueRanges` before any
-// modification (`climateFileName` names the file in that message). On failure returns the message
-// and leaves `out` untouched.
+// by hour. `ext` (the external data file as its judgement read it, ReadExtTable) is needed only
+// when `m` takes a column from it; without it the file's own values are used with the factors.
+// Every value the file gives and every external value used is held to `ClimateValueRanges`
+// before any modification (`climateFileName` names the file in that message). On failure returns
+// the message and leaves `out` untouched.
 std::optional<ClimateDataError>
 ParseClimateData(const std::vector<std::string> &lines, std::size_t firstDataLine,
-                 const ClimateModifiers &m, const std::vector<std::string> *extLines,
-                 std::size_t extFirstDataLine, std::string_view extFileName, ClimateTable &out,
-                 std::string_view climateFileName = {});
+                 const ClimateModifiers &m, const ExtTable *ext, std::string_view extFileName,
+                 ClimateTable &out, std::string_view climateFileName = {});
 // The same over lines held as views into the file's text (see SplitLineViews).
 std::optional<ClimateDataError>
 ParseClimateData(const std::vector<std::string_view> &lines, std::size_t firstDataLine,
-                 const ClimateModifiers &m, const std::vector<std::string_view> *extLines,
-                 std::size_t extFirstDataLine, std::string_view extFileName, ClimateTable &out,
-                 std::string_view climateFileName = {});
+                 const ClimateModifiers &m, const ExtTable *ext, std::string_view extFileName,
+                 ClimateTable &out, std::string_view climateFileName = {});
 
 // A climate file name as a variant stores it (`TRYORT`): a plain file name inside the
 // climate-data folder. A name that holds a path separator, "..", a drive colon or a NUL, or is

@@ -225,12 +225,9 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     probe.IdirColumn = settings.IDIR_FILE;
     probe.IdifColumn = settings.IDIF_FILE;
     const bool needExt = !settings.NoExtFile && probe.UsesExternalFile();
-    std::string extText;
-    std::vector<std::string_view> extLines;
-    std::size_t extFirstDataLine = 0;
+    ExtTable ext;
     if (needExt) {
-        if (settings.EXT_FILE.empty() ||
-            !ReadRunExtText(std::filesystem::path(settings.EXT_FILE), extText, &why))
+        if (settings.EXT_FILE.empty())
             return fail(ClimateLoadStatus::ExtFileMissing,
                         MsgExtFileNotRead(settings.EXT_FILE, why));
         // A line whose fields do not match the titles would give the hour another column's
@@ -238,12 +235,11 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
         // the file is refused as the run's check and the variant's Load refuse it. Its first
         // hour is where the file holds it now: comment lines may have come or gone since the
         // project was read.
-        const ExtFileLayout &layout =
-            JudgeExtFile(extText, std::filesystem::path(settings.EXT_FILE).filename().string());
-        if (!layout.Fault.empty())
-            return fail(ClimateLoadStatus::BadExternalData, layout.Fault);
-        extFirstDataLine = static_cast<std::size_t>(layout.FirstDataLine);
-        SplitLineViews(extText, extLines);
+        ext = ReadExtTable(std::filesystem::path(settings.EXT_FILE));
+        if (!ext.Read)
+            return fail(ClimateLoadStatus::ExtFileMissing, ext.Fault);
+        if (!ext.Fault.empty())
+            return fail(ClimateLoadStatus::BadExternalData, ext.Fault);
     }
 
     if (!settings.USER_LOC) {
@@ -277,7 +273,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     if (!needExt) {
         if (!file->parsed) {
             file->error = ParseClimateData(lines, ClimateFirstDataLine(lines), ClimateModifiers{},
-                                           nullptr, 0, "", *file->hours, fileName);
+                                           nullptr, "", *file->hours, fileName);
             file->parsed = true;
         }
         if (file->error)
@@ -287,8 +283,8 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     }
     const std::string extName = std::filesystem::path(settings.EXT_FILE).filename().string();
     ClimateTable table;
-    if (auto error = ParseClimateData(lines, ClimateFirstDataLine(lines), m, &extLines,
-                                      extFirstDataLine, extName, table, fileName)) {
+    if (auto error = ParseClimateData(lines, ClimateFirstDataLine(lines), m, &ext, extName, table,
+                                      fileName)) {
         return fail(error->External ? ClimateLoadStatus::BadExternalData
                                     : ClimateLoadStatus::BadDataValue,
                     error->Message);

@@ -35,18 +35,6 @@ ExtFileRunReading::~ExtFileRunReading() {
         }
 }
 
-bool ReadRunExtText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why) {
-    for (const ExtFileRunReading *r = innermostRunReading; r; r = r->outer_)
-        if (r->file_ == file) {
-            if (why)
-                *why = r->why_;
-            if (r->read_)
-                text = r->text_;
-            return r->read_;
-        }
-    return ReadExtDataText(file, text, why);
-}
-
 std::size_t ExtContentEnd(std::string_view text) {
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     if (last == std::string_view::npos)
@@ -403,8 +391,10 @@ ExtTable ReadExtTable(const std::filesystem::path &file) {
                 table.Fault = MsgExtFileNotRead(file.string(), r->why_);
                 return table;
             }
-            if (!r->judged_)
+            if (!r->judged_) {
                 r->judged_ = KeptJudgement(r->text_, name).judged;
+                std::string().swap(r->text_);
+            }
             return TableOf(r->judged_);
         }
     std::string text;

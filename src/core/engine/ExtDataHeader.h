@@ -114,7 +114,7 @@ struct ExtFileLayout {
 };
 struct ExtJudgement;
 // The reading of the external data file that a run makes at its START: while it lives, every
-// reader of the file's columns (ReadExtTable, ReadRunExtText) takes the text read then, so the
+// reader of the file's columns (ReadExtTable) takes the text read then, so the
 // outdoor temperature, the set points and every element's columns of one run come from one
 // reading of the file, whatever is written to it while the run lets the user's events through.
 // The reading is judged once, for the first reader, and the values of all its columns are kept:
@@ -128,19 +128,14 @@ public:
     ExtFileRunReading &operator=(const ExtFileRunReading &) = delete;
 
 private:
-    friend bool ReadRunExtText(const std::filesystem::path &, std::string &, TextFileRefusal *);
     friend struct ExtTable ReadExtTable(const std::filesystem::path &);
     std::filesystem::path file_;
     bool read_ = false;
-    std::string text_;
+    std::string text_; // until it is judged
     TextFileRefusal why_ = TextFileRefusal::None;
     std::shared_ptr<const ExtJudgement> judged_;
     ExtFileRunReading *outer_ = nullptr;
 };
-// The text of the external data file as a run's readers take it: the run's own reading while it
-// holds one of `file` (ExtFileRunReading), the file as it is on disk otherwise (ReadExtDataText).
-bool ReadRunExtText(const std::filesystem::path &file, std::string &text,
-                    TextFileRefusal *why = nullptr);
 
 // The titles of an external data file: its title line split as a data line is. A title line
 // without a tab whose titles, split at blanks, do not match the values of the first data line
