@@ -60,6 +60,7 @@ struct KeyEdit {
     const char *block; // every block of that name ("BEGIN <block>") takes the edit
     const char *key;   // a key line, or "LAYER" for the block's first layer line
     std::string value;
+    int nth = 0; // the line of the key that takes it, from 0, where the block repeats the key
 };
 
 void ApplyToEveryBlock(std::vector<std::string> &lines, const KeyEdit &edit) {
@@ -67,12 +68,14 @@ void ApplyToEveryBlock(std::vector<std::string> &lines, const KeyEdit &edit) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (kv::Trim(lines[i]) != std::string("BEGIN ") + edit.block)
             continue;
+        int seen = 0;
         for (std::size_t k = i + 1; k < lines.size(); ++k) {
             const std::string t = kv::Trim(lines[k]);
             if (t == std::string("END ") + edit.block)
                 break;
             const std::size_t eq = t.find('=');
-            if (eq == std::string::npos || kv::Trim(t.substr(0, eq)) != edit.key)
+            if (eq == std::string::npos || kv::Trim(t.substr(0, eq)) != edit.key ||
+                seen++ < edit.nth)
                 continue;
             lines[k] = lines[k].substr(0, lines[k].find('=') + 1) + " " + edit.value;
             ++applied;
@@ -137,6 +140,27 @@ const std::vector<ExtUse> &ExtUses() {
          {{"ADJOPAK_ELEMENT", "CHOICE", "3"},
           {"ADJOPAK_ELEMENT", "CFILE12", std::to_string(ColFlow)},
           {"ADJOPAK_ELEMENT", "CFILE21", std::to_string(ColFlow)}}},
+        // The convective, radiative gains and the operating hours, in this order.
+        {"internal gains",
+         -1,
+         {{"NODE_IGain", "CHOICE", "2"},
+          {"NODE_IGain", "COLFILE", std::to_string(ColPower), 0},
+          {"NODE_IGain", "COLFILE", std::to_string(ColPower), 1},
+          {"NODE_IGain", "COLFILE", std::to_string(ColFe), 2}}},
+        {"ventilation rate",
+         ColFe,
+         {{"NODE_INFILTRATION", "CHOICE_VENT", "3"},
+          {"NODE_INFILTRATION", "CHK_TIN", "1"},
+          {"NODE_INFILTRATION", "COLFILE_VENT", std::to_string(ColFe)}}},
+        // The long-wave exchange of the outer surfaces with the sky, and the surroundings'
+        // temperature.
+        {"sky and surroundings temperatures",
+         ColTemperature,
+         {{"VARIANT", "CHKTSKY", "1"},
+          {"VARIANT", "CALCTSKY", "2"},
+          {"VARIANT", "TSKY_FILE", std::to_string(ColTemperature)},
+          {"VARIANT", "CALCTAMB", "1"},
+          {"VARIANT", "TAMB_FILE", std::to_string(ColTemperature)}}},
     };
     return uses;
 }
