@@ -1,4 +1,4 @@
-// The readers of an external data file: its header as the variant reads it at load, its hours as
+// The readers of an external data file: its header as the variant reads it at load, its values as
 // a run takes them, and a column as the zone preparation reads it, for every column the file
 // names and the bounds beyond.
 #include <algorithm>
@@ -27,11 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         fuzz::Broken("the first data line is not after the comments, titles and units");
 
     static std::array<Real, 8760> hourly;
-    // A file is taken with one line for each hour of the year, or not at all.
-    const kv::ExtHours hours = kv::ReadExtHours(file);
-    if (hours.Fault.empty() != (hours.Lines.size() == hourly.size()))
-        fuzz::Broken("a file taken without a line for each hour");
-    if (hours.FirstDataLine != h.FirstDataLine)
+    // A file is taken with a row of values for each hour of the year, one for each title, or
+    // not at all.
+    const kv::ExtTable table = kv::ReadExtTable(file);
+    if (table.Fault.empty() != (table.Hours() == hourly.size()))
+        fuzz::Broken("a file taken without a row for each hour");
+    if (table.Taken() && (table.Columns() != h.Columns ||
+                          table.Judged->Values.size() != hourly.size() * std::size_t(h.Columns)))
+        fuzz::Broken("a file taken without a value for each title in each hour");
+    if (table.FirstDataLine() != h.FirstDataLine)
         fuzz::Broken("the hours read where the judgement does not find them");
 
     std::vector<int> columns = {-1, INT_MAX, INT_MIN, 500000000, count};
