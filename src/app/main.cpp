@@ -3,6 +3,7 @@
 #include "core/base/AtomicFile.h"
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
+#include "gui/DocumentViewer.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgramWindows.h"
 #include "gui/QtUiPort.h"
@@ -19,6 +20,8 @@ int main(int argc, char **argv) {
     splash->show();
     QApplication::processEvents();
     kv::RecordStartFolder(splash->startFolder().toStdString());
+    // A build typesets the manual beside the program, not into the start folder it runs in.
+    ProgramFolder() = QCoreApplication::applicationDirPath();
 
     RegisterProgramWindows();
 

@@ -33,7 +33,27 @@ void EndViewer() {
     }
 }
 
+// "<folder>/Help/<file>".
+QString InHelp(const QString &folder, const QString &file) {
+    return QDir(QDir(folder).filePath("Help")).filePath(file);
+}
+
+// The document opened for a help file: the start folder's where it is there, else the one
+// beside the program where that is there; a missing one is named by the start folder's path.
+QString HelpDocumentPath(const QString &startFolder, const QString &file) {
+    const QString inStart = InHelp(startFolder, file);
+    if (QFileInfo(inStart).isFile() || ProgramFolder().isEmpty())
+        return inStart;
+    const QString besideProgram = InHelp(ProgramFolder(), file);
+    return QFileInfo(besideProgram).isFile() ? besideProgram : inStart;
+}
+
 } // namespace
+
+QString &ProgramFolder() {
+    static QString folder;
+    return folder;
+}
 
 QString FindDocumentViewer(const QString &folder, const QString &file) {
     if (!QFileInfo(QDir(folder).filePath(file)).isFile())
@@ -79,18 +99,17 @@ bool OpenDocumentInViewer(const QString &viewer, const QString &document, int pa
 }
 
 bool OpenHelpDocument(const QString &startFolder, const QString &file, int page) {
-    const QString help = QDir(startFolder).filePath("Help");
-    const QString document = QDir(help).filePath(file);
+    const QString document = HelpDocumentPath(startFolder, file);
     if (!QFileInfo(document).isFile())
         return false;
-    const QString viewer = FindDocumentViewer(help, file);
+    const QString viewer = FindDocumentViewer(QFileInfo(document).path(), file);
     if (!viewer.isEmpty() && OpenDocumentInViewer(viewer, document, page))
         return true;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(document));
 }
 
 std::string HelpDocumentProblem(const QString &startFolder, const QString &file) {
-    const QString document = QDir(QDir(startFolder).filePath("Help")).filePath(file);
+    const QString document = HelpDocumentPath(startFolder, file);
     const std::string path = QDir::toNativeSeparators(document).toStdString();
     if (!QFileInfo(document).isFile())
         return "File <" + file.toStdString() + "> not found !\n\n" + path;

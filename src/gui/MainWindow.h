@@ -46,7 +46,7 @@ public:
 
     // The run's progress gauge: shown while a run steps its hours, hidden at hoursTotal 0.
     void ShowRunProgress(int hoursDone, int hoursTotal);
-    // Opens Help/Manual.pdf below the start folder, or tells why it cannot.
+    // Opens Help/Manual.pdf below the start folder or beside the program, or tells why it cannot.
     static void OpenManual();
 
     QMdiArea *mdiArea() const { return mdi; }

@@ -41,7 +41,8 @@ std::string PdfText(const fs::path &pdf, int page, int *status) {
     return text;
 }
 
-fs::path HelpFolder() { return fs::path(KV_SOURCE_DIR) / "Help"; }
+// Typeset by the build beside the program.
+fs::path HelpFolder() { return fs::path(KV_BUILD_DIR) / "Help"; }
 
 } // namespace
 

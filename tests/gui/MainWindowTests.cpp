@@ -103,6 +103,64 @@ TEST(MainWindow, AManualThatDoesNotOpenIsNamedInANote) {
               0u);
 }
 
+// The build typesets the manual beside the program, not into the start folder the program runs
+// in: it opens from there when the start folder holds none, and one the start folder holds comes
+// first. A viewer on the path stands in for the user's: it writes down what it was given.
+TEST(MainWindow, TheManualOpensFromTheStartFolderElseBesideTheProgram) {
+    QTemporaryDir dir;
+    for (const char *folder : {"start", "program", "bin"})
+        QDir(dir.path()).mkpath(folder);
+    const QString opened = dir.filePath("opened");
+    QFile viewer(dir.filePath("bin/okular"));
+    ASSERT_TRUE(viewer.open(QIODevice::WriteOnly));
+    viewer.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.toUtf8() + "'\n");
+    viewer.close();
+    viewer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.filePath("bin").toUtf8());
+    const std::filesystem::path saved = StartFolder;
+    StartFolder = dir.filePath("start").toStdString();
+    ProgramFolder() = dir.filePath("program");
+    const QString inStart = dir.filePath("start/Help/Manual.pdf");
+    const QString besideProgram = dir.filePath("program/Help/Manual.pdf");
+    const struct {
+        bool inStart, besideProgram;
+        QString opened; // empty: the note names the start folder's
+    } cases[] = {{false, false, {}},
+                 {false, true, besideProgram},
+                 {true, true, inStart},
+                 {true, false, inStart}};
+    for (const auto &c : cases) {
+        for (const auto &[file, there] :
+             {std::pair{inStart, c.inStart}, {besideProgram, c.besideProgram}}) {
+            QDir().mkpath(QFileInfo(file).path());
+            if (there)
+                QFile(file).open(QIODevice::WriteOnly);
+            else
+                QFile::remove(file);
+        }
+        QFile::remove(opened);
+        kv::ScriptedUiPort ui;
+        TMainForm::OpenManual();
+        if (c.opened.isEmpty()) {
+            ASSERT_EQ(ui.Boxes.size(), 1u);
+            EXPECT_EQ(ui.Boxes[0].Text,
+                      "File <Manual.pdf> not found !\n\n" + inStart.toStdString());
+            continue;
+        }
+        EXPECT_TRUE(ui.Boxes.empty()) << c.opened.toStdString();
+        // The viewer ends once it wrote.
+        while (DocumentViewerProcessId() != 0)
+            QCoreApplication::processEvents();
+        QFile written(opened);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.opened.toStdString();
+        EXPECT_EQ(QString::fromUtf8(written.readAll()), c.opened);
+    }
+    ProgramFolder().clear();
+    StartFolder = saved;
+    qputenv("PATH", path);
+}
+
 // The update notes open on the first tick only after a change of version, never on a first start;
 // a viewer on the path stands in for the user's.
 TEST(MainWindow, UpdateNotesOpenOnlyAfterAVersionChange) {

@@ -40,7 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kManual = fs::path(KV_SOURCE_DIR) / "Help" / "Manual.pdf";
+const fs::path kManual = fs::path(KV_BUILD_DIR) / "Help" / "Manual.pdf";
 
 bool HaveProgram(const char *name) {
     const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
@@ -282,7 +282,7 @@ struct ManualWindowHelp : MainFixture {
 // The help document of the window-between-zones editor names its controls as the editor shows
 // them.
 TEST_F(ManualWindowHelp, NamesTheEditorsControls) {
-    const fs::path help = fs::path(KV_SOURCE_DIR) / "Help" / "window.pdf";
+    const fs::path help = fs::path(KV_BUILD_DIR) / "Help" / "window.pdf";
     if (!HaveProgram("gropdf") || !HaveProgram("pdftotext"))
         GTEST_SKIP() << "groff's PDF output or pdftotext is not installed";
     ASSERT_TRUE(fs::is_regular_file(help)) << help << " was not built";
