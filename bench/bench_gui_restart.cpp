@@ -35,6 +35,7 @@
 // in the second from New on, `new_system_ms` the window thread's system time then),
 // `resident_reopened_MB` after the project is opened again and `peak2_MB` the peak of a second
 // START then (`valid2`). BM_OpenAfterStart: the same for template 2 opened right after the START.
+// BM_GiveBackAfterNew: the give-back after File | New alone (see MeasuredGiveBack).
 // Each with argument 0 (the memory given back at once, as before) and 1 (between the events); run
 // each alone for a fresh program's figures. KV_TEMPLATE=n scales template n instead of 1.
 // BM_StopInPart/N: STOP pressed at the first unit of part N of the START (1 preparing, 2
@@ -72,12 +73,14 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <valgrind/callgrind.h>
 
 #include "../tools/ScaleProject.h"
 
 #include "core/base/HeapGiveBack.h"
+#include "core/base/HugePageHeap.h"
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
 #include "core/platform/SettingsStore.h"
@@ -428,6 +431,68 @@ void BM_ResidentAfterNew(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_ResidentAfterNew)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The thread's CPU time (user and system), in ms.
+double ThreadCpuMs() {
+    rusage use{};
+    getrusage(RUSAGE_THREAD, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
+}
+
+// The give-back of the memory File | New closes after the START of the project of many rooms,
+// with nothing else between its pieces; for `strace -e trace=madvise,brk,munmap` (the give-back
+// lies between the two writes of "give-back" to standard error) or callgrind
+// (--toggle-collect='*MeasuredGiveBack*'). `giveback_cpu_ms` the window thread's CPU time of the
+// give-back (user and system), `piece_cpu_ms` the longest piece's, `pieces` their count; argument
+// 0 gives the memory back in one trim, as without a window, 1 in pieces between the events
+// (KV_GIVEBACK_PIECES prints each piece's CPU time).
+__attribute__((noinline)) void MeasuredGiveBack(benchmark::State &state, bool pieces) {
+    // KV_MALLOC_INFO: the allocator's free blocks before, by size.
+    if (qEnvironmentVariableIsSet("KV_MALLOC_INFO"))
+        malloc_info(0, stderr);
+    std::cerr << "give-back\n";
+    double longest = 0;
+    int count = 0;
+    const double cpu0 = ThreadCpuMs();
+    if (!pieces)
+        kv::GiveBackFreeHeap();
+    for (bool more = pieces; more; ++count) {
+        const double piece0 = ThreadCpuMs();
+        more = kv::GiveBackFreeHeapPiece();
+        longest = std::max(longest, ThreadCpuMs() - piece0);
+        if (pieces && qEnvironmentVariableIsSet("KV_GIVEBACK_PIECES"))
+            std::cerr << "piece " << count << ": " << ThreadCpuMs() - piece0 << " ms\n";
+    }
+    state.counters["giveback_cpu_ms"] = ThreadCpuMs() - cpu0;
+    std::cerr << "give-back\n";
+    state.counters["piece_cpu_ms"] = longest;
+    state.counters["pieces"] = count;
+}
+
+void BM_GiveBackAfterNew(benchmark::State &state) {
+    Program p(0, true, Rooms());
+    for (auto _ : state) {
+        p.Start();
+        p.form->TreeWindow()->Commands().SetModified(false);
+        // The pieces are taken here, one after the other, instead of between the window's events.
+        bool begun = false;
+        kv::SetHeapGiveBackDriver([&] { begun = true; });
+        p.form->findChild<QAbstractButton *>("btn_New")->click();
+        if (state.range(0) != 0 && !begun)
+            state.SkipWithError("the memory went back at once");
+        state.counters["resident_before_MB"] = StatusMB("VmRSS:");
+        MeasuredGiveBack(state, state.range(0) != 0);
+        state.counters["resident_new_MB"] = StatusMB("VmRSS:");
+        kv::SetHeapGiveBackDriver({});
+    }
+}
+BENCHMARK(BM_GiveBackAfterNew)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kSecond)

@@ -4,6 +4,7 @@
 #include "ProjectTestSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <sys/resource.h>
 
 #include "../../tools/ScaleProject.h"
+#include "../WorkClocks.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/AllocationFault.h"
 #include "core/base/FreeMemory.h"
@@ -480,6 +482,45 @@ TEST_F(ShippedTemplates, ClosingAProjectBesideAWindowGivesItsMemoryBackBetweenTh
         EXPECT_EQ(std::count(block.begin(), block.end(), 0x5a), std::ptrdiff_t(block.size()))
             << block.size();
     EXPECT_LT(ResidentHeapBytes(), open + writtenBytes + results / 8);
+}
+
+// Beside a window the closed project's memory goes back in pieces to where one trim takes it: a
+// trim after the last piece finds nothing more to give back (not the room between the blocks
+// still in use, nor the pages of the allocator's marks). The pieces end however late the machine
+// lets each of them begin: with a clock that moves a whole second at each look, every piece still
+// gives a block back. Asked for again while it goes on, the give-back goes on to the same end.
+TEST_F(ShippedTemplates, ThePiecesOfAGiveBackLeaveWhatOneTrimLeaves) {
+    const struct {
+        const char *name;
+        std::chrono::nanoseconds look; // what the clock moves at each look
+        bool askedAgain;               // the give-back asked for again after the first piece
+    } cases[] = {{"still clock", {}, false},
+                 {"a late machine", std::chrono::seconds(1), false},
+                 {"a clock of a piece's eighth part", std::chrono::milliseconds(1), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kv::TreeCommands> commands;
+        std::uint64_t open = 0;
+        std::uint64_t results = 0;
+        ASSERT_NO_FATAL_FAILURE(OpenAndRunTwelveZones(scratch, commands, open, results));
+        worktime::ClockInstalled clock(c.look);
+        kv::SetHeapGiveBackDriver([] {});
+        commands.reset();
+        int pieces = 0;
+        for (bool more = true; more && pieces < 100000; ++pieces) {
+            more = kv::GiveBackFreeHeapPiece();
+            if (c.askedAgain && pieces == 0)
+                kv::GiveBackFreeHeapSoon();
+        }
+        EXPECT_FALSE(kv::FreeHeapGoingBack()) << pieces << " pieces";
+        kv::SetHeapGiveBackDriver({});
+        const std::uint64_t afterPieces = ResidentHeapBytes();
+        kv::GiveBackFreeHeap();
+        const std::uint64_t afterTrim = ResidentHeapBytes();
+        // A few pages for what the look at the pages itself allocates.
+        EXPECT_LE(afterPieces - std::min(afterPieces, afterTrim), std::uint64_t{16} * 4096)
+            << pieces << " pieces";
+    }
 }
 
 } // namespace

@@ -14,10 +14,11 @@ void GiveBackFreeHeapSoon();
 // ends at once.
 void SetHeapGiveBackDriver(std::function<void()> begin);
 
-// Gives pieces of the heap's free memory back for a few milliseconds; false once all of it went
-// back but blocks of less than four pages (or nothing was under way). Each piece is a free block
-// taken from the allocator, so that no one is handed it while its pages go back; the blocks are
-// freed together at the end.
+// Gives a piece of the heap's free memory back, for a few milliseconds; false once all of it went
+// back as one trim gives it back (or nothing was under way). A piece gives back free blocks taken
+// from the allocator, so that no one is handed them while their pages go back, at least one
+// however late it began; the blocks are freed together at the end, before the last piece trims
+// what is left.
 bool GiveBackFreeHeapPiece();
 
 // Whether a piecewise give-back is under way.

@@ -3,6 +3,7 @@
 #include "core/base/HeapGiveBack.h"
 #include "core/base/WorkClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -77,9 +78,39 @@ std::uintptr_t PageDown(std::uintptr_t a) {
 
 std::function<void()> giveBackDriver;
 bool givingBack = false;
-// The free blocks taken while their pages go back, and the index of the size of the next piece.
+// The blocks taken from the free room and given back piece by piece are powers of two between
+// these sizes, each as large as the piece's time left allows at the pace the system gave the last
+// block back: the large free blocks a closed run leaves go back in few calls to the system, about
+// as many as a trim makes, one for each free block. What is left below the smallest, the room
+// between the blocks still in use, goes back in one trim at the end, in a piece of its own. A
+// block is at most twice the last: ordinary pages go back some ten times slower than huge ones,
+// and a block sized at the pace of huge pages would hold the window long where it meets ordinary
+// ones.
+constexpr std::size_t SmallestPiece = std::size_t{1} << 20;
+constexpr std::size_t LargestPiece = std::size_t{64} << 20;
+// The first block of a give-back, the pace not known yet: a few milliseconds of ordinary pages
+// on a loaded machine.
+constexpr std::size_t FirstPiece = std::size_t{16} << 20;
+constexpr std::chrono::milliseconds PieceTime{8};
+// The free blocks taken while their pages go back.
 std::vector<void *> heldPieces;
-std::size_t pieceSize = 0;
+// No free block of twice this size is left (none known at the start); below SmallestPiece only
+// the trim is.
+std::size_t largestLeft = LargestPiece;
+// The last block given back and the bytes the system gave back per nanosecond in it; 0 while not
+// known.
+std::size_t lastPiece = FirstPiece / 2;
+double pace = 0;
+
+// The block a piece takes next, `left` of its time left: the largest the time allows at the
+// known pace, never above what may be left nor below the smallest.
+std::size_t NextPieceSize(std::chrono::nanoseconds left) {
+    std::size_t size = std::min(largestLeft, 2 * lastPiece);
+    while (size > SmallestPiece && pace > 0 &&
+           static_cast<double>(size) > pace * static_cast<double>(left.count()))
+        size /= 2;
+    return size;
+}
 
 // The held blocks go back to the allocator.
 void StopGiveBack() {
@@ -89,8 +120,8 @@ void StopGiveBack() {
     heldPieces = {};
 }
 
-// Everything free goes back at once, the held blocks' pages before, what stayed free besides them
-// now.
+// Everything free goes back at once: the held blocks' pages went back before, and the trim
+// finds them so; what stayed free besides them, and the pages of their marks, now.
 void EndGiveBack() {
     StopGiveBack();
     if (!HugePageRoom::Held())
@@ -141,10 +172,12 @@ void GiveBackFreeHeapSoon() {
         return;
     }
     // A give-back under way takes the newly freed room too, from the largest pieces again.
-    pieceSize = 0;
+    largestLeft = LargestPiece;
     if (givingBack)
         return;
     givingBack = true;
+    lastPiece = FirstPiece / 2;
+    pace = 0;
     heldPieces.reserve(1024);
     giveBackDriver();
 }
@@ -152,31 +185,26 @@ void GiveBackFreeHeapSoon() {
 bool GiveBackFreeHeapPiece() {
     if (!givingBack)
         return false;
-    if (HugePageRoom::Held()) {
+    // The room below the large blocks, in a piece of its own: one trim, as without a driver.
+    if (HugePageRoom::Held() || largestLeft < SmallestPiece) {
         EndGiveBack();
         return false;
     }
-    // Below the size from which the allocator maps a block by itself once a large run raised it
-    // (32 MB): a piece then comes from the heap's free room. Before, the heap's large blocks were
-    // mapped by themselves and went back when freed.
-    // The smallest take the room between the blocks still in use, which a trim would give back in
-    // one call to the system each, thousands after a large run: only blocks of less than four
-    // pages stay with the process.
-    static constexpr std::size_t Sizes[] = {std::size_t{16} << 20, std::size_t{1} << 20,
-                                            std::size_t{64} << 10, std::size_t{16} << 10};
-    // Pieces for a few milliseconds at a time: the system's work for 16 MB of ordinary pages
-    // is a millisecond or two, a loaded machine's several.
-    const auto until = WorkTimeNow() + std::chrono::milliseconds(8);
-    std::size_t &size = pieceSize;
-    while (size < std::size(Sizes) && WorkTimeNow() < until) {
+    auto now = WorkTimeNow();
+    const auto until = now + PieceTime;
+    // Every piece gives a block back, however late it began.
+    do {
+        const std::size_t size =
+            NextPieceSize(std::chrono::duration_cast<std::chrono::nanoseconds>(until - now));
         const std::uintptr_t end = HeapEnd();
-        void *block = std::malloc(Sizes[size]);
+        void *block = std::malloc(size);
         const auto at = reinterpret_cast<std::uintptr_t>(block);
         // A block from the heap's growth or mapped by itself holds no free room given back: none
         // of this size is left.
-        if (!block || HeapEnd() != end || at + Sizes[size] > end) {
+        if (!block || HeapEnd() != end || at + size > end) {
             std::free(block);
-            ++size;
+            largestLeft = size / 2;
+            now = WorkTimeNow();
             continue;
         }
         try {
@@ -187,14 +215,18 @@ bool GiveBackFreeHeapPiece() {
             EndGiveBack();
             return false;
         }
-        const std::uintptr_t first = PageUp(at), last = PageDown(at + Sizes[size]);
+        const std::uintptr_t first = PageUp(at), last = PageDown(at + size);
         if (last > first)
             madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
-    }
-    if (size < std::size(Sizes))
-        return true;
-    StopGiveBack();
-    return false;
+        const auto before = now;
+        now = WorkTimeNow();
+        const auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(now - before);
+        // A block given back within no time on the clock: the pace is as fast as can be.
+        pace = took.count() > 0 ? static_cast<double>(size) / static_cast<double>(took.count())
+                                : static_cast<double>(LargestPiece);
+        lastPiece = size;
+    } while (largestLeft >= SmallestPiece && now < until);
+    return true;
 }
 
 bool FreeHeapGoingBack() { return givingBack; }
