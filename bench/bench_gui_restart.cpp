@@ -446,12 +446,12 @@ double ThreadCpuMs() {
 }
 
 // The give-back of the memory File | New closes after the START of the project of many rooms,
-// with nothing else between its pieces; for `strace -e trace=madvise,brk,munmap` (the give-back
-// lies between the two writes of "give-back" to standard error) or callgrind
-// (--toggle-collect='*MeasuredGiveBack*'). `giveback_cpu_ms` the window thread's CPU time of the
-// give-back (user and system), `piece_cpu_ms` the longest piece's, `pieces` their count; argument
-// 0 gives the memory back in one trim, as without a window, 1 in pieces between the events
-// (KV_GIVEBACK_PIECES prints each piece's CPU time).
+// with nothing else between its pieces; for `strace -e trace=madvise,brk,munmap,write` (the
+// give-back lies between the two writes of "give-back" to standard error; under valgrind the heap
+// cannot grow as it does without, and the give-back does not take its path). `giveback_cpu_ms`
+// the window thread's CPU time of the give-back (user and system), `piece_cpu_ms` the longest
+// piece's, `pieces` their count; argument 0 gives the memory back in one trim, as without a
+// window, 1 in pieces between the events (KV_GIVEBACK_PIECES prints each piece's CPU time).
 __attribute__((noinline)) void MeasuredGiveBack(benchmark::State &state, bool pieces) {
     // KV_MALLOC_INFO: the allocator's free blocks before, by size.
     if (qEnvironmentVariableIsSet("KV_MALLOC_INFO"))
