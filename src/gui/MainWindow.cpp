@@ -620,7 +620,7 @@ bool TMainForm::SaveProjectAs(const QString &path) {
 // ---- START, STOP and the status panel ----
 
 void TMainForm::StartSimClick() {
-    if (!FElementeTree || kv::RunBusy() ||
+    if (!FElementeTree || kv::RunHeld() ||
         kv::RefuseProjectCommandDuringRun(Again([this] { StartSimClick(); })))
         return;
     FElementeTree->Btn_RunClick();

@@ -1,22 +1,28 @@
 // What the events meet while long work holds the program: a quit, the main window's close, New,
 // Open, Save and START delivered as events (from the event loop, never as clicks) at the first, a
-// middle and the last let-through of an open's reading and of its computing, of a zone window's
-// pieced opening, and while each of the reader's boxes is up. The program lives on, every event
-// meets a whole project (the one open before or the one opened), and what is shown afterwards
-// saves as that project opened plainly saves.
+// middle and the last let-through of an open's reading, of its computing and of its warnings, of a
+// zone window's pieced opening and of an update pass, and while each of the reader's boxes is up.
+// The program lives on, every event meets a whole project (the one open before or the one opened),
+// none is refused (work that is no run makes them wait), and what is shown afterwards saves as
+// that project opened plainly saves.
 #include "EveryWindowWalk.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/base/Text.h"
 #include "core/base/WorkClock.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/RunState.h"
+#include "core/shell/LoadWarnings.h"
+#include "core/shell/ShellTexts.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Reader.h"
 #include "core/tree/Saving.h"
@@ -39,8 +45,14 @@ struct EventsPort : kv::ScriptedUiPort {
     std::string fireInBox;
     std::function<void()> event;
     bool fired = false;
-    // The let-throughs, and for each whether the window shown was still the one before the work.
-    std::vector<bool> withWindowBefore;
+    // Where the work was at each let-through.
+    struct Point {
+        // The window shown was still the one before the work.
+        bool windowBefore;
+        // A pass was at work (no run: an update pass).
+        bool pass;
+    };
+    std::vector<Point> points;
     TFElementeTree *windowBefore = nullptr;
     std::vector<std::string> metHalfMade;
 
@@ -60,9 +72,9 @@ struct EventsPort : kv::ScriptedUiPort {
         return answer;
     }
     void LetThrough() {
-        Note("let-through " + std::to_string(withWindowBefore.size()));
-        withWindowBefore.push_back(form->TreeWindow() == windowBefore);
-        if (!fired && fireAt == static_cast<int>(withWindowBefore.size()) - 1)
+        Note("let-through " + std::to_string(points.size()));
+        points.push_back({form->TreeWindow() == windowBefore, kv::PassActive()});
+        if (!fired && fireAt == static_cast<int>(points.size()) - 1)
             Fire();
         else
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -189,23 +201,32 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
     }
 
     // After the work (with `port` delivering `e` in it) and the events that waited for its end:
-    // the program lives, the project shown is whole, and a save of it is what `opened` (or,
-    // after a New or an Open, their project) saves as read plainly.
+    // the program lives, nothing was refused, the project shown is whole, and a save of it is
+    // `kept` (the project as the work leaves it, made without events) or, after a New or an Open,
+    // what their project saves as made plainly.
     void Judge(const std::string &at, const Delivered &e, std::unique_ptr<EventsPort> port,
-               const QString &opened, const QString &other) {
+               const std::function<QByteArray()> &kept, const QString &other) {
         SCOPED_TRACE(at + ", " + e.name);
         EXPECT_TRUE(port->fired);
         for (int i = 0; i < 4; ++i)
             Flush();
         EXPECT_EQ(port->metHalfMade, std::vector<std::string>{});
-        // A command met by an update pass is refused with the run's box, as during a run: the
-        // project opened stays.
-        const bool refused =
-            std::any_of(port->Boxes.begin(), port->Boxes.end(),
-                        [](const kv::ScriptedUiPort::Box &b) { return b.Text == kv::TextNotDuringRun; });
-        port.reset();
+        // Work that is no run makes a command wait for its end: none is refused.
+        std::vector<std::string> refused;
+        for (const kv::ScriptedUiPort::Box &b : port->Boxes)
+            if (b.Text == kv::TextNotDuringRun || b.Text == kv::TextOptionDuringRun)
+                refused.push_back(b.Text);
+        EXPECT_EQ(refused, std::vector<std::string>{});
         const std::string name = e.name;
-        if ((name == "quit" || name == "close") && !refused) {
+        // A START waited for is done: a run, or the box that the node selected runs nothing.
+        if (name == "START") {
+            EXPECT_TRUE(!port->Progress.empty() ||
+                        std::any_of(port->Boxes.begin(), port->Boxes.end(), [](const auto &b) {
+                            return b.Text == kv::TextNoValidRunNode;
+                        }));
+        }
+        port.reset();
+        if (name == "quit" || name == "close") {
             EXPECT_FALSE(form->isVisible());
             EXPECT_EQ(Tree(), nullptr);
             return;
@@ -214,7 +235,7 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
         EXPECT_EQ(kv::CurrentProjectTree(), &Tree()->Tree());
         const QString shown = dir.filePath("shown.kvd");
         ASSERT_TRUE(form->SaveProjectAs(shown));
-        if (name == "New" && !refused) {
+        if (name == "New") {
             // The new project as a New without events makes it.
             ASSERT_TRUE(form->CreateNewProject());
             const QString plain = dir.filePath("plain_new.kvd");
@@ -222,8 +243,36 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
             EXPECT_EQ(FirstDifference(ReadBytes(shown), ReadBytes(plain)), "");
             return;
         }
-        EXPECT_EQ(FirstDifference(ReadBytes(shown), PlainSave(name == "Open" && !refused ? other : opened)),
+        EXPECT_EQ(FirstDifference(ReadBytes(shown), name == "Open" ? PlainSave(other) : kept()),
                   "");
+    }
+
+    // The first, a middle and the last of the let-throughs `at` of the work's part `part`.
+    static std::vector<std::pair<std::string, std::size_t>>
+    FirstMiddleLast(const std::string &part, const std::vector<std::size_t> &at) {
+        EXPECT_GE(at.size(), 3u) << part;
+        if (at.empty())
+            return {};
+        return {{part + ", first", at.front()},
+                {part + ", middle", at[at.size() / 2]},
+                {part + ", last", at.back()}};
+    }
+
+    // The let-throughs of `work`, without events delivered.
+    std::vector<EventsPort::Point> LetThroughsOf(const std::function<void()> &work) {
+        const std::unique_ptr<EventsPort> count = Port({"none", {}}, -1);
+        work();
+        EXPECT_EQ(count->metHalfMade, std::vector<std::string>{});
+        return count->points;
+    }
+
+    // The first node of the open project whose element is a `T`.
+    template <class T> kv::TreeNode *First() {
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (dynamic_cast<T *>(NodeElement(n)))
+                return n;
+        ADD_FAILURE() << "no such node";
+        return nullptr;
     }
 };
 
@@ -231,33 +280,38 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnOpenMeetAWholeProjectAndW
     const QString before = Project("before.kvd", 1);
     const QString opened = Project("opened.kvd", 1);
     const QString other = Project("other.kvd", 8);
-    // Where the let-throughs of an open fall: its reading, then its computing.
+    // Where the let-throughs of an open fall: its reading (the window before still shown), its
+    // computing (the update passes of its variants among it), then its warnings, its look at the
+    // values of the lines read (as many as that look makes over the project shown).
     Restart(before);
-    std::size_t reading = 0, all = 0;
-    {
-        const std::unique_ptr<EventsPort> count = Port({"none", {}}, -1);
-        ASSERT_TRUE(form->OpenProjectFile(opened));
-        all = count->withWindowBefore.size();
-        reading = static_cast<std::size_t>(
-            std::count(count->withWindowBefore.begin(), count->withWindowBefore.end(), true));
-        EXPECT_EQ(count->metHalfMade, std::vector<std::string>{});
+    const std::vector<EventsPort::Point> all =
+        LetThroughsOf([&] { ASSERT_TRUE(form->OpenProjectFile(opened)); });
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(opened.toStdString(), lines));
+    const std::size_t looked = LetThroughsOf([&] {
+                                   const kv::EventsBetweenPieces pieces;
+                                   kv::NonNumericValueWarnings(Tree()->Tree(), lines);
+                               }).size();
+    ASSERT_LE(looked, all.size());
+    std::vector<std::size_t> reading, computing, passes, warnings;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        (all[i].windowBefore ? reading : i + looked >= all.size() ? warnings : computing)
+            .push_back(i);
+        if (all[i].pass)
+            passes.push_back(i);
     }
-    ASSERT_GE(reading, 3u);
-    ASSERT_GE(all - reading, 3u);
-    const std::pair<const char *, std::size_t> points[] = {
-        {"reading, first", 0},
-        {"reading, middle", reading / 2},
-        {"reading, last", reading - 1},
-        {"computing, first", reading},
-        {"computing, middle", (reading + all) / 2},
-        {"computing, last", all - 1},
-    };
+    std::vector<std::pair<std::string, std::size_t>> points;
+    for (const auto &[part, at] :
+         {std::pair{"reading", reading}, std::pair{"computing", computing},
+          std::pair{"computing, update pass", passes}, std::pair{"warnings", warnings}})
+        for (auto &point : FirstMiddleLast(part, at))
+            points.push_back(std::move(point));
     for (const Delivered &e : Events(other))
         for (const auto &[at, index] : points) {
             Restart(before);
             std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
             form->OpenProjectFile(opened);
-            Judge(at, e, std::move(port), opened, other);
+            Judge(at, e, std::move(port), [&] { return PlainSave(opened); }, other);
         }
 }
 
@@ -280,6 +334,8 @@ TEST_F(EventsDuringLongWork, EventsWhileTheReadersBoxesAreUpMeetTheOpenProject) 
         {"missing external file",
          [](QByteArray &t) { t.replace("EXT_FILE  = \r\n", "EXT_FILE  = /nowhere/x.ext\r\n"); },
          "not found!", true},
+        {"missing line", [](QByteArray &t) { t.replace("    HRE       = 5.5\r\n", ""); },
+         "Create new line ?", true},
         {"failed open", [](QByteArray &t) { t.chop(2000); }, "the file ends after line", false},
     };
     for (const Box &box : boxes) {
@@ -289,8 +345,9 @@ TEST_F(EventsDuringLongWork, EventsWhileTheReadersBoxesAreUpMeetTheOpenProject) 
             Restart(before);
             std::unique_ptr<EventsPort> port = Port(e, -1, box.text);
             EXPECT_EQ(form->OpenProjectFile(opened), box.opens) << box.name;
-            Judge(std::string("box ") + box.name, e, std::move(port), box.opens ? opened : before,
-                  other);
+            const QString kept = box.opens ? opened : before;
+            Judge(std::string("box ") + box.name, e, std::move(port),
+                  [&] { return PlainSave(kept); }, other);
         }
     }
 }
@@ -298,28 +355,44 @@ TEST_F(EventsDuringLongWork, EventsWhileTheReadersBoxesAreUpMeetTheOpenProject) 
 TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAZoneWindowsOpeningWaitForIt) {
     const QString opened = Project("opened.kvd", 1);
     const QString other = Project("other.kvd", 8);
-    const auto firstZone = [this] {
-        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
-            if (dynamic_cast<TData_Zone *>(NodeElement(n)))
-                return n;
-        return static_cast<kv::TreeNode *>(nullptr);
-    };
     Restart(opened);
-    std::size_t all = 0;
-    {
-        const std::unique_ptr<EventsPort> count = Port({"none", {}}, -1);
-        Tree()->Commands().OpenNodeDialog(firstZone());
-        all = count->withWindowBefore.size();
-    }
-    ASSERT_GE(all, 3u);
-    const std::pair<const char *, std::size_t> points[] = {
-        {"zone window, first", 0}, {"zone window, middle", all / 2}, {"zone window, last", all - 1}};
+    std::vector<std::size_t> all(
+        LetThroughsOf([&] { Tree()->Commands().OpenNodeDialog(First<TData_Zone>()); }).size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
     for (const Delivered &e : Events(other))
-        for (const auto &[at, index] : points) {
+        for (const auto &[at, index] : FirstMiddleLast("zone window", all)) {
             Restart(opened);
             std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
-            Tree()->Commands().OpenNodeDialog(firstZone());
-            Judge(at, e, std::move(port), opened, other);
+            Tree()->Commands().OpenNodeDialog(First<TData_Zone>());
+            Judge(at, e, std::move(port), [&] { return PlainSave(opened); }, other);
+        }
+}
+
+TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnUpdatePassWaitForIt) {
+    const QString other = Project("other.kvd", 8);
+    // A wall locked in the tree: every variant is computed again, each by its update pass.
+    const auto lockZone = [this] {
+        Tree()->SelectNode(First<TBTopak>());
+        Tree()->findChild<QAction *>("mnu_Lock")->trigger();
+    };
+    const QString opened = Project("opened.kvd", 1);
+    Restart(opened);
+    std::vector<std::size_t> inPass;
+    const std::vector<EventsPort::Point> all = LetThroughsOf(lockZone);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].pass)
+            inPass.push_back(i);
+    Flush();
+    const QString locked = dir.filePath("locked.kvd");
+    ASSERT_TRUE(form->SaveProjectAs(locked));
+    const QByteArray lockedSave = ReadBytes(locked);
+    for (const Delivered &e : Events(other))
+        for (const auto &[at, index] : FirstMiddleLast("update pass", inPass)) {
+            // Written again each time: a Save before wrote the locked zone into it.
+            Restart(Project("opened.kvd", 1));
+            std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
+            lockZone();
+            Judge(at, e, std::move(port), [&] { return lockedSave; }, other);
         }
 }
 

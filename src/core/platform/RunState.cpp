@@ -20,6 +20,8 @@ struct Work {
     // too).
     int holders = 0;
     int owners = 0;
+    // The holders that are runs (a START), not update passes.
+    int runs = 0;
     // Events go through while work holds the program (between its pieces, or in a box it asks).
     bool eventsWithin = false;
     bool passActive = false;
@@ -78,17 +80,23 @@ void OwnershipEnds() {
 }
 } // namespace
 
-RunOwnership::RunOwnership() {
+RunOwnership::RunOwnership(PassKind kind) : kind_(kind) {
     ++work.owners;
     if (work.holders++ == 0)
         work.state = RunState::Running;
+    if (kind_ == PassKind::Run)
+        ++work.runs;
 }
 
 RunOwnership::~RunOwnership() {
+    if (kind_ == PassKind::Run)
+        --work.runs;
     if (--work.holders == 0)
         work.state = RunState::Idle;
     OwnershipEnds();
 }
+
+bool RunHeld() { return work.runs != 0; }
 
 ProjectWork::ProjectWork() { ++work.owners; }
 

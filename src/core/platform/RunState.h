@@ -28,21 +28,33 @@ void RequestRunStop();
 // STOP was pressed during this pass.
 bool RunStopRequested();
 
+// What holds the program busy: a run (a START, from its first box to its last window refreshed)
+// or an update pass, which the program starts itself after a change and which is short.
+enum class PassKind { Run, Update };
+
 // Holds the program busy while it lives: a pass (and the work around it that a START does)
 // holds one from its first step to its last. Nested holders keep the outermost's state; the
 // program is idle again, and a STOP forgotten, when the outermost ends.
 class RunOwnership {
 public:
-    RunOwnership();
+    explicit RunOwnership(PassKind kind = PassKind::Run);
     ~RunOwnership();
     RunOwnership(const RunOwnership &) = delete;
     RunOwnership &operator=(const RunOwnership &) = delete;
+
+private:
+    PassKind kind_;
 };
+
+// A run holds the program, not only update passes: a command that would replace, free or save
+// the project is refused with the run's box then, while an update pass only makes it wait.
+bool RunHeld();
 
 // Holds the program's work while it lives without being a run: a project read and its elements
 // computed, a window built in pieces. The events its pieces let through find the program busy:
-// what would replace, free or save the project waits for the work's end (see ProjectCommandWaits
-// in ProjectCommands.h), what would change it is refused (RefusedDuringRun). The work's own
+// what would replace, free or save the project waits for the work's end (see
+// RefuseProjectCommandDuringRun in ProjectCommands.h), what would change it is refused
+// (RefusedDuringRun). The work's own
 // steps are not events and go on; the user's clicks and keys wait as outside any work.
 class ProjectWork {
 public:
@@ -89,7 +101,7 @@ public:
     PassAtWork &operator=(const PassAtWork &) = delete;
 
 private:
-    RunOwnership owned_;
+    RunOwnership owned_{PassKind::Update};
     bool previous_;
 };
 

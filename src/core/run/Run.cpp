@@ -215,7 +215,7 @@ namespace {
 // A run's parts go to `pacer`, which it ends with the last of them.
 void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &report,
                        RunPacer &pacer) {
-    const RunOwnership busy;
+    const RunOwnership busy(runFlag ? PassKind::Run : PassKind::Update);
     RunRecord &rec = target.Record();
     const KindSteps &kinds = DefaultKindSteps();
 
@@ -613,7 +613,7 @@ void EndInMemoryRefusal(RunTarget &target, RunReport &report, const MessageList:
 RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep) {
     // Busy from the first refusal box to the last window refreshed: a STOP pressed meanwhile
     // does not make the project free to change under what is still to come.
-    const RunOwnership busy;
+    const RunOwnership busy(runFlag ? PassKind::Run : PassKind::Update);
     RunReport report;
     if (PassActive()) {
         // A recalculation asked for while a pass runs is the caller's to defer.

@@ -79,7 +79,7 @@ bool QuerySaveProject(bool modified, const std::function<bool()> &save) {
 }
 
 bool RefuseProjectCommandDuringRun(std::function<void()> again) {
-    if (RunBusy() || !again || !WorkBusy())
+    if (RunHeld() || !again || !WorkBusy())
         return RefusedDuringRun(TextNotDuringRun);
     WhenRunOwnershipEnds(std::move(again));
     return true;

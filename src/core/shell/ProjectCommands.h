@@ -38,10 +38,10 @@ bool CommitOpenForms(const std::vector<IEditorWindow *> &editors,
 bool QuerySaveProject(bool modified, const std::function<bool()> &save);
 
 // The gate of the commands that replace, free or save the project (New, Open, Save, Save As, the
-// main window's close, the application's quit). True when the command must not act now: a pass
-// is running (the refusal is shown), or other work holds the program (a project being read and
-// computed, a window built in pieces) and `again` was left to repeat the command once the work
-// has returned (it runs inside that end: it posts the command to the event loop).
+// main window's close, the application's quit). True when the command must not act now: a run
+// is going on (the refusal is shown), or other work holds the program (a project being read and
+// computed, a window built in pieces, an update pass) and `again` was left to repeat the command
+// once the work has returned (it runs inside that end: it posts the command to the event loop).
 bool RefuseProjectCommandDuringRun(std::function<void()> again = {});
 
 // The caption of the tree window for a project file: the name with its extension.
