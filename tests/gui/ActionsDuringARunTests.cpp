@@ -83,13 +83,6 @@ struct ActionsDuringARun : windowwalk::EveryWindow {
         WriteFile(file, text);
         return file;
     }
-    template <class Kind> kv::TreeNode *First() {
-        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
-            if (dynamic_cast<Kind *>(NodeElement(n)))
-                return n;
-        ADD_FAILURE() << "no such element";
-        return nullptr;
-    }
     template <class Kind> void MarkAll() {
         for (kv::TreeNode *n : Tree()->Tree().AllNodes())
             if (auto *e = dynamic_cast<Kind *>(NodeElement(n)))

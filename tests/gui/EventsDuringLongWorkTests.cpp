@@ -265,15 +265,6 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
         EXPECT_EQ(count->metHalfMade, std::vector<std::string>{});
         return count->points;
     }
-
-    // The first node of the open project whose element is a `T`.
-    template <class T> kv::TreeNode *First() {
-        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
-            if (dynamic_cast<T *>(NodeElement(n)))
-                return n;
-        ADD_FAILURE() << "no such node";
-        return nullptr;
-    }
 };
 
 TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnOpenMeetAWholeProjectAndWaitForItsEnd) {

@@ -195,6 +195,14 @@ struct EveryWindow : maintest::MainFixture {
     static QString Template(int n) {
         return QDir(KV_SOURCE_DIR).filePath(QString("Templates/template%1.kvd").arg(n));
     }
+    // The first node of the open project whose element is a `Kind`.
+    template <class Kind> kv::TreeNode *First() {
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (dynamic_cast<Kind *>(NodeElement(n)))
+                return n;
+        ADD_FAILURE() << "no such element";
+        return nullptr;
+    }
 
     // Opens a copy of the project, calls `beforeRun` when given, and runs its first variant: the
     // project opened next may ask to save this one first, and a box's default answer is Yes.
