@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/RunState.h"
 #include "core/platform/ScriptedUiPort.h"
+#include "core/platform/TreeNode.h"
 #include "core/run/Run.h"
 #include "core/run/RunVariant.h"
 #include "core/variant/VariantElement.h"
@@ -292,6 +295,39 @@ TEST_F(RunEntry, NoPassStartsInsideAPass) {
     } nested;
     EXPECT_EQ(RunVariantSimulation(nested, false).Outcome, RunOutcome::Completed);
     EXPECT_EQ(nested.inner, RunOutcome::PassActive);
+}
+
+// An update pass asked for during a pass waits for its end; when a failed allocation ends that
+// pass, the pass asked for goes with it rather than run after some later pass, perhaps of another
+// project whose node lies where the one asked for lay.
+TEST_F(RunEntry, APassAskedForDuringAPassThatRanOutOfMemoryGoesWithIt) {
+    ProjectTree tree;
+    SetCurrentProjectTree(&tree);
+    TreeNode *asked = tree.Add("Building / Variant");
+    int resolved = 0;
+    SetRunTargetResolver([&resolved](TreeNode *) -> std::unique_ptr<RunTarget> {
+        ++resolved;
+        return std::make_unique<StubTarget>();
+    });
+    struct Failing : StubTarget {
+        void CheckPlausibility(int z) override {
+            StubTarget::CheckPlausibility(z);
+            RunVariantSimulation(asked, false);
+            throw std::bad_alloc();
+        }
+        TreeNode *asked = nullptr;
+    };
+    for (const bool run : {true, false}) {
+        Failing failing;
+        failing.asked = asked;
+        RunVariantSimulation(failing, run);
+        const int afterFailing = resolved;
+        StubTarget next;
+        EXPECT_EQ(RunVariantSimulation(next, false).Outcome, RunOutcome::Completed);
+        EXPECT_EQ(resolved, afterFailing) << (run ? "run" : "update pass");
+    }
+    UninstallRunEntry();
+    SetCurrentProjectTree(nullptr);
 }
 
 TEST_F(RunEntry, NodeOutsideAVariantIsAnAssertion) {

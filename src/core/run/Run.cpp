@@ -638,7 +638,12 @@ RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep) {
     // pass of an OK or a click end in the refusal. Only a caller that answers a failed allocation
     // itself (a project read in is then not opened) gets it.
     if (!runFlag && CallerAnswersOutOfMemory()) {
-        PassWork(target, false, report);
+        try {
+            PassWork(target, false, report);
+        } catch (...) {
+            DeferredPasses().clear();
+            throw;
+        }
         return report;
     }
     const MessageList *list = TreeMessageList();
@@ -648,6 +653,10 @@ RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep) {
         PassWork(target, runFlag, report);
     } catch (const std::bad_alloc &) {
         EndInMemoryRefusal(target, report, mark);
+        // The passes asked for meanwhile (the refusal's own update pass among them) go with the
+        // pass that failed. Kept, they would run after some later pass, perhaps of another
+        // project, whose nodes may lie where theirs lay.
+        DeferredPasses().clear();
     }
     return report;
 }
