@@ -116,23 +116,29 @@ BENCHMARK(BM_OpenZones)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
-// File | Open of template 1, 3 or 8 made 200 rooms in a freshly started program, as a user feels
-// it: `silence_ms` the longest stretch in which a 20 ms timer beside it did not tick,
+// File | Open of template 1, 3 or 8 made 200 or 500 rooms in a freshly started program, as a user
+// feels it: `silence_ms` the longest stretch in which a 20 ms timer beside it did not tick,
 // `silence_cpu_ms` the window thread's longest CPU time between two ticks, `piece_cpu_ms` the
 // longest CPU time between two passes of the events the open itself lets through, `wall_ms` the
-// whole open.
+// whole open. Under callgrind --instr-atstart=no with KV_PIECE_DUMPS set each piece is a dump
+// named "open": the largest is the instructions of the longest piece.
 void BM_OpenSilence(benchmark::State &state) {
-    const QString file = ScaledProject("--zones", 200, static_cast<int>(state.range(0)));
+    const QString file = ScaledProject("--zones", static_cast<int>(state.range(1)),
+                                       static_cast<int>(state.range(0)));
+    static const bool dumps = qEnvironmentVariableIsSet("KV_PIECE_DUMPS");
     Program p;
     Silence silence;
     QElapsedTimer wall;
     for (auto _ : state) {
+        p.ui.pieces.label = "open";
+        p.ui.pieces.Dumping(dumps);
         silence.Start();
         p.ui.pieces.Start();
         wall.start();
         if (!MeasuredOpen(p, file))
             state.SkipWithError("the project did not open");
         p.ui.pieces.End();
+        p.ui.pieces.Dumping(false);
         silence.Stop();
     }
     state.counters["wall_ms"] = static_cast<double>(wall.elapsed());
@@ -140,7 +146,11 @@ void BM_OpenSilence(benchmark::State &state) {
     state.counters["silence_cpu_ms"] = silence.LongestCpuMs();
     state.counters["piece_cpu_ms"] = p.ui.pieces.longestMs;
 }
-BENCHMARK(BM_OpenSilence)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenSilence)
+    ->ArgsProduct({{1, 3, 8}, {200, 500}})
+    ->ArgNames({"template", "zones"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_OpenVariants(benchmark::State &state) { Open(state, "--variants"); }
 BENCHMARK(BM_OpenVariants)->Arg(1200)->Unit(benchmark::kSecond)->Iterations(1);

@@ -528,6 +528,7 @@ bool TMainForm::OpenProjectFile(const QString &path) {
         tree->SelectNode(tree->Tree().GetFirstNode());
         kv::PieceOfWorkDone();
         ShowLoadWarnings(lines);
+        kv::ReleaseLines(lines, kv::PieceOfWorkDone);
         return true;
     } catch (const std::bad_alloc &) {
         if (tree && !replaced)

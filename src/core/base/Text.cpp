@@ -1,10 +1,12 @@
 #include "core/base/Text.h"
 #include "core/base/FileBytes.h"
 #include "core/base/FileIdentity.h"
+#include "core/base/WorkClock.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -279,6 +281,9 @@ bool ReadFileBytes(const std::filesystem::path &file, std::string &bytes, std::u
 
 namespace {
 
+// A block the C library takes from its large blocks, not from its caches of small ones.
+constexpr std::size_t LargeBlockBytes = 4096;
+
 // No byte of the text is above 0x7F: nothing to convert, eight bytes at a time.
 bool IsAscii(std::string_view bytes) {
     std::size_t i = 0;
@@ -344,13 +349,40 @@ bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &
     std::string text;
     if (!ReadDecodedText(file, text, maxBytes, why, encoding, identity))
         return false;
-    std::vector<std::string_view> views;
-    SplitLineViews(text, views);
-    lines.clear();
-    lines.reserve(views.size());
-    for (std::string_view v : views)
-        lines.emplace_back(v);
+    SplitTextLines(text, lines);
     return true;
+}
+
+void ReleaseLines(std::vector<std::string> &lines, const std::function<void()> &pieceDone) {
+    while (!lines.empty()) {
+        lines.pop_back();
+        if (!lines.empty() && lines.size() % WorkLinesPerPiece == 0) {
+            // The C library keeps small freed blocks aside and merges all of them at once when a
+            // large block is next asked for: asked for here, the merge takes this piece's blocks,
+            // not those of the whole file in the piece that happens to come last.
+            void *volatile block = std::malloc(LargeBlockBytes);
+            std::free(block);
+            pieceDone();
+        }
+    }
+    std::vector<std::string>().swap(lines);
+}
+
+void SplitTextLines(std::string_view text, std::vector<std::string> &lines,
+                    const std::function<void()> &pieceDone) {
+    lines.clear();
+    // Every line but perhaps the last ends in LF or CR: enough room for all but a file of CRs.
+    std::size_t breaks = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+         ++p)
+        ++breaks;
+    lines.reserve(breaks + 1);
+    while (!text.empty()) {
+        lines.emplace_back(TakeLine(text));
+        if (pieceDone && lines.size() % WorkLinesPerPiece == 0)
+            pieceDone();
+    }
 }
 
 bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::string> &lines,
@@ -377,13 +409,6 @@ std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes) {
         return " can not be read";
     }
     return {};
-}
-
-bool HoldsNulCharacters(const std::vector<std::string> &lines) {
-    for (const std::string &line : lines)
-        if (line.find('\0') != std::string::npos)
-            return true;
-    return false;
 }
 
 bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,14 @@ bool ReadDataFileText(const std::filesystem::path &file, std::string &text,
 bool ReadDecodedText(const std::filesystem::path &file, std::string &text,
                      std::uintmax_t maxBytes = TextFileMaxBytes, TextFileRefusal *why = nullptr,
                      TextEncoding *encoding = nullptr, FileIdentity *identity = nullptr);
+// The lines of a decoded text as ReadTextLines makes them (replaces the list). `pieceDone` is
+// called between pieces of WorkLinesPerPiece lines, where long work lets the windows repaint.
+void SplitTextLines(std::string_view text, std::vector<std::string> &lines,
+                    const std::function<void()> &pieceDone = {});
+// Lets go of the lines from the last to the first, calling `pieceDone` between pieces of
+// WorkLinesPerPiece lines: the many small blocks of a large file's lines go back to the heap in
+// pieces, not in one.
+void ReleaseLines(std::vector<std::string> &lines, const std::function<void()> &pieceDone);
 // The lines of a decoded text as ReadTextLines splits them, as views into `text` (replaces the
 // list).
 void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines);
@@ -78,9 +87,8 @@ inline std::string_view TakeLine(std::string_view &rest);
 // The words that say why a file was not read, e.g. " is no regular file ...". Empty for None.
 std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes = DataFileMaxBytes);
 
-// Whether any line holds a NUL character, which no text in Windows-1252 or UTF-8 does (a file
-// saved as UTF-16 has one in every other byte).
-bool HoldsNulCharacters(const std::vector<std::string> &lines);
+// A file saved as UTF-16 holds a NUL character in every other byte, which no text in
+// Windows-1252 or UTF-8 does: the reason such a file is not read.
 inline constexpr std::string_view MsgNotExpectedEncoding =
     "The file is no text file in the expected encoding (Windows-1252 or UTF-8): it holds NUL "
     "characters, as a file saved as UTF-16 (Unicode) does. Save it as Windows-1252 or UTF-8 text.";

@@ -5,6 +5,7 @@
 // installs another decides what time the pace sees, so that what it does follows from that time
 // alone and not from how busy the machine is.
 #include <chrono>
+#include <cstddef>
 
 namespace kv {
 
@@ -18,6 +19,9 @@ public:
 
 // What a piece of work between two passes of the events may take.
 inline constexpr std::chrono::milliseconds WorkPieceTime{40};
+// The lines of a file split, looked through or let go between two looks at the clock: a piece of
+// a millisecond or two on a project file, so that no file, however large, holds the windows.
+inline constexpr std::size_t WorkLinesPerPiece = 8192;
 // The points within a long unit of a run between two looks at the clock: a point costs a count,
 // not a clock.
 inline constexpr unsigned WorkPointsPerLook = 4;

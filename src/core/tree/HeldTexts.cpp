@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/base/WorkClock.h"
+
 namespace {
 
 // Where the text stands in its key line: the whole value, or the first or last field of a
@@ -110,24 +112,28 @@ const Block *FindBlock(std::string_view keyword) {
 }
 
 struct Open {
-    std::string Keyword;
+    // Into the block's BEGIN line, which no cut changes.
+    std::string_view Keyword;
     const Block *Rules;
     std::string Name;
 };
 
 } // namespace
 
-std::vector<std::string> HoldTextsToTheirFields(std::vector<std::string> &lines) {
+std::vector<std::string> HoldTextsToTheirFields(std::vector<std::string> &lines,
+                                                const std::function<void()> &pieceDone) {
     std::vector<std::string> notes;
     std::vector<Open> open;
     for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (pieceDone && n % kv::WorkLinesPerPiece == kv::WorkLinesPerPiece - 1)
+            pieceDone();
         std::string &line = lines[n];
         const std::string_view t = Trimmed(line);
         if (t.empty())
             continue;
         if (t.front() == 'B' && t.substr(0, 6) == "BEGIN ") {
             const std::string_view keyword = Trimmed(t.substr(6));
-            open.push_back({std::string(keyword), FindBlock(keyword), {}});
+            open.push_back({keyword, FindBlock(keyword), {}});
             continue;
         }
         if (t.front() == 'E' && t.substr(0, 4) == "END ") {
@@ -141,7 +147,7 @@ std::vector<std::string> HoldTextsToTheirFields(std::vector<std::string> &lines)
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos)
             continue;
-        const std::string key(Trimmed(std::string_view(line).substr(0, eq)));
+        const std::string_view key = Trimmed(std::string_view(line).substr(0, eq));
         const Field *field = nullptr;
         for (const Field &f : open.back().Rules->Fields)
             if (f.Key == key)
@@ -167,11 +173,12 @@ std::vector<std::string> HoldTextsToTheirFields(std::vector<std::string> &lines)
             open.back().Name = std::string(text.substr(0, cut));
         if (cut == text.size())
             continue;
+        notes.push_back(" WARNING !\t" + std::string(open.back().Keyword) + ":\t<" +
+                        open.back().Name + "> : " + std::string(key) + " cut to " +
+                        std::to_string(field->Length) + " characters (line " +
+                        std::to_string(n + 1) + ")");
         const std::size_t at = static_cast<std::size_t>(text.data() - line.data());
         line.erase(at + cut, text.size() - cut);
-        notes.push_back(" WARNING !\t" + open.back().Keyword + ":\t<" + open.back().Name +
-                        "> : " + key + " cut to " + std::to_string(field->Length) +
-                        " characters (line " + std::to_string(n + 1) + ")");
     }
     return notes;
 }

@@ -235,7 +235,7 @@ void LoadProjectTree(kv::ProjectTree &tree) {
     ReaderNodeStack.clear();
     // A text far longer than its field is cut before anything shows it; the project asks to be
     // saved, so the file keeps the whole text until the user's word.
-    const std::vector<std::string> cut = HoldTextsToTheirFields(ReaderLines);
+    const std::vector<std::string> cut = HoldTextsToTheirFields(ReaderLines, ReadingPieceDone);
     for (const std::string &note : cut)
         AddMessage(kv::MessageKindWarning, note);
     if (!cut.empty())
@@ -363,17 +363,20 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
     std::string reason;
     try {
         kv::TextFileRefusal why = kv::TextFileRefusal::None;
-        if (!kv::ReadTextLines(fileName, lines, kv::TextFileMaxBytes, &why, &encoding, &read))
+        std::string text;
+        if (!kv::ReadDecodedText(fileName, text, kv::TextFileMaxBytes, &why, &encoding, &read))
             reason = kv::ReadRefusalReason(fileName, why, kv::TextFileMaxBytes);
+        // Text in UTF-16 reads as NUL characters between its letters: no line of it is a line of
+        // the program's, and naming the first would not say why.
+        else if (text.find('\0') != std::string::npos)
+            reason = std::string(kv::MsgNotExpectedEncoding);
         ReadingPieceDone();
+        if (reason.empty())
+            kv::SplitTextLines(text, lines, ReadingPieceDone);
     } catch (const std::bad_alloc &) {
         std::vector<std::string>().swap(lines);
         reason = kv::FileErrorReason(ENOMEM);
     }
-    // Text in UTF-16 reads as NUL characters between its letters: no line of it is a line of the
-    // program's, and naming the first would not say why.
-    if (reason.empty() && kv::HoldsNulCharacters(lines))
-        reason = std::string(kv::MsgNotExpectedEncoding);
     if (!reason.empty()) {
         kv::CurrentUi().MessageBox(title, failed + reason, kv::MsgIcon::Error, kv::MsgButtons::Ok);
         tree.EndUpdate();

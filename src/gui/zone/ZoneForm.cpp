@@ -35,6 +35,7 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
@@ -308,10 +309,16 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         else
             form->addRow(caption, control);
     }
+    // The window is built unseen, its pages one piece each: opened as a large building's window
+    // (OpenNodeDialog) the others repaint between them.
     BuildGeneralPage(general, generalForm);
+    kv::PieceOfWorkDone();
     BuildHeatCoolPage(heatCool, heatForm, coolForm);
+    kv::PieceOfWorkDone();
     BuildComfortPage(comfort, comfortForm);
+    kv::PieceOfWorkDone();
     BuildResultsPage(results);
+    kv::PieceOfWorkDone();
     // A view that needs more height than a low window gives scrolls rather than squeezes.
     kvgui::ScrollWhatItHolds(results, "scroll_Results", kvgui::Scrolls::Height);
     BuildGeneralSummary(general);

@@ -38,6 +38,7 @@
 #include <tuple>
 
 #include "core/base/Numbers.h"
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
@@ -288,6 +289,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results) {
     ConnectHourlyChart();
     ConnectHourlyTable();
     BuildCursorPmv(graphPanel);
+    kv::PieceOfWorkDone();
 
     QWidget *tabQh = BuildMonthlySummary(results);
     rl->addWidget(tabQh, 1);
@@ -297,6 +299,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results) {
     combo->setObjectName("comboCP");
     BuildCarpetPage(carpet);
     rl->addWidget(carpet, 1);
+    kv::PieceOfWorkDone();
 
     QWidget *din = BuildEvaluationViews(results);
     rl->addWidget(din, 1);
