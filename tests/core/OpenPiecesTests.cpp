@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "../../tools/ScaleProject.h"
 #include "../WorkClocks.h"
+#include "core/base/Text.h"
 #include "core/platform/RunState.h"
 #include "core/project/ProjectElement.h"
 #include "core/tree/Loading.h"
@@ -61,6 +63,37 @@ TEST_F(OpenPieces, ComputingTheElementsOfManyRoomsLetsTheWindowsRepaintBetweenPi
     EXPECT_EQ(passesWith(piece / 400), points / 400);
     EXPECT_EQ(passesWith(piece * 3), points);
     tree.reset();
+}
+
+// Counts the times the events went through before the tree read had its first node: while the
+// file's lines were made and looked through.
+struct LinesPassCount : kv::ScriptedUiPort {
+    const kv::ProjectTree *tree = nullptr;
+    int passes = 0;
+    void processEvents() override { passes += tree->GetFirstNode() == nullptr; }
+};
+
+// The lines of a large file are made and looked through a piece at a time, each piece letting the
+// windows repaint when it took a piece's time, before the first block is read.
+TEST_F(OpenPieces, TheLinesOfALargeFileAreMadeAndLookedThroughInPieces) {
+    const fs::path project = scratch / "rooms.kvd";
+    ASSERT_EQ(kv::scale::Make("--zones", 200,
+                              fs::path(KV_SOURCE_DIR) / "Templates" / "template3.kvd", project),
+              0);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(project, lines));
+    const std::size_t pieces = lines.size() / kv::WorkLinesPerPiece;
+    ASSERT_GE(pieces, 10u);
+    const ClockInstalled clock(kv::WorkPieceTime);
+    LinesPassCount port;
+    kv::ProjectTree tree;
+    port.tree = &tree;
+    {
+        const kv::EventsBetweenPieces between;
+        ASSERT_TRUE(OpenProjectFile(tree, project));
+    }
+    // Each piece made, then each looked through.
+    EXPECT_GE(static_cast<std::size_t>(port.passes), 2 * pieces);
 }
 
 // Notes each time the events went through inside a pass, and whether the user's input went too.

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <algorithm>
 #include <vector>
 
 #include "../../tools/ScaleProject.h"
@@ -162,6 +163,10 @@ TEST_F(ZoneWindowOpening, TheLargestWindowIsBuiltFilledAndShownInPiecesAndNeverS
     }
     // An opening of a few pieces' time let the windows repaint before this one showed.
     EXPECT_GE(unseen, 1u);
+    // The window's pages were built a piece each, the other windows repainting between them.
+    const auto unbuilt = std::count_if(ui.met.begin(), ui.met.end(),
+                                       [](const WindowWatch::Met &m) { return !m.built; });
+    EXPECT_GE(unbuilt, 4);
 }
 
 } // namespace
