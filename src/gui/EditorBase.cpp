@@ -2,6 +2,7 @@
 #include "gui/FormLook.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +78,18 @@ bool TEditorBase::event(QEvent *event) {
     return done;
 }
 
+void TEditorBase::PrepareFirstShow() {
+    if (prepared_)
+        return;
+    prepared_ = true;
+    const bool modified = modified_;
+    BeforeFirstShow();
+    SetModified(modified);
+}
+
 void TEditorBase::showEvent(QShowEvent *event) {
+    // A window shown other than by BringToFront (a test's, a library's own show) is prepared here.
+    PrepareFirstShow();
     QWidget::showEvent(event);
     HoldMinimumSize();
     QMdiSubWindow *sub = SubWindow();
@@ -133,15 +145,30 @@ bool TEditorBase::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TEditorBase::BringToFront() {
+    const bool first = !prepared_;
+    PrepareFirstShow();
     if (QMdiSubWindow *sub = SubWindow()) {
         sub->showNormal();
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
         sub->raise();
+        if (first)
+            SettleBeforePainted(sub);
     } else {
         showNormal();
         raise();
         activateWindow();
+    }
+}
+
+void TEditorBase::SettleBeforePainted(QWidget *window) {
+    for (int pass = 0; pass < 4; ++pass) {
+        const QList<QWidget *> parts = window->findChildren<QWidget *>();
+        for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
+            QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
+            QCoreApplication::sendPostedEvents(*it, QEvent::MetaCall);
+        }
+        QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
     }
 }
 

@@ -1287,6 +1287,6 @@ void RegisterZoneForm() {
             auto *zone = dynamic_cast<TData_Zone *>(&element);
             if (!zone || !owner)
                 return nullptr;
-            return owner->AddEditorWindow(new TForm_Zone(owner, *zone, node), {716, 529}, true);
+            return owner->AddEditorWindow(new TForm_Zone(owner, *zone, node), {716, 529});
         });
 }
