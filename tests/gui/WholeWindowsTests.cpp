@@ -129,7 +129,13 @@ private:
     std::map<const TEditorBase *, std::vector<std::pair<std::string, Look>>> seen_;
 };
 
-struct WholeWindowsOfATemplate : WholeWindows, ::testing::WithParamInterface<int> {
+struct WholeWindowsOfAProject : WholeWindows, ::testing::WithParamInterface<const char *> {
+    QString Source() const {
+        const std::string p = GetParam();
+        return p.rfind("template", 0) == 0
+                   ? Template(std::stoi(p.substr(8)))
+                   : QString(KV_TEST_DATA) + "/" + QString::fromStdString(p) + ".kvd";
+    }
     // Opens the editor of one element of each kind in the project from the tree, as a double-click
     // does, lets it settle and closes it again; each look the user saw of it before it settled
     // fails the test.
@@ -159,20 +165,26 @@ struct WholeWindowsOfATemplate : WholeWindows, ::testing::WithParamInterface<int
 // Each kind of window the tree opens, in a project as it comes and after a run: whenever it can be
 // seen it reads as it does once settled (its element's name, its fields filled, no change pending,
 // its pages laid out).
-TEST_P(WholeWindowsOfATemplate, EachKindOpenedFromTheTreeIsNeverSeenUnfilled) {
+TEST_P(WholeWindowsOfAProject, EachKindOpenedFromTheTreeIsNeverSeenUnfilled) {
     for (const bool run : {false, true}) {
         SCOPED_TRACE(run ? "after a run" : "as opened");
         if (run)
-            OpenAndRun(Template(GetParam()));
+            OpenAndRun(Source());
         else
-            ASSERT_TRUE(form->OpenProjectFile(Template(GetParam())));
+            ASSERT_TRUE(form->OpenProjectFile(Source()));
         ui.Clear();
         OpenEachKind();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, WholeWindowsOfATemplate, ::testing::Values(1, 3, 8),
-                         [](const auto &info) { return "template" + std::to_string(info.param); });
+// The templates, and a project that holds an element of every kind.
+INSTANTIATE_TEST_SUITE_P(TemplatesAndEveryKind, WholeWindowsOfAProject,
+                         ::testing::Values("template1", "template3", "template8",
+                                           "variant/everykind"),
+                         [](const auto &info) {
+                             std::string n = info.param;
+                             return n.substr(n.find('/') + 1);
+                         });
 
 // The main window on the smallest screen served, a window editor opened at its full height before
 // a run; after the run the area shrinks under it.
