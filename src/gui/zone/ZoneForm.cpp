@@ -878,18 +878,17 @@ void TForm_Zone::OpenScheduleDialog(ZoneScheduleKind kind) {
                               heating ? "1" : "2"});
 }
 
+void TForm_Zone::BeforeFirstShow() {
+    PageControl1->setCurrentIndex(0);
+    if (auto *carpet = W<QComboBox>("comboCP"))
+        carpet->setCurrentIndex(0);
+    FormShow();
+}
+
 void TForm_Zone::showEvent(QShowEvent *event) {
     TEditorBase::showEvent(event);
-    if (!event->spontaneous()) {
-        if (!shown_) {
-            // A window opens on its general page with the carpet's first quantity.
-            shown_ = true;
-            PageControl1->setCurrentIndex(0);
-            if (auto *carpet = W<QComboBox>("comboCP"))
-                carpet->setCurrentIndex(0);
-        }
+    if (!event->spontaneous() && std::exchange(shown_, true))
         FormShow();
-    }
 }
 
 void TForm_Zone::ReleaseOnClose() {
