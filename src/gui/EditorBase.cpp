@@ -2,7 +2,6 @@
 #include "gui/FormLook.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "core/shell/ShellTexts.h"
 #include "core/tree/TreeElement.h"
 #include "core/variant/ResultInputs.h"
+#include "gui/EditorWidgets.h"
 #include "gui/RefreshSteps.h"
 #include "gui/TreeWindow.h"
 #include "gui/WindowArea.h"
@@ -152,6 +152,7 @@ void TEditorBase::BringToFront() {
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
         sub->raise();
+        // Shown, the window's layouts run in its own time: before it is first painted, not after.
         if (first)
             SettleBeforePainted(sub);
     } else {
@@ -162,14 +163,10 @@ void TEditorBase::BringToFront() {
 }
 
 void TEditorBase::SettleBeforePainted(QWidget *window) {
-    for (int pass = 0; pass < 4; ++pass) {
-        const QList<QWidget *> parts = window->findChildren<QWidget *>();
-        for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
-            QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
-            QCoreApplication::sendPostedEvents(*it, QEvent::MetaCall);
-        }
-        QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
-    }
+    // A scroll area settles again after the layouts its settling set off, a few times at most:
+    // as many sweeps leave nothing for after the first paint.
+    for (int sweep = 0; sweep < 4; ++sweep)
+        kvgui::RunWaitingLayouts(window, true);
 }
 
 void TEditorBase::Close() {
