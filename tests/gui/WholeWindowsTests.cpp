@@ -45,12 +45,10 @@ struct Look {
         // Parts not on screen are laid out when they come into view.
         const auto place = [&](const QWidget *w) {
             const QRect r(w->mapTo(editor, QPoint()), w->size());
-            add(w, !w->isVisible() ? QString("out of view")
-                                   : QString("%1,%2 %3x%4")
-                                         .arg(r.x())
-                                         .arg(r.y())
-                                         .arg(r.width())
-                                         .arg(r.height()));
+            add(w,
+                !w->isVisible()
+                    ? QString("out of view")
+                    : QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
         };
         for (const QTabWidget *pages : editor->findChildren<QTabWidget *>())
             place(pages);

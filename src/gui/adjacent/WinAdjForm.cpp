@@ -30,8 +30,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindowStateChangeEvent>
 #include <QValueAxis>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <functional>
 #include <optional>
