@@ -152,21 +152,15 @@ void TEditorBase::BringToFront() {
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
         sub->raise();
-        // Shown, the window's layouts run in its own time: before it is first painted, not after.
+        // Shown, the window's layouts would run in the events' time: before its first paint or
+        // after it. They run now, so that it is first painted whole.
         if (first)
-            SettleBeforePainted(sub);
+            kvgui::SettleNow(sub);
     } else {
         showNormal();
         raise();
         activateWindow();
     }
-}
-
-void TEditorBase::SettleBeforePainted(QWidget *window) {
-    // A scroll area settles again after the layouts its settling set off, a few times at most:
-    // as many sweeps leave nothing for after the first paint.
-    for (int sweep = 0; sweep < 4; ++sweep)
-        kvgui::RunWaitingLayouts(window, true);
 }
 
 void TEditorBase::Close() {

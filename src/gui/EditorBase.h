@@ -122,7 +122,6 @@ protected:
 private:
     bool MayClose();
     void PrepareFirstShow();
-    static void SettleBeforePainted(QWidget *window);
     // Closes the window's frame asking nothing about changes.
     void CloseWithoutQuestion();
     void Detach();

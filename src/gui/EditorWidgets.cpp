@@ -288,15 +288,23 @@ private:
 
 } // namespace
 
-void RunWaitingLayouts(QWidget *window, bool calls) {
+void RunWaitingLayouts(QWidget *window) {
     const QList<QWidget *> parts = window->findChildren<QWidget *>();
     // Found parents first, so taken backwards every part comes before its parent.
-    for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it)
         QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
-        if (calls)
-            QCoreApplication::sendPostedEvents(*it, QEvent::MetaCall);
-    }
     QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
+}
+
+void SettleNow(QWidget *window) {
+    RunWaitingLayouts(window);
+    // A scroll area settles once more after the layouts its settling set off, a few times at most
+    // (HeightScrollArea::SettleLater).
+    for (int again = 0; again < 4; ++again) {
+        for (QScrollArea *scroll : window->findChildren<QScrollArea *>())
+            QCoreApplication::sendPostedEvents(scroll, QEvent::MetaCall);
+        RunWaitingLayouts(window);
+    }
 }
 
 QWidget *ScrollWhatItHolds(QWidget *page, const char *name, Scrolls scrolls) {

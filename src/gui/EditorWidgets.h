@@ -105,8 +105,11 @@ QWidget *ScrolledPage(QWidget *page, const char *name, Scrolls scrolls = Scrolls
 QWidget *ScrollWhatItHolds(QWidget *page, const char *name, Scrolls scrolls = Scrolls::Both);
 // Runs the layouts waiting in `window` (its frame in the main window's area, else its own window),
 // the parts first: a part's layout that runs asks again for its parent's, which then runs in the
-// same sweep. With `calls`, the calls queued to its parts run too (a scroll area's later settling).
-void RunWaitingLayouts(QWidget *window, bool calls = false);
+// same sweep.
+void RunWaitingLayouts(QWidget *window);
+// Lays `window` out now as the events would, some before and some after its first paint: its
+// layouts and each settling of its scroll areas.
+void SettleNow(QWidget *window);
 // Turns `columns` (a box of the widget a ScrolledPage returned) from left-to-right into
 // top-to-bottom while the page's area is narrower than its columns want, and back.
 void SideBySideWhereTheyFit(QBoxLayout *columns);
