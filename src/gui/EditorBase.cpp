@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,7 +58,17 @@ QSize TEditorBase::MinimumOuterSize() const {
     if (!minimumClient_.isValid())
         return DefaultMinimumOuterSize;
     const QMdiSubWindow *sub = SubWindow();
-    return minimumClient_ + (sub ? sub->size() - sub->contentsRect().size() : QSize(0, 0));
+    if (!sub)
+        return minimumClient_;
+    const QMargins borders = sub->contentsMargins();
+    if (!borders.isNull())
+        return minimumClient_ + QSize(borders.left() + borders.right(), borders.top() + borders.bottom());
+    // A frame not yet shown, or shown maximised, has no borders: the ones it gets restored count.
+    const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
+    return minimumClient_ + QSize(2 * frame, title + frame);
 }
 
 void TEditorBase::SetMinimumClientSize(QSize client) {
