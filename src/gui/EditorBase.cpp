@@ -62,7 +62,8 @@ QSize TEditorBase::MinimumOuterSize() const {
         return minimumClient_;
     const QMargins borders = sub->contentsMargins();
     if (!borders.isNull())
-        return minimumClient_ + QSize(borders.left() + borders.right(), borders.top() + borders.bottom());
+        return minimumClient_ +
+               QSize(borders.left() + borders.right(), borders.top() + borders.bottom());
     // A frame not yet shown, or shown maximised, has no borders: the ones it gets restored count.
     const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
     QStyleOptionTitleBar bar;
