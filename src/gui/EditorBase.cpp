@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,6 +22,7 @@
 #include "core/shell/ShellTexts.h"
 #include "core/tree/TreeElement.h"
 #include "core/variant/ResultInputs.h"
+#include "gui/EditorWidgets.h"
 #include "gui/RefreshSteps.h"
 #include "gui/TreeWindow.h"
 #include "gui/WindowArea.h"
@@ -55,7 +58,18 @@ QSize TEditorBase::MinimumOuterSize() const {
     if (!minimumClient_.isValid())
         return DefaultMinimumOuterSize;
     const QMdiSubWindow *sub = SubWindow();
-    return minimumClient_ + (sub ? sub->size() - sub->contentsRect().size() : QSize(0, 0));
+    if (!sub)
+        return minimumClient_;
+    const QMargins borders = sub->contentsMargins();
+    if (!borders.isNull())
+        return minimumClient_ +
+               QSize(borders.left() + borders.right(), borders.top() + borders.bottom());
+    // A frame not yet shown, or shown maximised, has no borders: the ones it gets restored count.
+    const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
+    return minimumClient_ + QSize(2 * frame, title + frame);
 }
 
 void TEditorBase::SetMinimumClientSize(QSize client) {
@@ -77,7 +91,18 @@ bool TEditorBase::event(QEvent *event) {
     return done;
 }
 
+void TEditorBase::PrepareFirstShow() {
+    if (prepared_)
+        return;
+    prepared_ = true;
+    const bool modified = modified_;
+    BeforeFirstShow();
+    SetModified(modified);
+}
+
 void TEditorBase::showEvent(QShowEvent *event) {
+    // A window shown other than by BringToFront (a test's, a library's own show) is prepared here.
+    PrepareFirstShow();
     QWidget::showEvent(event);
     HoldMinimumSize();
     QMdiSubWindow *sub = SubWindow();
@@ -133,11 +158,17 @@ bool TEditorBase::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TEditorBase::BringToFront() {
+    const bool first = !prepared_;
+    PrepareFirstShow();
     if (QMdiSubWindow *sub = SubWindow()) {
         sub->showNormal();
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
         sub->raise();
+        // Shown, the window's layouts would run in the events' time: before its first paint or
+        // after it. They run now, so that it is first painted whole.
+        if (first)
+            kvgui::SettleNow(sub);
     } else {
         showNormal();
         raise();

@@ -98,6 +98,10 @@ protected:
     // Whether the window may close, the same for every kind.
     void closeEvent(QCloseEvent *event) final;
     void showEvent(QShowEvent *event) override;
+    // Runs once, after the window's first filling and before anyone sees it: what a kind sets up
+    // from its filled controls (its first page, its look, its size), so that the window is whole
+    // when it first shows. What it sets is no change of the user's.
+    virtual void BeforeFirstShow() {}
     // From the first show on, the editor's frame becoming the active window calls Activated.
     void SelectNodeWhenActivated() { selectWhenActivated_ = true; }
     // The default selects the editor's node in the tree, while the tree window is open.
@@ -117,6 +121,7 @@ protected:
 
 private:
     bool MayClose();
+    void PrepareFirstShow();
     // Closes the window's frame asking nothing about changes.
     void CloseWithoutQuestion();
     void Detach();
@@ -132,6 +137,7 @@ private:
     bool takingOverToClose_ = false;
     bool okInView_ = false;
     bool selectWhenActivated_ = false, activationHooked_ = false;
+    bool prepared_ = false;
     QLabel *grip_ = nullptr;
 };
 

@@ -228,21 +228,12 @@ protected:
     }
 
 private:
-    // The layouts waiting in the window that holds `content` (its frame in the main window's
-    // area, else its own window), the parts first: a part's layout that runs asks again for its
-    // parent's, which then runs in the same sweep.
-    static void RunWaitingLayouts(QWidget *content) {
-        QWidget *window = content->window();
+    // The window that holds `content`: its frame in the main window's area, else its own window.
+    static QWidget *WindowOf(QWidget *content) {
         for (QWidget *w = content; w; w = w->parentWidget())
-            if (qobject_cast<QMdiSubWindow *>(w)) {
-                window = w;
-                break;
-            }
-        const QList<QWidget *> parts = window->findChildren<QWidget *>();
-        // Found parents first, so taken backwards every part comes before its parent.
-        for (auto it = parts.crbegin(); it != parts.crend(); ++it)
-            QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
-        QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
+            if (qobject_cast<QMdiSubWindow *>(w))
+                return w;
+        return content->window();
     }
     // The least height of the content laid out `width` wide.
     static int LeastHeight(const QWidget *content, int width) {
@@ -259,14 +250,14 @@ private:
         settling_ = true;
         // The parts of a panel report their new sizes when their own layout runs: those waiting
         // run first, this window's alone (the program's others settle in their own time).
-        RunWaitingLayouts(content);
+        RunWaitingLayouts(WindowOf(content));
         const QSize room = contentsRect().marginsRemoved(viewportMargins()).size();
         const bool scrolls = LeastHeight(content, room.width()) > room.height();
         const auto policy = scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
         const bool changed = policy != verticalScrollBarPolicy();
         setVerticalScrollBarPolicy(policy);
         // The bar narrows the view, and columns may go below each other.
-        RunWaitingLayouts(content);
+        RunWaitingLayouts(WindowOf(content));
         const int width = room.width() - (scrolls ? verticalScrollBar()->sizeHint().width() : 0);
         const QSize size(width, std::max(room.height(), LeastHeight(content, width)));
         const bool resized = content->minimumSize() != size || content->maximumSize() != size;
@@ -296,6 +287,25 @@ private:
 };
 
 } // namespace
+
+void RunWaitingLayouts(QWidget *window) {
+    const QList<QWidget *> parts = window->findChildren<QWidget *>();
+    // Found parents first, so taken backwards every part comes before its parent.
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it)
+        QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
+}
+
+void SettleNow(QWidget *window) {
+    RunWaitingLayouts(window);
+    // A scroll area settles once more after the layouts its settling set off, a few times at most
+    // (HeightScrollArea::SettleLater).
+    for (int again = 0; again < 4; ++again) {
+        for (QScrollArea *scroll : window->findChildren<QScrollArea *>())
+            QCoreApplication::sendPostedEvents(scroll, QEvent::MetaCall);
+        RunWaitingLayouts(window);
+    }
+}
 
 QWidget *ScrollWhatItHolds(QWidget *page, const char *name, Scrolls scrolls) {
     QLayout *held = page->layout();

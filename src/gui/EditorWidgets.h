@@ -103,6 +103,13 @@ QWidget *ScrolledPage(QWidget *page, const char *name, Scrolls scrolls = Scrolls
 // A page already laid out gets its scroll area afterwards: what it holds moves into one that
 // fills it. Returns the widget that now holds the page's layout.
 QWidget *ScrollWhatItHolds(QWidget *page, const char *name, Scrolls scrolls = Scrolls::Both);
+// Runs the layouts waiting in `window` (its frame in the main window's area, else its own window),
+// the parts first: a part's layout that runs asks again for its parent's, which then runs in the
+// same sweep.
+void RunWaitingLayouts(QWidget *window);
+// Lays `window` out now as the events would, some before and some after its first paint: its
+// layouts and each settling of its scroll areas.
+void SettleNow(QWidget *window);
 // Turns `columns` (a box of the widget a ScrolledPage returned) from left-to-right into
 // top-to-bottom while the page's area is narrower than its columns want, and back.
 void SideBySideWhereTheyFit(QBoxLayout *columns);

@@ -311,16 +311,13 @@ void TFElementeTree::SetProjectCaption(const QString &caption) {
         sub->setWindowTitle(caption);
 }
 
-kv::IEditorWindow *TFElementeTree::AddEditorWindow(TEditorBase *editor, QSize outer,
-                                                   bool filledUnseen) {
+kv::IEditorWindow *TFElementeTree::AddEditorWindow(TEditorBase *editor, QSize outer) {
     if (mdi_) {
         QMdiSubWindow *sub = mdi_->addSubWindow(editor);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(editor->windowTitle());
         connect(editor, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
         sub->resize(outer);
-        if (!filledUnseen)
-            sub->show();
     }
     return editor;
 }

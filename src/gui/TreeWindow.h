@@ -38,10 +38,9 @@ public:
     void SetProjectCaption(const QString &caption);
 
     // Puts an editor into the main window's area as an MDI child that deletes itself on close,
-    // `outer` its frame's size, and shows it; one `filledUnseen` stays hidden until brought to the
-    // front, after its filling. Returns the editor.
-    kv::IEditorWindow *AddEditorWindow(TEditorBase *editor, QSize outer = {716, 528},
-                                       bool filledUnseen = false);
+    // `outer` its frame's size. It stays hidden until brought to the front, after its filling:
+    // no one sees it empty. Returns the editor.
+    kv::IEditorWindow *AddEditorWindow(TEditorBase *editor, QSize outer = {716, 528});
 
     // The tree view's item of a node, and back.
     QTreeWidgetItem *ItemOf(const kv::TreeNode *node) const;

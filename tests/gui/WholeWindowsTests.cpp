@@ -1,11 +1,21 @@
-// The element windows as the user meets them: whole inside the main window's area whatever takes
-// room from it after they opened.
+// The element windows as the user meets them: never seen before they are filled, and whole inside
+// the main window's area whatever takes room from it after they opened.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <map>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "EveryWindowWalk.h"
 #include "core/window/WindowElement.h"
@@ -13,6 +23,166 @@
 namespace {
 
 using WholeWindows = windowwalk::EveryWindow;
+
+// What a user sees of an editor: its title, the text of each field and list, whether it offers OK,
+// and where its parts lie.
+struct Look {
+    std::vector<std::pair<std::string, std::string>> parts;
+    // `placed`: with where its parts lie, which its layouts settle only before it is painted.
+    Look(const TEditorBase *editor, bool placed) {
+        const auto add = [this](const QObject *o, const QString &text) {
+            parts.emplace_back(o->objectName().toStdString(), text.toStdString());
+        };
+        const QMdiSubWindow *sub = editor->SubWindow();
+        add(editor, sub ? sub->windowTitle() : editor->windowTitle());
+        add(editor->btnUebernehmen, editor->IsModified() ? "changed" : "unchanged");
+        for (const QLineEdit *field : editor->findChildren<QLineEdit *>())
+            add(field, field->text());
+        for (const QComboBox *list : editor->findChildren<QComboBox *>())
+            add(list, list->currentText());
+        if (!placed)
+            return;
+        // Parts not on screen are laid out when they come into view.
+        const auto place = [&](const QWidget *w) {
+            const QRect r(w->mapTo(editor, QPoint()), w->size());
+            add(w,
+                !w->isVisible()
+                    ? QString("out of view")
+                    : QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+        };
+        for (const QTabWidget *pages : editor->findChildren<QTabWidget *>())
+            place(pages);
+        for (const QScrollArea *scroll : editor->findChildren<QScrollArea *>())
+            if (scroll->widget())
+                place(scroll->widget());
+    }
+    bool operator==(const Look &) const = default;
+    // The first part that reads otherwise in `other`.
+    std::string Difference(const Look &other) const {
+        for (std::size_t i = 0; i < parts.size() && i < other.parts.size(); ++i)
+            if (parts[i] != other.parts[i])
+                return parts[i].first + " \"" + parts[i].second + "\" instead of \"" +
+                       other.parts[i].second + "\"";
+        return "another count of parts";
+    }
+};
+
+// Takes the look of every window of an area whenever a user could see it: when it is shown, at
+// each paint of it or of a part of it, and at each let-through of the events while it is visible.
+class SeenWatch : public QObject {
+public:
+    explicit SeenWatch(QMdiArea *area) : area_(area) {
+        qApp->installEventFilter(this);
+        // A zero timer runs at every pass of the events, however they are let through.
+        connect(&letThrough_, &QTimer::timeout, this, [this] {
+            for (QMdiSubWindow *sub : area_->subWindowList())
+                if (sub->isVisible())
+                    Take(sub, "at a let-through");
+        });
+        letThrough_.start(0);
+    }
+    ~SeenWatch() override { qApp->removeEventFilter(this); }
+
+    // What the user saw of `editor` that differs from its settled look, one line for each look;
+    // "never seen" when it was not seen at all.
+    std::vector<std::string> Unsettled(const TEditorBase *editor) const {
+        const auto seen = seen_.find(editor);
+        if (seen == seen_.end())
+            return {"never seen"};
+        std::vector<std::string> out;
+        for (const auto &[when, look] : seen->second)
+            if (const Look settled(editor, when != Shown); !(look == settled))
+                out.push_back(when + ": " + look.Difference(settled));
+        return out;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Paint)
+            return false;
+        for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget())
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+                if (sub->mdiArea() == area_ && sub->isVisible())
+                    Take(sub, event->type() == QEvent::Show ? Shown : "painted");
+                break;
+            }
+        return false;
+    }
+
+private:
+    static constexpr const char *Shown = "shown";
+    void Take(QMdiSubWindow *sub, const std::string &when) {
+        auto *editor = qobject_cast<TEditorBase *>(sub->widget());
+        if (!editor || !editor->Element())
+            return;
+        Look look(editor, when != Shown);
+        auto &looks = seen_[editor];
+        for (const auto &[w, l] : looks)
+            if (l == look)
+                return;
+        looks.emplace_back(when, std::move(look));
+    }
+
+    QMdiArea *area_;
+    QTimer letThrough_;
+    std::map<const TEditorBase *, std::vector<std::pair<std::string, Look>>> seen_;
+};
+
+struct WholeWindowsOfAProject : WholeWindows, ::testing::WithParamInterface<const char *> {
+    QString Source() const {
+        const std::string p = GetParam();
+        return p.rfind("template", 0) == 0
+                   ? Template(std::stoi(p.substr(8)))
+                   : QString(KV_TEST_DATA) + "/" + QString::fromStdString(p) + ".kvd";
+    }
+    // Opens the editor of one element of each kind in the project from the tree, as a double-click
+    // does, lets it settle and closes it again; each look the user saw of it before it settled
+    // fails the test.
+    void OpenEachKind() {
+        std::set<std::string> kinds;
+        for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
+            TTreeElement *element = NodeElement(node);
+            if (!element || !element->HasEditor || !kinds.insert(typeid(*element).name()).second)
+                continue;
+            const SeenWatch watch(form->mdiArea());
+            Tree()->Commands().TVDblClick(node);
+            Flush();
+            ui.Clear();
+            auto *editor = dynamic_cast<TEditorBase *>(element->Editor);
+            if (!editor)
+                continue; // an element without a window of its own
+            for (const std::string &look : watch.Unsettled(editor))
+                ADD_FAILURE() << editor->objectName().toStdString() << " of \""
+                              << element->GetName() << "\" " << look;
+            element->CloseForm();
+            Flush();
+            ui.Clear();
+        }
+    }
+};
+
+// Each kind of window the tree opens, in a project as it comes and after a run: whenever it can be
+// seen it reads as it does once settled (its element's name, its fields filled, no change pending,
+// its pages laid out).
+TEST_P(WholeWindowsOfAProject, EachKindOpenedFromTheTreeIsNeverSeenUnfilled) {
+    for (const bool run : {false, true}) {
+        SCOPED_TRACE(run ? "after a run" : "as opened");
+        if (run)
+            OpenAndRun(Source());
+        else
+            ASSERT_TRUE(form->OpenProjectFile(Source()));
+        ui.Clear();
+        OpenEachKind();
+    }
+}
+
+// The templates, and a project that holds an element of every kind.
+INSTANTIATE_TEST_SUITE_P(TemplatesAndEveryKind, WholeWindowsOfAProject,
+                         ::testing::Values("template1", "template3", "template8",
+                                           "variant/everykind"),
+                         [](const auto &info) {
+                             std::string n = info.param;
+                             return n.substr(n.find('/') + 1);
+                         });
 
 // The main window on the smallest screen served, a window editor opened at its full height before
 // a run; after the run the area shrinks under it.

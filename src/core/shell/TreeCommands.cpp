@@ -195,8 +195,8 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
     // Nothing the events let through meanwhile frees the element or its project.
     const ProjectWork owned;
     {
-        // A large window is built, filled and shown in pieces, the other windows repainting
-        // between them; one that shows itself only when brought to the front is filled unseen.
+        // A large window is built and filled in pieces, the other windows repainting between
+        // them; every window is built and filled unseen and shown once, whole.
         const EventsBetweenPieces building;
         IEditorWindow *editor = element->MakeDialog(Owner, node);
         element->Editor = editor;

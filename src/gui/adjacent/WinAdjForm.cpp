@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -526,7 +527,12 @@ bool TFormWinAdj::eventFilter(QObject *watched, QEvent *event) {
     // Minimising and restoring hide and show the frame on the way; a show that belongs to a
     // change of the window's state is not the window being shown.
     if (QMdiSubWindow *frame = SubWindow(); frame && watched == frame) {
-        if (event->type() == QEvent::WindowStateChange) {
+        // The frame's active mark changes with its state's events too: that is no minimising.
+        constexpr Qt::WindowStates shape =
+            Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (event->type() == QEvent::WindowStateChange &&
+            (static_cast<QWindowStateChangeEvent *>(event)->oldState() & shape) !=
+                (frame->windowState() & shape)) {
             stateChanging_ = true;
             QTimer::singleShot(0, this, [this] { stateChanging_ = false; });
         } else if (event->type() == QEvent::Show && !stateChanging_ && !frame->isMinimized()) {
@@ -542,7 +548,6 @@ void TFormWinAdj::showEvent(QShowEvent *event) {
         if (!showWatched_) {
             showWatched_ = true;
             frame->installEventFilter(this);
-            FormShow();
         }
     } else {
         FormShow();

@@ -94,6 +94,8 @@ public:
 protected:
     bool ValidateAndAccept() override;
     void ReleaseOnClose() override;
+    // The window opens on its general page.
+    void BeforeFirstShow() override { FormShow(); }
     // The first show watches the frame, whose later shows open the general page.
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -673,6 +673,9 @@ void TForm_ErdBT::BoundKindChosen() {
     if (combo_BoundTemp->currentIndex() == BoundExtFile)
         kvgui::RefillExtColumnList(combo_extFile, Node(), kvgui::TitleColumns());
     UpdateErdBTInfo();
+    // Another kind shows other panels: the page is laid out for them before it is painted again.
+    if (QMdiSubWindow *sub = SubWindow(); sub && sub->isVisible())
+        kvgui::SettleNow(sub);
     DataChanged();
 }
 

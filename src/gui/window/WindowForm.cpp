@@ -30,6 +30,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <cmath>
+#include <utility>
 
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
@@ -539,7 +540,8 @@ void TFormVarBTtrans::resizeEvent(QResizeEvent *event) {
 
 void TFormVarBTtrans::showEvent(QShowEvent *event) {
     TEditorBase::showEvent(event);
-    if (!event->spontaneous())
+    // The first show finds the window prepared.
+    if (!event->spontaneous() && std::exchange(shown_, true))
         FormShow();
 }
 

@@ -123,7 +123,8 @@ public:
     void FormResize();
     // The window's default size (the resize grip's double click and every show).
     void SetClientSize();
-    // Size and the colours of the main window's settings, whenever the window is shown.
+    // Size and the colours of the main window's settings, before the window is first seen and
+    // whenever it is shown again.
     void FormShow();
 
     // Controls (names as the users' manual knows them).
@@ -228,6 +229,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void BeforeFirstShow() override { FormShow(); }
 
 private:
     // The overhang's and the side fins' fields, shown from and read into the record together.
@@ -310,6 +312,7 @@ private:
 
     TBTWindow work_;
     bool busy_ = false;
+    bool shown_ = false;
     // The glazing entry shown before the user's choice: a refused take-over goes back to it.
     int glazingChoice_ = -1;
     // The stored file columns of the shading, written back as stored while their lists show no

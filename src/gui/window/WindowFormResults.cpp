@@ -28,6 +28,7 @@
 #include <QtCharts/QValueAxis>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/base/Numbers.h"
@@ -1083,6 +1084,8 @@ void TFormVarBTtrans::transGridMouseDown(const QPoint &pos, Qt::MouseButton butt
 }
 
 void TFormVarBTtrans::FormShow() {
+    // The grids' heading cells coloured anew are no change of the user's.
+    const QScopedValueRollback<bool> busy(busy_, true);
     SetClientSize();
     kvgui::FormLookNames names;
     names.headers = {"panel_1", "Panel14", "Panel34", "Panel8",  "Panel5",  "Panel12",

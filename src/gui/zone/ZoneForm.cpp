@@ -885,18 +885,17 @@ void TForm_Zone::OpenScheduleDialog(ZoneScheduleKind kind) {
                               heating ? "1" : "2"});
 }
 
+void TForm_Zone::BeforeFirstShow() {
+    PageControl1->setCurrentIndex(0);
+    if (auto *carpet = W<QComboBox>("comboCP"))
+        carpet->setCurrentIndex(0);
+    FormShow();
+}
+
 void TForm_Zone::showEvent(QShowEvent *event) {
     TEditorBase::showEvent(event);
-    if (!event->spontaneous()) {
-        if (!shown_) {
-            // A window opens on its general page with the carpet's first quantity.
-            shown_ = true;
-            PageControl1->setCurrentIndex(0);
-            if (auto *carpet = W<QComboBox>("comboCP"))
-                carpet->setCurrentIndex(0);
-        }
+    if (!event->spontaneous() && std::exchange(shown_, true))
         FormShow();
-    }
 }
 
 void TForm_Zone::ReleaseOnClose() {
@@ -1294,6 +1293,6 @@ void RegisterZoneForm() {
             auto *zone = dynamic_cast<TData_Zone *>(&element);
             if (!zone || !owner)
                 return nullptr;
-            return owner->AddEditorWindow(new TForm_Zone(owner, *zone, node), {716, 529}, true);
+            return owner->AddEditorWindow(new TForm_Zone(owner, *zone, node), {716, 529});
         });
 }

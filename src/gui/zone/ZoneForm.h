@@ -134,6 +134,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void ReleaseOnClose() override;
     void showEvent(QShowEvent *event) override;
+    // The window opens on its general page with the carpet's first quantity, in its look.
+    void BeforeFirstShow() override;
 
 private:
     void BuildControls(QWidget *general, QWidget *heatCool, QWidget *comfort, QWidget *results,
@@ -297,7 +299,7 @@ private:
     std::map<std::string, std::unique_ptr<KwControl>> controls_;
     bool loading_ = false;
     kvgui::RefreshSteps refresh_;
-    bool shown_ = false; // the first show sets the page and the carpet's quantity
+    bool shown_ = false; // the first show finds the window prepared
 };
 
 // The form layout that holds a control in one of its rows, or none.
