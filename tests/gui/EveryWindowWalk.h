@@ -195,6 +195,18 @@ struct EveryWindow : maintest::MainFixture {
     static QString Template(int n) {
         return QDir(KV_SOURCE_DIR).filePath(QString("Templates/template%1.kvd").arg(n));
     }
+    // A project named as a test's parameter: "templateN" a shipped template, any other name a
+    // project of the tests' data (its path there, without ".kvd").
+    static QString ProjectNamed(const std::string &name) {
+        return name.rfind("template", 0) == 0
+                   ? Template(std::stoi(name.substr(8)))
+                   : QString(KV_TEST_DATA) + "/" + QString::fromStdString(name) + ".kvd";
+    }
+    // The case's name for such a parameter: the project's file name alone.
+    static std::string ProjectCaseName(const ::testing::TestParamInfo<const char *> &info) {
+        const std::string name = info.param;
+        return name.substr(name.find('/') + 1);
+    }
     // The first node of the open project whose element is a `Kind`.
     template <class Kind> kv::TreeNode *First() {
         for (kv::TreeNode *n : Tree()->Tree().AllNodes())

@@ -180,12 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, ATemplatesZoneWindow, ::testing::Range(1, 9)
 
 struct EveryWindowClosedUnchanged : ALookChangesNothing,
                                     ::testing::WithParamInterface<const char *> {
-    QString Source() const {
-        const std::string p = GetParam();
-        return p.rfind("template", 0) == 0
-                   ? Template(std::stoi(p.substr(8)))
-                   : QString(KV_TEST_DATA) + "/" + QString::fromStdString(p) + ".kvd";
-    }
+    QString Source() const { return ProjectNamed(GetParam()); }
 };
 
 // Every window the tree opens (each element of the project), shut by Cancel and by its X, with
@@ -249,9 +244,6 @@ TEST_P(EveryWindowClosedUnchanged, ByCancelOrItsXLeavesTheProjectUnmarkedAndItsF
 INSTANTIATE_TEST_SUITE_P(TemplatesAndEveryKind, EveryWindowClosedUnchanged,
                          ::testing::Values("template1", "template3", "template5",
                                            "variant/everykind"),
-                         [](const auto &info) {
-                             std::string n = info.param;
-                             return n.substr(n.find('/') + 1);
-                         });
+                         EveryWindowClosedUnchanged::ProjectCaseName);
 
 } // namespace

@@ -128,12 +128,7 @@ private:
 };
 
 struct WholeWindowsOfAProject : WholeWindows, ::testing::WithParamInterface<const char *> {
-    QString Source() const {
-        const std::string p = GetParam();
-        return p.rfind("template", 0) == 0
-                   ? Template(std::stoi(p.substr(8)))
-                   : QString(KV_TEST_DATA) + "/" + QString::fromStdString(p) + ".kvd";
-    }
+    QString Source() const { return ProjectNamed(GetParam()); }
     // Opens the editor of one element of each kind in the project from the tree, as a double-click
     // does, lets it settle and closes it again; each look the user saw of it before it settled
     // fails the test.
@@ -179,10 +174,7 @@ TEST_P(WholeWindowsOfAProject, EachKindOpenedFromTheTreeIsNeverSeenUnfilled) {
 INSTANTIATE_TEST_SUITE_P(TemplatesAndEveryKind, WholeWindowsOfAProject,
                          ::testing::Values("template1", "template3", "template8",
                                            "variant/everykind"),
-                         [](const auto &info) {
-                             std::string n = info.param;
-                             return n.substr(n.find('/') + 1);
-                         });
+                         WholeWindowsOfAProject::ProjectCaseName);
 
 // The main window on the smallest screen served, a window editor opened at its full height before
 // a run; after the run the area shrinks under it.
