@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (core headless, windows offscreen), then each test binary
 # once more with its tests in a random order, then the core under the address and
-# undefined-behaviour sanitizers, then each fuzz target for half a minute. Each step's time is
+# undefined-behaviour sanitizers beside each fuzz target for half a minute. Each step's time is
 # printed, so a CI log shows where its minutes go.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +14,11 @@ step() {
 echo "== $(nproc) cores, $(($(grep MemTotal /proc/meminfo | grep -o "[0-9]*") / 1048576)) GiB"
 step bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
+# The sanitizer build needs none of the tests: it builds from here, at a lower priority, on the
+# cores the tests leave idle (the tail of each pass, where a few long tests run on alone).
+nice -n 10 bash scripts/sanitize.sh --build-only >build/sanitizer-build.log 2>&1 &
+sanitizer_build=$!
+trap 'kill "$sanitizer_build" 2>/dev/null || true' EXIT
 step ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 # ctest gives each test a process of its own; a shuffled pass of each test binary in few processes
 # finds a test that passes only after (or only without) another. The core's tests run in one
@@ -21,9 +26,8 @@ step ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 # costs, each shuffled, two cores left to the core's process and the sanitizer build. The
 # processes run side by side, each into its own log, shown when it fails. The long walks over
 # every window (tests/LongWalks.txt), each on a project and main window of its own and together
-# most of the windows' time, run in the ctest pass only: twice, they held CI over ten minutes. The
-# sanitizer build takes the cores they leave idle, at a lower priority. A process that ran no test
-# fails.
+# most of the windows' time, run in the ctest pass only: twice, they held CI over ten minutes. A
+# process that ran no test fails.
 shuffled() {
   local k=0 filter groups=$(($(nproc) > 3 ? $(nproc) - 2 : 1))
   start_logged build/core_tests-shuffled.log ran_tests build/core_tests --gtest_shuffle \
@@ -39,10 +43,24 @@ shuffled() {
     ((k > 0)) || start_logged build/gui_tests-shuffled-0.log ran_tests build/gui_tests \
       --gtest_shuffle
   fi
-  start_logged build/sanitizer-build.log nice -n 10 bash scripts/sanitize.sh --build-only
   wait_logged
-  grep '^== sanitizer build took' build/sanitizer-build.log || true
 }
 step shuffled
-step bash scripts/sanitize.sh
-step bash scripts/fuzz.sh
+sanitizer_built() {
+  if ! wait "$sanitizer_build"; then
+    cat build/sanitizer-build.log
+    return 1
+  fi
+  grep '^== sanitizer build took' build/sanitizer-build.log || true
+}
+step sanitizer_built
+# The fuzz targets take a core each for their half minute; the sanitized tests take the others.
+sanitized_and_fuzzed() {
+  local failed=0
+  start_logged build/sanitized.log bash scripts/sanitize.sh
+  start_logged build/fuzzed.log bash scripts/fuzz.sh
+  wait_logged || failed=1
+  ((failed)) || cat build/sanitized.log build/fuzzed.log
+  return "$failed"
+}
+step sanitized_and_fuzzed
