@@ -1121,4 +1121,77 @@ TEST_F(ActionsDuringARun, AWindowClosedBetweenThePiecesOfItsRefreshIsLeft) {
     EXPECT_EQ(FirstDifference(Outcome(), outcome), "");
 }
 
+// A quit delivered to the program ends in the application's exit, which every event loop started
+// after it obeys at once until the application's own loop runs again: one short run of that loop
+// leaves the tests after these an application whose loops wait for their events.
+struct QuitDuringARun : ActionsDuringARun {
+    void TearDown() override {
+        ActionsDuringARun::TearDown();
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+};
+
+// Notes whether a run held the program when each quit reached the application.
+struct QuitsMet : QObject {
+    std::vector<bool> duringRun;
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (watched == QCoreApplication::instance() && e->type() == QEvent::Quit)
+            duringRun.push_back(kv::RunBusy());
+        return false;
+    }
+};
+
+// The port of the program, noting the last hour a run's hours reached, of how many.
+struct HoursNotedPort : LetThroughPort {
+    int hoursDone = 0, hoursTotal = 0;
+    void ShowRunProgress(int done, int total) override {
+        LetThroughPort::ShowRunProgress(done, total);
+        if (kv::CurrentWorkPhase() == WorkPhase::Hours) {
+            hoursDone = done;
+            hoursTotal = total;
+        }
+    }
+};
+
+// The application's quit (the desktop's, the session's end) delivered as an event at the first
+// let-through of each part of a run is held, not refused: the run is asked to stop and ends where
+// it is, before its last hour when the quit came before the hours' end; then the quit comes again,
+// once, and closes the program without a refusal.
+TEST_F(QuitDuringARun, AQuitDuringARunStopsTheRunAndThenEndsTheProgram) {
+    const QString week = WeekProject("quit.kvd");
+    for (const WorkPhase part : Parts) {
+        const std::string where = kv::WorkPhaseName(part);
+        form.reset();
+        MainFixture::SetUp();
+        ASSERT_TRUE(form->OpenProjectFile(week)) << where;
+        HoursNotedPort port;
+        port.form = form.get();
+        port.fireIn = part;
+        port.batch.push_back([] {
+            QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+        });
+        QuitsMet quits;
+        QCoreApplication::instance()->installEventFilter(&quits);
+        Start();
+        for (int i = 0; i < 4; ++i)
+            Flush();
+        QCoreApplication::instance()->removeEventFilter(&quits);
+        ASSERT_TRUE(port.fired) << where;
+        EXPECT_EQ(quits.duringRun, (std::vector<bool>{true, false})) << where;
+        for (const kv::ScriptedUiPort::Box &b : port.Boxes)
+            EXPECT_TRUE(b.Text != kv::TextNotDuringRun && b.Text != kv::TextOptionDuringRun)
+                << where << ": refused with \"" << b.Text << "\"";
+        if (part == WorkPhase::Storing || part == WorkPhase::Updating) {
+            EXPECT_GT(port.hoursTotal, 0) << where;
+            EXPECT_EQ(port.hoursDone, port.hoursTotal) << where;
+        } else {
+            EXPECT_TRUE(port.hoursTotal == 0 || port.hoursDone < port.hoursTotal)
+                << where << ": " << port.hoursDone << " of " << port.hoursTotal << " hours";
+        }
+        EXPECT_FALSE(form->isVisible()) << where;
+        EXPECT_EQ(Tree(), nullptr) << where;
+    }
+}
+
 } // namespace

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -573,12 +572,8 @@ TEST_F(InnerEditor, HelpOpensTheManualAtTheInnerElementsPages) {
         QFile::remove(args);
         C<QTabWidget>(w, "PageControl1")->setCurrentIndex(page);
         C<QPushButton>(w, "btn_Help")->click();
-        for (int i = 0; i < 100 && !(QFileInfo(args).exists() && QFileInfo(args).size() > 0); ++i)
-            QTest::qWait(20);
-        QFile f(args);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page;
-        const QStringList got = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(got.size(), 3) << got.join("|").toStdString();
+        const QStringList got = maintest::ViewerArguments(args);
+        ASSERT_EQ(got.size(), 3) << page << ": " << got.join("|").toStdString();
         EXPECT_EQ(got[1], manualPage) << page;
     }
     CloseDocumentViewer();

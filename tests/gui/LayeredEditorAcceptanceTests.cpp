@@ -237,12 +237,7 @@ TEST_F(BetweenZonesEditors, HelpOpensTheManualThroughTheViewerWithoutADirectoryC
 
     TFormBTAdj *w = OpenWall();
     C<QPushButton>(w, "btn_Help")->click();
-    for (int i = 0; i < 100 && !QFileInfo::exists(args); ++i)
-        QTest::qWait(20);
-    QTest::qWait(50);
-    QFile f(args);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList got = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList got = maintest::ViewerArguments(args);
     ASSERT_EQ(got.size(), 3) << got.join("|").toStdString();
     EXPECT_EQ(got[0], "--page");
     EXPECT_GT(got[1].toInt(), 0);

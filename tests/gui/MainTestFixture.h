@@ -6,10 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
@@ -42,6 +46,30 @@ inline QString MakeFakeViewer(const QString &folder, const QString &name, const 
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
+}
+
+// The arguments a stand-in viewer wrote to `argsFile`, one a line, read once the list has appeared
+// in its folder (it appears whole), however long the viewer took to start. The minute's bound only
+// ends the wait for a viewer that never writes, so that its test fails instead of hanging: it
+// gives the empty list, which no test expects.
+inline QStringList ViewerArguments(const QString &argsFile) {
+    QFileSystemWatcher folder({QFileInfo(argsFile).absolutePath()});
+    QEventLoop loop;
+    QObject::connect(&folder, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+        if (QFileInfo::exists(argsFile))
+            loop.quit();
+    });
+    QTimer hang;
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, &loop, &QEventLoop::quit);
+    hang.start(60000);
+    // Written before the folder was watched: nothing more to wait for.
+    if (!QFileInfo::exists(argsFile))
+        loop.exec();
+    QFile f(argsFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
 struct MainFixture : ::testing::Test {

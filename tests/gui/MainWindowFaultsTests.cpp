@@ -706,9 +706,9 @@ struct PaintCounter : QObject {
 
 } // namespace
 
-// The gauge is drawn with the window's next paint and at a bounded rate, not at once for every
-// unit of the run: a year of hours (and every other part's units) paints it a few times for each
-// part and once more for each 50 ms the run takes. It ends hidden.
+// The gauge is drawn with the window's next paint and at a steady rate, neither at once for every
+// unit of the run nor seldomer: a year of hours (and every other part's units) paints it a few
+// times for each part and once more for each 50 ms the run takes. It ends hidden.
 TEST_F(MainFixture, TheGaugeIsDrawnAtABoundedRateThroughARun) {
     RunEntryInstalled entry;
     ASSERT_TRUE(form->OpenProjectFile(QString(KV_SOURCE_DIR) + "/Templates/template1.kvd"));
@@ -721,10 +721,13 @@ TEST_F(MainFixture, TheGaugeIsDrawnAtABoundedRateThroughARun) {
     form->gauge_Progress->removeEventFilter(&counter);
     EXPECT_EQ(FindVariantData(Tree()->Tree().GetFirstNode()->Item(0))->VarData.ResultsValid, 1);
     EXPECT_TRUE(gauge.Boxes.empty());
-    // Seven parts, each drawn at its first and last unit, and between them every 50 ms at most:
-    // every fifth unit.
+    // Seven parts, each drawn at its first and last unit, and between them every 50 ms: every
+    // fifth unit. The events are let through every 40 ms of work, so each drawing is painted
+    // before the next is made: no more paints than drawings, and no fewer than one for every
+    // fifth unit of each part.
     EXPECT_GE(gauge.units, 8760);
     EXPECT_LE(counter.paints, 2 * 7 + gauge.units / 5 + 2) << gauge.units << " units";
+    EXPECT_GE(counter.paints, gauge.units / 5 - 7) << gauge.units << " units";
     // Hidden once START has returned to the event loop, which lays the tool bar out again.
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->gauge_Progress->isVisible());

@@ -2,10 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <csignal>
 #include <sys/types.h>
 
@@ -15,16 +13,7 @@
 namespace {
 
 using maintest::MakeFakeViewer;
-
-QStringList ReadLines(const QString &file) {
-    for (int i = 0; i < 100 && !QFileInfo::exists(file); ++i)
-        QTest::qWait(20);
-    QTest::qWait(50);
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-}
+using maintest::ViewerArguments;
 
 } // namespace
 
@@ -53,7 +42,7 @@ TEST(ShellDocumentViewer, PathWithBlanksAndQuotesStaysOneArgument) {
     const QString args = dir.filePath("args.txt");
     const QString viewer = MakeFakeViewer(dir.path(), "okular", args);
     ASSERT_TRUE(OpenDocumentInViewer(viewer, doc, 18));
-    EXPECT_EQ(ReadLines(args), QStringList({"--page", "18", doc}));
+    EXPECT_EQ(ViewerArguments(args), QStringList({"--page", "18", doc}));
     CloseDocumentViewer();
     EXPECT_EQ(DocumentViewerProcessId(), 0);
 }

@@ -18,12 +18,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "MainTestFixture.h"
@@ -367,44 +367,66 @@ TEST_F(TreeWindow, TheProjectsPlanScalesToItsRoomAndStaysWhole) {
     }
 }
 
+// Waits for a forked child to end by itself: false when it has not within a minute, a bound that
+// only ends a wait for a child that waits for ever (it is ended then), so that its test fails
+// instead of hanging. `status` is the child's.
+static bool ChildEnded(pid_t pid, int &status) {
+    const auto hang = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < hang) {
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended != 0)
+            return ended == pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return false;
+}
+
 // The plan picture named in a project, or chosen with Load, is read only from a regular file: a
-// pipe named there never holds the window. A watchdog gives a reader stuck on the pipe its end
-// of file after a while, so a window that waits is caught rather than hanging the test.
+// pipe named there, which no one ever writes, never holds the window. The window is opened on the
+// pipe, and Load tried on it, in a child process that ends when both are done: one that waits on
+// the pipe never ends.
 TEST_F(TreeWindow, APlanPictureThatIsAPipeIsNeverWaitedFor) {
     const QString fifo = dir.filePath("plan.jpg");
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    std::atomic<bool> done{false}, waitedFor{false};
-    std::thread watchdog([&] {
-        for (int i = 0; i < 300 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        // Opening the writing end without blocking succeeds only while a reader holds the pipe.
-        while (!done) {
-            const int fd = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                waitedFor = true;
-                ::close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int failed = 0;
+        try {
+            static_cast<TProjectData *>(NodeElement(Root()))->REMARK = fifo.toStdString();
+            emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
+            auto *project = form->findChild<TFormProject *>("TFormProject");
+            if (!project)
+                ::_exit(1);
+            if (!project->PlanImage().isNull())
+                failed |= 2;
+            if (project->LoadPlanImage(fifo) || !project->PlanImage().isNull())
+                failed |= 4;
+            if (ui.Texts() != std::vector<std::string>{
+                                  "Can not read picture: \r\n\n" + fifo.toStdString() +
+                                  " is no regular file (device, pipe or folder): not read"})
+                failed |= 8;
+        } catch (...) {
+            failed |= 16;
         }
-    });
-    static_cast<TProjectData *>(NodeElement(Root()))->REMARK = fifo.toStdString();
-    emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
-    auto *project = form->findChild<TFormProject *>("TFormProject");
-    bool loaded = true;
-    if (project) {
-        loaded = project->LoadPlanImage(fifo);
+        ::_exit(failed);
     }
-    done = true;
-    watchdog.join();
-    ASSERT_NE(project, nullptr);
-    EXPECT_FALSE(waitedFor);
-    EXPECT_TRUE(project->PlanImage().isNull());
-    EXPECT_FALSE(loaded);
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Text, "Can not read picture: \r\n\n" + fifo.toStdString() +
-                                    " is no regular file (device, pipe or folder): not read");
+    int status = 0;
+    ASSERT_TRUE(ChildEnded(pid, status)) << "the window waited on the pipe";
+    ASSERT_TRUE(WIFEXITED(status)) << "the program ended by signal " << WTERMSIG(status);
+    const int failed = WEXITSTATUS(status);
+    EXPECT_EQ(failed & 1, 0) << "the project's window did not open";
+    EXPECT_EQ(failed & 2, 0) << "the project's window shows a picture read from the pipe";
+    EXPECT_EQ(failed & 4, 0) << "Load took a picture from the pipe";
+    EXPECT_EQ(failed & 8, 0) << "Load did not say the pipe is no regular file, once";
+    EXPECT_EQ(failed & 16, 0) << "an exception left the window";
 
     // A picture in a regular file is shown, whatever its name's ending says.
+    emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
+    auto *project = form->findChild<TFormProject *>("TFormProject");
+    ASSERT_NE(project, nullptr);
     QImage img(64, 48, QImage::Format_RGB32);
     img.fill(Qt::darkCyan);
     const QString png = dir.filePath("plan.picture");

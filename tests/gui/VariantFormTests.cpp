@@ -34,7 +34,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
@@ -749,7 +748,8 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
 
 // A live graph that takes longer to draw than the interval between its drawings (a slow screen,
 // a loaded machine, a profiler) is drawn seldomer, not after every hour: the drawing takes no
-// more than a small share of the run.
+// more than a small share of the run. On the work's clock each hour takes 100 ms and each drawing
+// 260 ms, more than the 250 ms between drawings.
 TEST_F(VariantWindow, ASlowLiveGraphIsDrawnSeldomerNotEveryHour) {
     OpenBox();
     SetPeriod(0, 0, 0, 0); // 1 January: 24 hours
@@ -757,17 +757,22 @@ TEST_F(VariantWindow, ASlowLiveGraphIsDrawnSeldomerNotEveryHour) {
     auto *view = C<QChartView>("chart_Performance");
     auto *te = qobject_cast<QLineSeries *>(view->chart()->series().value(0));
     ASSERT_NE(te, nullptr);
+    worktime::ClockInstalled clock;
     int replaced = 0;
     QObject::connect(te, &QXYSeries::pointsReplaced, [&] {
         ++replaced;
-        QThread::msleep(260);
+        clock.Advance(std::chrono::milliseconds(260));
     });
     HourPort port;
     port.Pump = true;
+    port.OnHour = [&](int) { clock.Advance(std::chrono::milliseconds(100)); };
     C<QPushButton>("sbtn_Calc")->click();
     ASSERT_EQ(Variant().VarData.HourCounter, 25);
-    // The first hour, the last, and the end of the run.
-    EXPECT_LE(replaced, 4);
+    // Drawn at the first hour; the next hour finds that the drawing took 360 ms with that hour,
+    // so the next drawing waits five times that, 1.8 s: at the 17th hour. Then the last hour and
+    // the end of the run. A graph drawn every 250 ms whatever its drawing takes would be drawn
+    // after every hour.
+    EXPECT_EQ(replaced, 4);
 }
 
 TEST_F(VariantWindow, ClosingAsksOnlyWhenChanged) {

@@ -304,10 +304,7 @@ TEST_F(ZoneWindowPromises, HelpOpensTheManualAtThePageOfWhatIsShown) {
         if (view)
             C<QPushButton>(w, view)->click();
         C<QPushButton>(w, "btn_Help")->click();
-        for (int i = 0; i < 100 && !QFileInfo::exists(args); ++i)
-            QTest::qWait(20);
-        QTest::qWait(50);
-        return ReadAll(args).split('\n', Qt::SkipEmptyParts);
+        return maintest::ViewerArguments(args);
     };
     const struct {
         int Page;
