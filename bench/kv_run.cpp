@@ -76,6 +76,16 @@ void PrintFigures(const kv::VariantRun &model) {
         std::printf("  energy balance: residual %.3e J of %.3e J\n",
                     static_cast<double>(b.Residual()), static_cast<double>(b.GrossJ));
     }
+    // An element between zones is a balance of its own: the heat its faces took from its zones
+    // and its layers took against what it stores.
+    for (const kv::AdjacentRun &e : model.Adjacent) {
+        if (!e.Active)
+            continue;
+        const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(e);
+        std::cout << "  Between zones " << e.Name << ": ";
+        std::printf("energy balance: residual %.3e J of %.3e J\n",
+                    static_cast<double>(b.Residual()), static_cast<double>(b.GrossJ));
+    }
 }
 
 // A line of the message list that tells how long the run took: two runs of one build differ in it.

@@ -130,8 +130,9 @@ TEST_F(AdjWindowRun, SteadyHeatThroughTheWindowIsThatOfItsConductances) {
 }
 
 TEST_F(AdjWindowRun, BothZonesAndTheElementsBetweenThemCloseTheirBalance) {
-    // The fixture in the shipped climate with the long-wave exchange on: what the two zones'
-    // own balances leave over is what the partition, the glazing and the frame stored.
+    // The fixture in the shipped climate with the long-wave exchange on: each zone closes its
+    // balance, the heat into its faces of the partition, the glazing and the frame counted, and
+    // what went into those three at their faces is what they stored, counted from the layers.
     std::vector<std::string> lines;
     ASSERT_TRUE(kv::ReadTextLines(TwoZonesFile, lines));
     for (std::string &l : lines) {
@@ -156,12 +157,15 @@ TEST_F(AdjWindowRun, BothZonesAndTheElementsBetweenThemCloseTheirBalance) {
     const kv::VariantRun &model = target.Model();
     ASSERT_EQ(model.Zones.size(), 2u);
     ASSERT_EQ(model.Adjacent.size(), 3u); // partition, glazing, frame
-    Real residual = 0, gross = 0;
+    Real gross = 0;
     for (const kv::ZoneRun &z : model.Zones) {
         const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(z);
-        residual += b.Residual();
+        EXPECT_NEAR(double(b.Residual()), 0, double(b.GrossJ) * 1e-12) << z.Name;
         gross += b.GrossJ;
     }
+    Real intoElements = 0;
+    for (const kv::AdjacentRun &e : model.Adjacent)
+        intoElements += kv::EnergyBalanceOf(e).InJ;
     Real stored = 0;
     for (const kv::AdjacentRun &e : model.Adjacent)
         for (const kv::LayeredSection &s : e.Sections) {
@@ -173,10 +177,11 @@ TEST_F(AdjWindowRun, BothZonesAndTheElementsBetweenThemCloseTheirBalance) {
         }
     EXPECT_GT(model.Zones[0].Summary.HeatingJ, 1e9L);
     EXPECT_GT(gross, 1e10L);
-    std::printf("two zones, a year: residual %.6Le J, stored between %.6Le J, difference %.3Le J, "
-                "gross %.6Le J\n",
-                residual, stored, residual - stored, gross);
-    EXPECT_NEAR(double(residual - stored), 0, double(gross) * 1e-12);
+    std::printf("two zones, a year: into the elements between %.6Le J, stored there %.6Le J, "
+                "difference %.3Le J, gross %.6Le J\n",
+                intoElements, stored, intoElements - stored, gross);
+    EXPECT_NE(stored, 0);
+    EXPECT_NEAR(double(intoElements - stored), 0, double(gross) * 1e-12);
 }
 
 TEST_F(AdjWindowRun, ZoneTotalsCountTheWindowInPlaceOfItsShareOfTheWall) {

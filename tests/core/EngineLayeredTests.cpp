@@ -539,13 +539,14 @@ WeekResult SunnyWeek(bool aFirst, int iterationCode) {
     e.Zones[1]->AdjacentFaces.push_back({&e, 1});
     const DriverResult r = Simulate(run);
     EXPECT_EQ(r.HoursDone, 24 * 7);
+    // Each zone and the partition close their own balances: their residuals' magnitudes add.
     WeekResult w;
     for (const ZoneRun &z : run.Zones) {
         const ZoneEnergyBalance bal = EnergyBalanceOf(z);
-        w.Residual += bal.Residual();
+        w.Residual += std::fabs(bal.Residual());
         w.Gross += bal.GrossJ;
     }
-    w.Residual -= StoredSinceStart(e.Sections);
+    w.Residual += std::fabs(EnergyBalanceOf(e).Residual());
     const ZoneRun &za = run.Zones[static_cast<std::size_t>(ia)];
     w.HeatingA = za.Summary.HeatingJ;
     w.CoolingA = za.Summary.CoolingJ;
@@ -636,8 +637,9 @@ std::pair<std::vector<Real>, Real> RingWeek(const std::array<int, 6> &order) {
     for (std::size_t k = 0; k < n; ++k) {
         const ZoneRun &z = run.Zones[static_cast<std::size_t>(order[k])];
         heating.push_back(z.Summary.HeatingJ);
-        residual += EnergyBalanceOf(z).Residual();
-        residual -= StoredSinceStart(run.Adjacent[k].Sections);
+        // Each zone and each partition close their own balances: the magnitudes add.
+        residual += std::fabs(EnergyBalanceOf(z).Residual());
+        residual += std::fabs(EnergyBalanceOf(run.Adjacent[k]).Residual());
     }
     return {heating, residual};
 }

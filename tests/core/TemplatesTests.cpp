@@ -171,6 +171,39 @@ TEST_F(ShippedTemplates, RunAYearWithDemandsInsideTheirBands) {
 
 // Every template's gains are on, and its gains node says so; the node follows the element's state
 // also where a file says otherwise, once the refresh of an open has passed.
+// Every zone of the templates whose zones are joined by elements between them (a floor between
+// storeys, a flat's doors, a corridor's walls, a basement's ceiling) closes its balance to
+// round-off of the year's flows: what went into its faces of those elements left the zone. Each
+// such element closes a balance of its own: what its faces and its layers took is what it stores.
+TEST_F(ShippedTemplates, EveryZoneAndEveryElementBetweenZonesClosesItsBalance) {
+    for (int n : {3, 4, 5, 6}) {
+        SCOPED_TRACE("template " + std::to_string(n));
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(n));
+        ASSERT_TRUE(tree);
+        RefreshElementStates();
+        TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+        kv::VariantRunTarget target(variant);
+        ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
+        const kv::VariantRun &model = target.Model();
+        ASSERT_GE(model.Zones.size(), 2u);
+        int between = 0;
+        for (const kv::AdjacentRun &e : model.Adjacent) {
+            if (!e.Active)
+                continue;
+            ++between;
+            const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(e);
+            EXPECT_GT(b.GrossJ, 1e6L) << e.Name;
+            EXPECT_NEAR(double(b.Residual()), 0, double(b.GrossJ) * 1e-12) << e.Name;
+        }
+        EXPECT_GE(between, 1);
+        for (const kv::ZoneRun &z : model.Zones) {
+            const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(z);
+            EXPECT_GT(b.GrossJ, 1e9L) << z.Name;
+            EXPECT_NEAR(double(b.Residual()), 0, double(b.GrossJ) * 1e-12) << z.Name;
+        }
+    }
+}
+
 TEST_F(ShippedTemplates, GainsNodeNamesTheGainsState) {
     auto gainsNodes = [](const kv::ProjectTree &tree) {
         std::vector<kv::TreeNode *> nodes;
@@ -928,20 +961,22 @@ TEST_F(RowOfRooms, EachZoneHoldsItsOwnPartitionsAndTheRunGivesTheSameFigures) {
         EXPECT_EQ(r->Ts2.size(), 8760u) << r->Name;
     }
     // What makes each zone's heating right: a partition left out of a zone it faces, or stepped
-    // in a zone it does not, breaks the balance of the rooms. What the five zones' own balances
-    // leave over is the heat the four partitions stored, to round-off of the year's flows.
+    // in a zone it does not, breaks the balance of the rooms. Each of the five zones closes its
+    // balance, the heat into its faces of the partitions counted, and each of the four partitions
+    // its own, to round-off of the year's flows.
     const kv::VariantRun &model = target.Model();
     ASSERT_EQ(model.Adjacent.size(), 4u);
-    Real residual = 0, gross = 0, stored = 0;
     for (const kv::ZoneRun &z : model.Zones) {
         const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(z);
-        residual += b.Residual();
-        gross += b.GrossJ;
+        EXPECT_GT(b.GrossJ, 1e9L) << z.Name;
+        EXPECT_NEAR(double(b.Residual()), 0, double(b.GrossJ) * 1e-12) << z.Name;
     }
-    for (const kv::AdjacentRun &e : model.Adjacent)
-        stored += kv::StoredSinceStart(e.Sections);
-    EXPECT_GT(gross, 1e10L);
-    EXPECT_NEAR(double(residual - stored), 0, double(gross) * 1e-12);
+    for (const kv::AdjacentRun &e : model.Adjacent) {
+        ASSERT_TRUE(e.Active) << e.Name;
+        const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(e);
+        EXPECT_GT(b.GrossJ, 1e8L) << e.Name;
+        EXPECT_NEAR(double(b.Residual()), 0, double(b.GrossJ) * 1e-12) << e.Name;
+    }
 }
 
 TEST_F(RowOfRooms, APartitionNamingNoZoneOfTheProjectIsSetToTheFirstZoneAndSaidSo) {

@@ -31,6 +31,22 @@ ZoneEnergyBalance EnergyBalanceOf(const ZoneRun &z) {
     b.InJ = m.GainsJ + m.OutsideSurfacesJ + m.LayerJ + m.HeatingJ - m.CoolingJ - m.ConductancesJ;
     b.GrossJ = std::fabs(m.GainsJ) + std::fabs(m.OutsideSurfacesJ) + std::fabs(m.LayerJ) +
                m.HeatingJ + m.CoolingJ + std::fabs(m.ConductancesJ);
+    for (const AdjacentFace &f : z.AdjacentFaces)
+        if (f.Element && f.Element->Active) {
+            const Real intoFace = f.Element->FaceJ[f.Side];
+            b.InJ -= intoFace;
+            b.GrossJ += std::fabs(intoFace);
+        }
+    return b;
+}
+
+ZoneEnergyBalance EnergyBalanceOf(const AdjacentRun &e) {
+    ZoneEnergyBalance b;
+    if (!e.Active)
+        return b;
+    b.StoredJ = StoredSinceStart(e.Sections);
+    b.InJ = e.FaceJ[0] + e.FaceJ[1] + e.LayerJ;
+    b.GrossJ = std::fabs(e.FaceJ[0]) + std::fabs(e.FaceJ[1]) + std::fabs(e.LayerJ);
     return b;
 }
 

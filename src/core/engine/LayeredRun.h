@@ -112,6 +112,11 @@ struct AdjacentRun {
     std::vector<Real> Qsol, Qto2;
     bool KeepWindowSeries = false; // a window's glazing or frame: its window reads Qsol and Qto2
     bool SaveLayerTemps = false;
+    // Over the run [J]: what went into the element at face A (from zone 1) and at face B (from
+    // zone 2), and what its layers took (tempering, sources). Each zone's balance counts its face;
+    // what the element stores is its own balance's.
+    Real FaceJ[2] = {0, 0};
+    Real LayerJ = 0;
     std::vector<std::vector<Real>> TempSeries; // section 1, per sublayer, when SaveLayerTemps
 
     bool Active = false;

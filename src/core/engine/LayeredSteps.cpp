@@ -116,7 +116,7 @@ void StoreLayerTemps(bool save, const std::vector<LayeredSection> &sections,
 struct SectionSums {
     Real QabsA = 0, QabsB = 0; // W
     Real TsA = 0, TsB = 0;     // degC (area-weighted means)
-    Real ConductedB = 0;       // W into the element at face B
+    Real ConductedA = 0, ConductedB = 0; // W into the element at face A, at face B
     Real LayerW = 0;           // W
 };
 SectionSums CommitSections(std::vector<LayeredSection> &sections, Real area) {
@@ -130,6 +130,7 @@ SectionSums CommitSections(std::vector<LayeredSection> &sections, Real area) {
         m.QabsB += (b.absorbed + b.radiative) * s.Area;
         m.TsA += s.Kernel.SurfaceTemperature(Side::A) * s.Area;
         m.TsB += s.Kernel.SurfaceTemperature(Side::B) * s.Area;
+        m.ConductedA += a.conducted * s.Area;
         m.ConductedB += b.conducted * s.Area;
         m.LayerW += s.Kernel.LayerHeat() * s.Area;
     }
@@ -447,6 +448,7 @@ void AdjacentKindStep::ClearJoinedResults(VariantRun &run) {
         e.Qto2.clear();
         e.TempSeries.clear();
         RestartBalance(e.Sections);
+        e.FaceJ[0] = e.FaceJ[1] = e.LayerJ = 0;
     }
 }
 
@@ -578,8 +580,9 @@ void AdjacentKindStep::CommitJoined(VariantRun &run, const StepFrame &frame) {
             e.Qto2.push_back(-m.ConductedB);
         }
         StoreLayerTemps(e.SaveLayerTemps, e.Sections, e.TempSeries);
-        // The element's layer heat counts in the balance of zone 1, whose air controls it.
-        e.Zones[0]->Summary.LayerJ += m.LayerW * frame.StepSeconds;
+        e.FaceJ[0] += m.ConductedA * frame.StepSeconds;
+        e.FaceJ[1] += m.ConductedB * frame.StepSeconds;
+        e.LayerJ += m.LayerW * frame.StepSeconds;
     }
 }
 
