@@ -404,9 +404,9 @@ TEST_F(TreeWindow, APlanPictureThatIsAPipeIsNeverWaitedFor) {
                 failed |= 2;
             if (project->LoadPlanImage(fifo) || !project->PlanImage().isNull())
                 failed |= 4;
-            if (ui.Texts() != std::vector<std::string>{
-                                  "Can not read picture: \r\n\n" + fifo.toStdString() +
-                                  " is no regular file (device, pipe or folder): not read"})
+            if (ui.Texts() !=
+                std::vector<std::string>{"Can not read picture: \r\n\n" + fifo.toStdString() +
+                                         " is no regular file (device, pipe or folder): not read"})
                 failed |= 8;
         } catch (...) {
             failed |= 16;
