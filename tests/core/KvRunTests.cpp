@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,6 +145,40 @@ TEST_F(KvRun, ARunTheCheckRefusesPrintsTheChecksFindingsAndFails) {
               std::string::npos)
         << ran.out;
     EXPECT_EQ(ran.out.find("  Zone "), std::string::npos) << "figures of a run that never ran";
+}
+
+// The balance kv_run prints for a building whose zones are joined by elements between them (the
+// storeys' floor, the corridor's walls): each zone's residual and each such element's is round-off
+// of the year's flows, not the heat that went through the element.
+TEST_F(KvRun, EveryZoneAndEveryElementBetweenZonesPrintsABalanceThatCloses) {
+    const struct {
+        int n;
+        std::size_t zones, between;
+    } templates[] = {{3, 2, 1}, {5, 3, 2}};
+    for (const auto &t : templates) {
+        SCOPED_TRACE("template " + std::to_string(t.n));
+        const Ran ran = RunKv(
+            {start + "/Templates/template" + std::to_string(t.n) + ".kvd", start}, folder);
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        std::size_t zones = 0, between = 0;
+        std::size_t at = 0;
+        for (std::size_t end; (end = ran.out.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string line = ran.out.substr(at, end - at);
+            const std::size_t balance = line.find("energy balance: residual ");
+            if (balance == std::string::npos)
+                continue;
+            (line.starts_with("  Between zones ") ? between : zones) += 1;
+            double residual = 0, gross = 0;
+            ASSERT_EQ(std::sscanf(line.c_str() + balance, "energy balance: residual %lf J of %lf J",
+                                  &residual, &gross),
+                      2)
+                << line;
+            EXPECT_GT(gross, 1e8) << line;
+            EXPECT_LE(std::fabs(residual), gross * 1e-12) << line;
+        }
+        EXPECT_EQ(zones, t.zones);
+        EXPECT_EQ(between, t.between);
+    }
 }
 
 #else
