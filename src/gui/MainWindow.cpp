@@ -352,6 +352,9 @@ void TMainForm::AttachTreeWindow(TFElementeTree *tree, const QString &caption) {
     tree->OnMessagesChanged = [this, tree] { UpdateStatusPanel(tree->Commands().Selected()); };
     FElementeTree = tree;
     treeSub = sub;
+    // The commands on a project are offered with its window, as the menu offers them: given
+    // while it is computed, they wait for its end.
+    SetSaveButtons(true, tree->Commands().Modified());
     sub->show();
 }
 

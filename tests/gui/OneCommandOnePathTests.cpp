@@ -371,11 +371,10 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
              return [frame] { return !frame || !frame->isVisible(); };
          },
          {{"frame's X", [this] { return TreeFrame()->close(), true; }},
-          {"event", [this] {
-               QCoreApplication::postEvent(TreeFrame(), new QCloseEvent);
-               QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-               return true;
-           }}}},
+          {"event", posted([this] {
+               if (QMdiSubWindow *frame = TreeFrame())
+                   frame->close();
+           })}}},
         {"quit",
          [this] { return [this] { return !form->isVisible(); }; },
          {{"posted", [] {
@@ -477,8 +476,9 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
                                                                   : kv::TextNotDuringRun,
                             false, false, false};
             } else {
-                // A save asked during an open finds its project replaced, and says so.
-                const bool replaced = work == Work::Open && name == "Save";
+                // A save asked during an open finds its project replaced, and says so; the tree's
+                // RUN goes with the window it was given in.
+                const bool replaced = work == Work::Open && (name == "Save" || name == "tree RUN");
                 expected = {"", false, !replaced, false};
             }
             EXPECT_EQ(event, expected);
