@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -36,6 +37,7 @@
 #include "core/platform/UiPort.h"
 #include "core/platform/VersionCheck.h"
 #include "core/shell/LoadWarnings.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ProjectCommands.h"
 #include "core/shell/ShellProject.h"
@@ -70,6 +72,8 @@ void ShowOutOfMemory(const std::string &failed) {
 }
 
 const std::string ProjectNotSaved = "Project not saved !\r\n\n";
+const char *const TextProjectReplacedBeforeSave =
+    "The project it was asked for was closed before the save's turn came.";
 
 using kvgui::Q;
 
@@ -120,6 +124,11 @@ void TMainForm::Init(const Options &options) {
     // A quit that reaches the program while work holds it waits for the work's end.
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(this);
+    // A command that waited takes its turn from the event loop, never inside the end of the work
+    // or of the command before it.
+    kv::SetCommandPoster([](std::function<void()> turn) {
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(turn));
+    });
 
     kv::WriteFirstRunDefaults(*settings, StartFolder);
     versionWasOlder = kv::StoredVersionIsOlder(*settings, kv::ProgramVersion);
@@ -343,6 +352,9 @@ void TMainForm::AttachTreeWindow(TFElementeTree *tree, const QString &caption) {
     tree->OnMessagesChanged = [this, tree] { UpdateStatusPanel(tree->Commands().Selected()); };
     FElementeTree = tree;
     treeSub = sub;
+    // The commands on a project are offered with its window, as the menu offers them: given
+    // while it is computed, they wait for its end.
+    SetSaveButtons(true, tree->Commands().Modified());
     sub->show();
 }
 
@@ -408,7 +420,7 @@ void TMainForm::SetSaveButtons(bool projectOpen, bool modified) {
     mnu_Save->setEnabled(projectOpen);
     btn_SaveAs->setEnabled(projectOpen);
     mnu_SaveAs->setEnabled(projectOpen);
-    btn_StartSim->setEnabled(projectOpen && !kv::RunBusy());
+    btn_StartSim->setEnabled(projectOpen && !kv::RunHeld());
 }
 
 // ---- project commands ----
@@ -429,13 +441,27 @@ std::function<void()> TMainForm::Again(std::function<void()> command) {
     const QPointer<TMainForm> self(this);
     return [self, command = std::move(command)] {
         if (self)
-            QTimer::singleShot(0, self, command);
+            command();
     };
 }
 
+std::function<void()> TMainForm::SaveAgain(std::function<void()> save) {
+    // A save that waits saves the project shown when it was asked for: when another has replaced
+    // it meanwhile, the save says so instead of writing the other.
+    const QPointer<TFElementeTree> asked = FElementeTree;
+    return Again([this, asked, hadProject = !asked.isNull(), save = std::move(save)] {
+        if (!hadProject || (asked && FElementeTree == asked)) {
+            save();
+            return;
+        }
+        kv::CurrentUi().MessageBox(kv::TitleNote, ProjectNotSaved + TextProjectReplacedBeforeSave,
+                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
+    });
+}
+
 bool TMainForm::CreateNewProject() {
-    if (kv::RefuseProjectCommandDuringRun(Again([this] { CreateNewProject(); })) ||
-        !AskSaveCurrentProject())
+    const kv::CommandGate gate(Again([this] { CreateNewProject(); }));
+    if (gate.Closed() || !AskSaveCurrentProject())
         return false;
     // Nothing replaces or frees the new project before its elements are computed.
     const kv::ProjectWork owned;
@@ -465,7 +491,8 @@ bool TMainForm::CreateNewProject() {
 }
 
 bool TMainForm::OpenProject(const QString &path) {
-    if (kv::RefuseProjectCommandDuringRun(Again([this, path] { OpenProject(path); })))
+    const kv::CommandGate gate(Again([this, path] { OpenProject(path); }));
+    if (gate.Closed())
         return false;
     QString file = path;
     if (file.isEmpty()) {
@@ -488,8 +515,8 @@ bool TMainForm::OpenRecent(int index1) {
 }
 
 bool TMainForm::OpenProjectFile(const QString &path) {
-    if (kv::RefuseProjectCommandDuringRun(Again([this, path] { OpenProjectFile(path); })) ||
-        !AskSaveCurrentProject())
+    const kv::CommandGate gate(Again([this, path] { OpenProjectFile(path); }));
+    if (gate.Closed() || !AskSaveCurrentProject())
         return false;
     // The events the read and the computing let through find the program busy: a command that
     // would replace, free or save either project waits for the open's end.
@@ -562,7 +589,8 @@ void TMainForm::ShowLoadWarnings(const std::vector<std::string> &lines) {
 }
 
 bool TMainForm::SaveProject() {
-    if (kv::RefuseProjectCommandDuringRun(Again([this] { SaveProject(); })) || !FElementeTree)
+    const kv::CommandGate gate(SaveAgain([this] { SaveProject(); }));
+    if (gate.Closed() || !FElementeTree)
         return false;
     if (FElementeTree->FileName.isEmpty())
         return SaveProjectAs();
@@ -582,8 +610,8 @@ bool TMainForm::SaveProject() {
 }
 
 bool TMainForm::SaveProjectAs(const QString &path) {
-    if (kv::RefuseProjectCommandDuringRun(Again([this, path] { SaveProjectAs(path); })) ||
-        !FElementeTree)
+    const kv::CommandGate gate(SaveAgain([this, path] { SaveProjectAs(path); }));
+    if (gate.Closed() || !FElementeTree)
         return false;
     try {
         if (!kv::CommitOpenForms(kv::OpenEditors(FElementeTree->Tree())))
@@ -621,8 +649,9 @@ bool TMainForm::SaveProjectAs(const QString &path) {
 // ---- START, STOP and the status panel ----
 
 void TMainForm::StartSimClick() {
-    if (!FElementeTree || kv::RunHeld() ||
-        kv::RefuseProjectCommandDuringRun(Again([this] { StartSimClick(); })))
+    // Given during an open, START waits for the project the open leaves, not the window before.
+    const kv::CommandGate gate(Again([this] { StartSimClick(); }), kv::TextOptionDuringRun);
+    if (gate.Closed() || !FElementeTree)
         return;
     FElementeTree->Btn_RunClick();
 }
@@ -749,27 +778,32 @@ void TMainForm::ShowStartForm() {
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
-    // A quit (the session's end too) while work holds the program ends the work first: a run is
-    // asked to stop, a read goes on to its end; then the quit comes again and closes the windows,
-    // asking as their close asks.
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit &&
-        kv::WorkBusy()) {
-        kv::RequestRunStop();
-        const QPointer<TMainForm> self(this);
-        kv::WhenRunOwnershipEnds([self] {
-            if (self)
-                QCoreApplication::postEvent(QCoreApplication::instance(),
-                                            new QEvent(QEvent::Quit));
-        });
+    // A quit (the session's end too) passes the gate like every command, but a session that ends
+    // cannot be told no: a run is asked to stop and the quit waits for its end, as it waits for
+    // other work and for the commands given before it; then it closes the windows, asking as
+    // their close asks.
+    if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit || quitting)
+        return QMainWindow::eventFilter(watched, event);
+    const kv::CommandGate gate(
+        Again([] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        }),
+        kv::TextNotDuringRun, kv::DuringARun::StopsAndWaits);
+    if (gate.Closed()) {
         event->ignore();
         return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    // Delivered within the gate: the windows' close it asks for belongs to the quit, not to a
+    // command waiting behind it.
+    const QScopedValueRollback<bool> passing(quitting, true);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), event);
+    return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
-    if (kv::RefuseProjectCommandDuringRun(Again([this] { close(); })) ||
-        !AskSaveCurrentProject()) {
+    const kv::CommandGate gate(Again([this] { close(); }));
+    if (gate.Closed() || !AskSaveCurrentProject()) {
         event->ignore();
         return;
     }

@@ -116,9 +116,10 @@ protected:
 
 private:
     void Init(const Options &options);
-    // What posts `command` to the event loop (for a command the gate left for the end of the
-    // work that holds the program); nothing once the window is gone.
+    // `command` given again when its turn at the gate has come; nothing once the window is gone.
     std::function<void()> Again(std::function<void()> command);
+    // Again for a save: it saves the project shown when it was asked, or says why not.
+    std::function<void()> SaveAgain(std::function<void()> save);
     void BuildMenusAndTools();
     void BuildStatusPanel();
     void ReadSettings();
@@ -164,6 +165,8 @@ private:
     bool versionWasOlder = false;
     bool firstTickDone = false;
     bool shownOnce = false;
+    // A quit that passed the gate is being delivered to the application.
+    bool quitting = false;
     // The terms window stands apart (a child of the disabled main window would be disabled too),
     // but it ends with the main window.
     QPointer<QWidget> termsForm;

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -22,6 +23,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/NodeDescr.h"
@@ -129,6 +131,7 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
     commands_.OnSelectRequest = [this](kv::TreeNode *node) { SelectNode(node); };
     commands_.OnRunStateChanged = [this](bool running) {
         Btn_Run->setText(running ? "STOP" : "RUN");
+        stopShown_ = running;
         kv::MainShared &s = kv::Shared();
         if (running) {
             s.lb_SimMessage = kv::TextMainRunning;
@@ -239,8 +242,9 @@ QHBoxLayout *TFElementeTree::BuildNodeButtons() {
     connect(btn_Copy, &QPushButton::clicked, this, [this] { RunCommand(&C::NodeCopyClick); });
     connect(btn_Insert, &QPushButton::clicked, this, [this] { RunCommand(&C::NodeInsertClick); });
     connect(btn_Delete, &QPushButton::clicked, this, [this] { RunCommand(&C::NodeDeleteClick); });
+    // The button is what it shows: STOP while this window's run goes on, RUN otherwise.
     connect(Btn_Run, &QPushButton::clicked, this, [this] {
-        if (kv::RunBusy())
+        if (stopShown_)
             Btn_StopClick();
         else
             Btn_RunClick();
@@ -350,6 +354,20 @@ void TFElementeTree::CurrentItemChanged(QTreeWidgetItem *item) {
 void TFElementeTree::RunCommand(bool (kv::TreeCommands::*command)()) {
     if (commands_.Selected() == nullptr)
         commands_.SelectNode(NodeOf(TV->currentItem()));
+    // A command that waits acts on the node it was given for, when that node is still there.
+    kv::TreeNode *node = commands_.Selected();
+    const QPointer<TFElementeTree> self(this);
+    const kv::CommandGate gate(
+        [self, command, node] {
+            if (!self || (node && !self->ItemOf(node)))
+                return;
+            if (self->commands_.Selected() != node)
+                self->SelectNode(node);
+            self->RunCommand(command);
+        },
+        kv::TextOptionDuringRun);
+    if (gate.Closed())
+        return;
     (commands_.*command)();
     TV->viewport()->update();
     if (!TV->currentItem() && commands_.Selected())
@@ -357,7 +375,14 @@ void TFElementeTree::RunCommand(bool (kv::TreeCommands::*command)()) {
 }
 
 void TFElementeTree::ShowPopup(const QPoint &pos) {
-    if (kv::RefusedDuringRun())
+    const QPointer<TFElementeTree> self(this);
+    const kv::CommandGate gate(
+        [self, pos] {
+            if (self)
+                self->ShowPopup(pos);
+        },
+        kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     QTreeWidgetItem *item = TV->itemAt(pos);
     if (!item)
@@ -380,10 +405,20 @@ void TFElementeTree::ShowPopup(const QPoint &pos) {
     PrjTreePopup->popup(TV->viewport()->mapToGlobal(pos));
 }
 
-void TFElementeTree::Btn_RunClick() {
-    if (kv::RunBusy())
+void TFElementeTree::Btn_RunClick() { RunFrom(NodeOf(TV->currentItem())); }
+
+void TFElementeTree::RunFrom(kv::TreeNode *node) {
+    // A RUN that waits runs the node it was given for, when that node is still there.
+    const QPointer<TFElementeTree> self(this);
+    const kv::CommandGate gate(
+        [self, node] {
+            if (self && (!node || self->ItemOf(node)))
+                self->RunFrom(node);
+        },
+        kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
-    commands_.SelectNode(NodeOf(TV->currentItem()));
+    commands_.SelectNode(node);
     commands_.BtnRunClick();
 }
 
@@ -474,7 +509,13 @@ void TFElementeTree::ModifiedChanged(bool modified) {
 }
 
 void TFElementeTree::closeEvent(QCloseEvent *event) {
-    if (!commands_.CanClose()) {
+    // The window's close is given again through its frame in the window area, as the user gives it.
+    QWidget *frame = parentWidget() ? parentWidget() : this;
+    const QPointer<QWidget> closing(frame);
+    if (!commands_.CanClose([closing] {
+            if (closing)
+                closing->close();
+        })) {
         event->ignore();
         return;
     }

@@ -107,6 +107,8 @@ private:
     QWidget *BuildMessages();
     void ConnectTree();
     void RunCommand(bool (kv::TreeCommands::*command)());
+    // RUN for `node`: the entry of the tree's RUN and of the main window's START.
+    void RunFrom(kv::TreeNode *node);
     void ShowPopup(const QPoint &pos);
     void UpdateItem(kv::TreeNode *node, QTreeWidgetItem *item);
     void ForgetSubtree(kv::TreeNode *node);
@@ -118,4 +120,6 @@ private:
     std::unordered_map<const QTreeWidgetItem *, kv::TreeNode *> nodes_;
     int messageSubscription_ = 0;
     bool syncing_ = false;
+    // The RUN button shows STOP: a run of this window goes on.
+    bool stopShown_ = false;
 };

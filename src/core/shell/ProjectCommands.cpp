@@ -3,6 +3,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/TreeElement.h"
 
@@ -79,10 +80,8 @@ bool QuerySaveProject(bool modified, const std::function<bool()> &save) {
 }
 
 bool RefuseProjectCommandDuringRun(std::function<void()> again) {
-    if (RunHeld() || !again || !WorkBusy())
-        return RefusedDuringRun(TextNotDuringRun);
-    WhenRunOwnershipEnds(std::move(again));
-    return true;
+    const CommandGate gate(std::move(again));
+    return gate.Closed();
 }
 
 std::string ProjectCaption(const std::filesystem::path &file) { return file.filename().string(); }

@@ -11,6 +11,7 @@
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/run/Run.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/LoadWarnings.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
@@ -185,6 +186,19 @@ void TreeCommands::StructureChanged() {
 // ---- editors ----
 
 void TreeCommands::OpenNodeDialog(TreeNode *node) {
+    // A window may be opened beside a run, to look at what it shows; other work makes the opening
+    // wait, and it opens then when its node is still there.
+    const CommandGate gate(
+        [this, alive = std::weak_ptr<const bool>(alive_), node] {
+            if (alive.expired())
+                return;
+            const std::vector<TreeNode *> nodes = tree_.AllNodes();
+            if (std::find(nodes.begin(), nodes.end(), node) != nodes.end())
+                OpenNodeDialog(node);
+        },
+        TextOptionDuringRun, DuringARun::Goes);
+    if (gate.Closed())
+        return;
     TTreeElement *element = NodeElement(node);
     if (!element)
         return;
@@ -268,11 +282,7 @@ void TreeCommands::TVDblClick(TreeNode *node) {
     OpenNodeDialog(node);
 }
 
-void TreeCommands::TVEnter(TreeNode *node) {
-    TTreeElement *element = NodeElement(node);
-    if (element && element->HasEditor)
-        OpenNodeDialog(node);
-}
+void TreeCommands::TVEnter(TreeNode *node) { TVDblClick(node); }
 
 // ---- node commands ----
 
@@ -550,7 +560,9 @@ bool TreeCommands::AddButtonApplies(const TreeNode *node) {
 // ---- RUN and STOP ----
 
 bool TreeCommands::BtnRunClick() {
-    if (RunBusy())
+    // The windows' START and RUN passed the gate already, giving themselves again when they wait;
+    // RUN given here alone cannot wait.
+    if (const CommandGate gate({}, TextOptionDuringRun); gate.Closed())
         return false;
     if (!selected_ || !selected_->Parent() || !NodeElement(selected_)) {
         ShowMessage(TextNoValidRunNode);
@@ -584,7 +596,10 @@ bool TreeCommands::BtnRunClick() {
 
 void TreeCommands::BtnStopClick() { RequestRunStop(); }
 
-bool TreeCommands::CanClose() { return !RefusedDuringRun(TextNotDuringRun); }
+bool TreeCommands::CanClose(std::function<void()> again) {
+    const CommandGate gate(std::move(again));
+    return !gate.Closed();
+}
 
 TTextList TreeCommands::ProjectLines() {
     TTextList lines;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,7 +80,8 @@ public:
     void NotifyChildrenChanged(TreeNode *node);
     // Double-click: nothing without an editor, the lock refusal for a locked node, else open.
     void TVDblClick(TreeNode *node);
-    // Enter on a node: opens without the lock test.
+    // Return on a node: what a double-click does, the lock refusal included (a locked element
+    // never gets an editor, whichever way it was asked for).
     void TVEnter(TreeNode *node);
 
     // ---- node commands on the selected node ----
@@ -112,8 +114,9 @@ public:
     bool BtnRunClick();
     // STOP: asks the pass to end; the program stays busy until it has returned.
     void BtnStopClick();
-    // Closing the window: refused while a pass runs.
-    bool CanClose();
+    // Closing the window: refused while a run goes on; other work makes it wait, and `again`
+    // gives it again once its turn has come.
+    bool CanClose(std::function<void()> again = {});
 
     // ---- saving ----
     // The whole project as its file's lines.
@@ -147,6 +150,8 @@ private:
     // the same.
     bool ShowsCheckAgain(TreeNode *variant);
 
+    // Lives as long as these commands: a command that waits for its turn finds them gone.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     ProjectTree tree_;
     MessageList messages_;
     NodeClipboard clipboard_;

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSizeGrip>
@@ -32,6 +33,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/RunState.h"
+#include "core/shell/CommandGate.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
@@ -519,8 +521,16 @@ bool TFormVariant::SaveChangedExtTable() {
 
 void TFormVariant::btnUebernehmen_Click(QObject *sender) {
     const bool start = sender == sbtn_Calc;
-    // A click on the progress panel is refused during a run like OK.
-    if (kv::RefusedDuringRun(start ? kStartRunning : kv::TextOptionDuringRun))
+    // A click on the progress panel is refused during a run like OK; other work makes it wait.
+    const QPointer<TFormVariant> self(this);
+    const QPointer<QObject> from(sender);
+    const kv::CommandGate gate(
+        [self, from, given = sender != nullptr] {
+            if (self && (from || !given))
+                self->btnUebernehmen_Click(from);
+        },
+        start ? kStartRunning : kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     if (sender == btnUebernehmen && !SaveChangedExtTable())
         return;

@@ -24,6 +24,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/RunState.h"
+#include "core/shell/CommandGate.h"
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
 #include "core/zoneloads/ZoneLoadResults.h"
@@ -478,9 +479,17 @@ void TForm_WB::TakeOverArea() {
 
 void TForm_WB::TakeOverAreaNow() {
     areaPending_ = false;
-    // Another START came first from the event loop: its end is waited for.
-    if (kv::RunBusy()) {
-        TakeOverArea();
+    // Another START came first, or other work holds the program: the take-over waits for its
+    // end, as a command given then does.
+    const QPointer<TForm_WB> self(this);
+    const kv::CommandGate gate(
+        [self] {
+            if (self)
+                self->TakeOverAreaNow();
+        },
+        kv::TextOptionDuringRun, kv::DuringARun::Waits);
+    if (gate.Closed()) {
+        areaPending_ = true;
         return;
     }
     if (IsModified() || !Element())
