@@ -6,9 +6,9 @@
 //   KV_PROJECT=OUT.kvd bench_gui_variant_open        (e.g. scale_project --zones 200 ...)
 //   valgrind --tool=callgrind --instr-atstart=no bench_gui_variant_open
 //
-// Each step is timed in CPU time of the window thread (cpu_ms) and in wall time (wall_ms); under
-// callgrind each step is dumped on its own, named by the step, its "summary:" the step's
-// instructions.
+// Each step is timed in CPU time of the window thread (cpu_ms), in wall time (wall_ms) and by its
+// longest piece between let-throughs (piece_ms); under callgrind each piece is dumped on its own,
+// named by the step: the largest "summary:" of a step's dumps is its longest piece.
 #include <benchmark/benchmark.h>
 
 #include "BenchMainWindow.h"
@@ -70,27 +70,29 @@ Program &TheProgram() {
     return *program;
 }
 
-// One step as one piece: its window-thread CPU time, wall time and (under callgrind) its dump.
+// One step: its window-thread CPU time, wall time and its longest piece between two passes of
+// events (piece_ms); under callgrind each piece is dumped, named by the step.
 void Step(benchmark::State &state, const char *name, const std::function<void()> &step) {
     double cpu = 0, wall = 0;
+    PieceClock &pieces = TheProgram().ui.pieces;
     for (auto _ : state) {
-        if (RUNNING_ON_VALGRIND) {
-            CALLGRIND_START_INSTRUMENTATION;
-            CALLGRIND_ZERO_STATS;
-        }
+        pieces.label = name;
+        pieces.Dumping(true);
         QElapsedTimer clock;
         clock.start();
         const double before = ThreadCpuMs();
+        pieces.Start();
         step();
+        pieces.End();
         cpu = ThreadCpuMs() - before;
         wall = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (RUNNING_ON_VALGRIND) {
-            CALLGRIND_DUMP_STATS_AT(name);
+        pieces.Dumping(false);
+        if (RUNNING_ON_VALGRIND)
             CALLGRIND_STOP_INSTRUMENTATION;
-        }
     }
     state.counters["cpu_ms"] = cpu;
     state.counters["wall_ms"] = wall;
+    state.counters["piece_ms"] = pieces.longestMs;
 }
 
 // The first variant window of the program run, built and shown.
