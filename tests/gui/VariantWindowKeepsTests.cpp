@@ -7,10 +7,12 @@
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "MainTestFixture.h"
 #include "core/run/RunVariant.h"
+#include "core/variant/RegionMap.h"
 #include "core/variant/VariantElement.h"
 #include "gui/variant/VariantForm.h"
 
@@ -197,6 +200,29 @@ TEST_F(KeepsWhatWasGiven, StartWithTheClimateFileMissingTwiceThenBack) {
     EXPECT_EQ(after.indexOf("???"), -1);
     EXPECT_EQ(C<QLabel>("lb_TRYOrtFile")->text(), "TRY Deutschland.try");
     EXPECT_EQ(C<QLineEdit>("edit_Lat")->text(), "48.64");
+}
+
+// The region maps are drawn when their page is first shown, not while the window is built, and
+// what is shown is the map pixel for pixel.
+TEST_F(KeepsWhatWasGiven, TheRegionMapsAreDrawnWhenTheirPageIsShown) {
+    ASSERT_NO_FATAL_FAILURE(OpenTemplate({}));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    QLabel *map = C<QLabel>("image_TRYRegions");
+    QLabel *summer = C<QLabel>("image_ClimateRegions");
+    C<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(map->isVisible());
+    EXPECT_TRUE(map->pixmap().isNull());
+    C<QPushButton>("btn_ClimateMap")->click();
+    ASSERT_TRUE(map->isVisible());
+    ASSERT_FALSE(map->pixmap().isNull());
+    EXPECT_FALSE(summer->pixmap().isNull());
+    const QImage shown = map->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(kv::RegionMapSize, kv::RegionMapSize));
+    for (const QPoint p : {QPoint(2, 2), QPoint(20, 310), QPoint(211, 49), QPoint(107, 233),
+                           QPoint(249, 113), QPoint(166, 166)})
+        EXPECT_EQ(shown.pixel(p) & 0xFFFFFFu, kv::RegionMapPixel(p.x(), p.y())) << p.x() << ","
+                                                                              << p.y();
 }
 
 } // namespace
