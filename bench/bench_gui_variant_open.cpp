@@ -45,9 +45,8 @@ struct Program {
         form = ShownMainWindow(store);
         ui.form = form.get();
         const QByteArray which = qgetenv("KV_PROJECT");
-        const QString file = which.isEmpty()
-                                 ? QString(KV_SOURCE_DIR) + "/Templates/template1.kvd"
-                                 : QString::fromLocal8Bit(which);
+        const QString file = which.isEmpty() ? QString(KV_SOURCE_DIR) + "/Templates/template1.kvd"
+                                             : QString::fromLocal8Bit(which);
         if (!form->OpenProjectFile(file))
             std::cerr << "cannot open " << file.toStdString() << "\n";
         QApplication::processEvents();

@@ -5,11 +5,11 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QMdiSubWindow>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -221,8 +221,8 @@ TEST_F(KeepsWhatWasGiven, TheRegionMapsAreDrawnWhenTheirPageIsShown) {
     ASSERT_EQ(shown.size(), QSize(kv::RegionMapSize, kv::RegionMapSize));
     for (const QPoint p : {QPoint(2, 2), QPoint(20, 310), QPoint(211, 49), QPoint(107, 233),
                            QPoint(249, 113), QPoint(166, 166)})
-        EXPECT_EQ(shown.pixel(p) & 0xFFFFFFu, kv::RegionMapPixel(p.x(), p.y())) << p.x() << ","
-                                                                              << p.y();
+        EXPECT_EQ(shown.pixel(p) & 0xFFFFFFu, kv::RegionMapPixel(p.x(), p.y()))
+            << p.x() << "," << p.y();
 }
 
 } // namespace

@@ -309,12 +309,12 @@ void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {
 
 int TResultPage::MeasuredWidth(int column, int dataRows) const {
     const QFontMetrics metrics(view_->font());
-    const int rows =
-        std::min(model_->rowCount(), (Table() ? Table()->TitleRows() : 0) + dataRows);
+    const int rows = std::min(model_->rowCount(), (Table() ? Table()->TitleRows() : 0) + dataRows);
     int width = 0;
     for (int r = 0; r < rows; ++r)
-        width = std::max(width, metrics.horizontalAdvance(model_->index(r, column).data().toString()) +
-                                    CellPadding);
+        width =
+            std::max(width, metrics.horizontalAdvance(model_->index(r, column).data().toString()) +
+                                CellPadding);
     return width;
 }
 

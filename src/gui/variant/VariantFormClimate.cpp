@@ -411,17 +411,15 @@ void TFormVariant::DrawClimateMaps() {
             for (int y = 0; y < kv::RegionMapSize; ++y) {
                 auto *line = reinterpret_cast<QRgb *>(m.scanLine(y));
                 for (int x = 0; x < kv::RegionMapSize; ++x)
-                    line[x] = 0xFF000000u |
-                              pixels[static_cast<std::size_t>(y) * kv::RegionMapSize +
-                                     static_cast<std::size_t>(x)];
+                    line[x] = 0xFF000000u | pixels[static_cast<std::size_t>(y) * kv::RegionMapSize +
+                                                   static_cast<std::size_t>(x)];
             }
             return m;
         };
         const std::vector<unsigned> regions = kv::RegionMapPixels();
-        return Maps{picture(regions),
-                    picture(kv::ClimateRegionMapPixels(regions))
-                        .scaled(kv::RegionMapSize / 2, kv::RegionMapSize / 2,
-                                Qt::KeepAspectRatio, Qt::SmoothTransformation)};
+        return Maps{picture(regions), picture(kv::ClimateRegionMapPixels(regions))
+                                          .scaled(kv::RegionMapSize / 2, kv::RegionMapSize / 2,
+                                                  Qt::KeepAspectRatio, Qt::SmoothTransformation)};
     }();
     image_TRYRegions->setPixmap(QPixmap::fromImage(maps.regions));
     summerMap_->setPixmap(QPixmap::fromImage(maps.summer));
