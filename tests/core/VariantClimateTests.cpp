@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "ClimateTestFiles.h"
 #include "core/base/DegreeTrig.h"
@@ -284,6 +285,27 @@ TEST(VariantClimate, RegionMapPixelsNameTheirFiles) {
         }
     EXPECT_EQ(files.size(), 15u); // 14 regions (there is no region 11) and the whole country
     EXPECT_EQ(files.count("TRY_11.try"), 0u);
+}
+
+// The pictures the window shows are drawn in one sweep each: every pixel, the outline's and the
+// borders' among them, is the colour the map gives that pixel on its own.
+TEST(VariantClimate, WholeRegionPicturesArePixelForPixelTheMaps) {
+    const std::vector<unsigned> regions = kv::RegionMapPixels();
+    const std::vector<unsigned> summer = kv::ClimateRegionMapPixels(regions);
+    const auto n = static_cast<std::size_t>(kv::RegionMapSize);
+    ASSERT_EQ(regions.size(), n * n);
+    ASSERT_EQ(summer.size(), n * n);
+    int differ = 0;
+    for (int y = 0; y < kv::RegionMapSize; ++y)
+        for (int x = 0; x < kv::RegionMapSize; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x);
+            if (regions[at] != kv::RegionMapPixel(x, y) ||
+                summer[at] != kv::ClimateRegionMapPixel(x, y)) {
+                ADD_FAILURE_AT(__FILE__, __LINE__) << x << "," << y;
+                if (++differ > 10)
+                    return;
+            }
+        }
 }
 
 // The summer climate regions of DIN 4108-2 drawn from the same map: the Baltic coast summer-cool,

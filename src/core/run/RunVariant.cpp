@@ -208,6 +208,12 @@ ClimateLoadResult VariantRunTarget::LoadClimate() {
     // refused; a file not found is named as the entry names it.
     if (!r.Ok()) {
         variant.ClimateProblem = r.Message == MsgClimateFileMissing ? std::string() : r.Message;
+        // A file not there is said as every START says it, with the path it was looked for at.
+        if (r.Message == MsgClimateFileMissing) {
+            ClimateLoadResult named = r;
+            named.Message = ClimateProblem();
+            return named;
+        }
         return r;
     }
     variant.ClimateProblem.clear();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace kv {
 
@@ -56,37 +57,65 @@ constexpr unsigned kBorder = 0x404040;
 constexpr unsigned kCoast = 0x202020;
 constexpr unsigned kWholeCountry = 0x1F1A17;
 
-bool Inside(double x, double y) {
-    bool in = false;
-    const int n = static_cast<int>(sizeof kOutline / sizeof kOutline[0]);
-    for (int i = 0, j = n - 1; i < n; j = i++) {
-        const double xi = MapX(kOutline[i].lon), yi = MapY(kOutline[i].lat);
-        const double xj = MapX(kOutline[j].lon), yj = MapY(kOutline[j].lat);
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
-            in = !in;
+constexpr int kOutlineCount = static_cast<int>(sizeof kOutline / sizeof kOutline[0]);
+constexpr int kSeedCount = static_cast<int>(sizeof kSeeds / sizeof kSeeds[0]);
+
+// The outline's corners and the seeds on the picture, worked out once: every pixel asks for them.
+struct Projected {
+    double x[kOutlineCount], y[kOutlineCount];
+    double seedX[kSeedCount], seedY[kSeedCount];
+};
+const Projected &Picture() {
+    static const Projected p = [] {
+        Projected q{};
+        for (int i = 0; i < kOutlineCount; ++i) {
+            q.x[i] = MapX(kOutline[i].lon);
+            q.y[i] = MapY(kOutline[i].lat);
+        }
+        for (int i = 0; i < kSeedCount; ++i) {
+            q.seedX[i] = MapX(kSeeds[i].at.lon);
+            q.seedY[i] = MapY(kSeeds[i].at.lat);
+        }
+        return q;
+    }();
+    return p;
+}
+
+// Where the outline's edges cross the line at height y: a point of that line lies inside when an
+// odd number of crossings lie to its right. One walk of the edges serves a whole row of pixels.
+int Crossings(double y, double *at) {
+    const Projected &p = Picture();
+    int n = 0;
+    for (int i = 0, j = kOutlineCount - 1; i < kOutlineCount; j = i++) {
+        const double xi = p.x[i], yi = p.y[i], xj = p.x[j], yj = p.y[j];
+        if ((yi > y) != (yj > y))
+            at[n++] = (xj - xi) * (y - yi) / (yj - yi) + xi;
     }
+    return n;
+}
+
+bool InsideOf(double x, const double *at, int n) {
+    bool in = false;
+    for (int k = 0; k < n; ++k)
+        if (x < at[k])
+            in = !in;
     return in;
 }
 
-} // namespace
+bool Inside(double x, double y) {
+    double at[kOutlineCount];
+    return InsideOf(x, at, Crossings(y, at));
+}
 
-unsigned RegionMapPixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= RegionMapSize || y >= RegionMapSize)
-        return kWhite;
-    // The whole country's year: a key square at the bottom left.
-    if (x >= 8 && x < 38 && y >= 296 && y < 326)
-        return kWholeCountry;
-    const double px = x + 0.5, py = y + 0.5;
-    if (!Inside(px, py))
-        return kWhite;
-    // The outline one pixel wide.
-    for (const auto &[dx, dy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
-        if (!Inside(px + dx, py + dy))
-            return kCoast;
+// The colour of a pixel inside the country, off its outline: its nearest region's, or a border's
+// where another region's place is about as near.
+unsigned RegionColourAt(double px, double py) {
+    const Projected &p = Picture();
     double best = std::numeric_limits<double>::max(), second = best;
     unsigned colour = kWhite, secondColour = kWhite;
-    for (const Seed &s : kSeeds) {
-        const double d = std::hypot(px - MapX(s.at.lon), py - MapY(s.at.lat));
+    for (int i = 0; i < kSeedCount; ++i) {
+        const Seed &s = kSeeds[i];
+        const double d = std::hypot(px - p.seedX[i], py - p.seedY[i]);
         if (d < best) {
             if (s.colour != colour) {
                 second = best;
@@ -103,6 +132,58 @@ unsigned RegionMapPixel(int x, int y) {
     if (secondColour != colour && second - best < 1.2)
         return kBorder;
     return colour;
+}
+
+bool InWholeCountryKey(int x, int y) { return x >= 8 && x < 38 && y >= 296 && y < 326; }
+
+} // namespace
+
+unsigned RegionMapPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= RegionMapSize || y >= RegionMapSize)
+        return kWhite;
+    // The whole country's year: a key square at the bottom left.
+    if (InWholeCountryKey(x, y))
+        return kWholeCountry;
+    const double px = x + 0.5, py = y + 0.5;
+    if (!Inside(px, py))
+        return kWhite;
+    // The outline one pixel wide.
+    for (const auto &[dx, dy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
+        if (!Inside(px + dx, py + dy))
+            return kCoast;
+    return RegionColourAt(px, py);
+}
+
+std::vector<unsigned> RegionMapPixels() {
+    constexpr int n = RegionMapSize;
+    // Which pixel centres lie inside, with a frame of one pixel around the picture for the
+    // outline's neighbours: a centre one pixel over is the neighbour's centre to the bit.
+    constexpr int w = n + 2;
+    std::vector<unsigned char> inside(static_cast<std::size_t>(w) * w);
+    double at[kOutlineCount];
+    for (int y = -1; y <= n; ++y) {
+        const int crossings = Crossings(y + 0.5, at);
+        for (int x = -1; x <= n; ++x)
+            inside[static_cast<std::size_t>(y + 1) * w + static_cast<std::size_t>(x + 1)] =
+                InsideOf(x + 0.5, at, crossings);
+    }
+    const auto in = [&](int x, int y) {
+        return inside[static_cast<std::size_t>(y + 1) * w + static_cast<std::size_t>(x + 1)] != 0;
+    };
+    std::vector<unsigned> out(static_cast<std::size_t>(n) * n, kWhite);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            unsigned &c = out[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)];
+            if (InWholeCountryKey(x, y))
+                c = kWholeCountry;
+            else if (!in(x, y))
+                c = kWhite;
+            else if (!in(x + 1, y) || !in(x - 1, y) || !in(x, y + 1) || !in(x, y - 1))
+                c = kCoast;
+            else
+                c = RegionColourAt(x + 0.5, y + 0.5);
+        }
+    return out;
 }
 
 namespace {
@@ -134,8 +215,10 @@ unsigned SummerRegionColour(unsigned tryColour) {
 
 } // namespace
 
-unsigned ClimateRegionMapPixel(int x, int y) {
-    const unsigned own = RegionMapPixel(x, y);
+namespace {
+
+// The summer map's pixel from the region map's pixels around it (`own` the pixel's own colour).
+template <class RegionAt> unsigned SummerPixel(int x, int y, unsigned own, RegionAt regionAt) {
     if (own == kWholeCountry)
         return kWhite;
     if (const unsigned summer = SummerRegionColour(own))
@@ -146,7 +229,7 @@ unsigned ClimateRegionMapPixel(int x, int y) {
     unsigned found = 0;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
-            const unsigned summer = SummerRegionColour(RegionMapPixel(x + dx, y + dy));
+            const unsigned summer = SummerRegionColour(regionAt(x + dx, y + dy));
             if (!summer)
                 continue;
             if (found && summer != found)
@@ -154,6 +237,27 @@ unsigned ClimateRegionMapPixel(int x, int y) {
             found = summer;
         }
     return found ? found : kBorder;
+}
+
+} // namespace
+
+unsigned ClimateRegionMapPixel(int x, int y) {
+    return SummerPixel(x, y, RegionMapPixel(x, y), RegionMapPixel);
+}
+
+std::vector<unsigned> ClimateRegionMapPixels(const std::vector<unsigned> &regionMap) {
+    constexpr int n = RegionMapSize;
+    const auto regionAt = [&regionMap](int x, int y) {
+        if (x < 0 || y < 0 || x >= n || y >= n)
+            return kWhite;
+        return regionMap[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)];
+    };
+    std::vector<unsigned> out(regionMap.size(), kWhite);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            out[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)] =
+                SummerPixel(x, y, regionAt(x, y), regionAt);
+    return out;
 }
 
 } // namespace kv

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -174,6 +175,11 @@ void TResultPage::BuildTableView(const QString &tableName) {
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     TTitleRowsHeader::Install(view_);
     kvgui::TipCutCells(view_);
+    // A column scrolled or widened into view is measured over its week then.
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { MeasureColumnsInView(); });
+    connect(view_->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { MeasureColumnsInView(); });
 }
 
 void TResultPage::BuildTableMenu(const QString &tableName) {
@@ -288,21 +294,48 @@ void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {
     }
     // The columns keep their widths, or widen to show their titles and the values of the first
     // week whole, every weekday's name among them (a year of rows is too long to measure, and
-    // its values are of a kind).
-    const QFontMetrics metrics(view_->font());
-    const int measured =
-        std::min(model_->rowCount(), (Table() ? Table()->TitleRows() : 0) + 7 * 24);
+    // its values are of a kind). A table of many zones has thousands of columns: each is measured
+    // over its titles and first day now, over the week when it first comes into view.
+    weekMeasured_.assign(static_cast<std::size_t>(model_->columnCount()), false);
     for (int c = 0; c < model_->columnCount(); ++c) {
-        int width = c == 0 && model_->columnCount() > 1 ? 83
-                    : c == 1                            ? 91
-                             : view_->horizontalHeader()->defaultSectionSize();
-        for (int r = 0; r < measured; ++r)
-            width =
-                std::max(width, metrics.horizontalAdvance(model_->index(r, c).data().toString()) +
-                                    CellPadding);
-        view_->setColumnWidth(c, width);
+        const int width = c == 0 && model_->columnCount() > 1 ? 83
+                          : c == 1                            ? 91
+                                   : view_->horizontalHeader()->defaultSectionSize();
+        view_->setColumnWidth(c, std::max(width, MeasuredWidth(c, 24)));
     }
+    MeasureColumnsInView();
     onSlider(0);
+}
+
+int TResultPage::MeasuredWidth(int column, int dataRows) const {
+    const QFontMetrics metrics(view_->font());
+    const int rows = std::min(model_->rowCount(), (Table() ? Table()->TitleRows() : 0) + dataRows);
+    int width = 0;
+    for (int r = 0; r < rows; ++r)
+        width =
+            std::max(width, metrics.horizontalAdvance(model_->index(r, column).data().toString()) +
+                                CellPadding);
+    return width;
+}
+
+void TResultPage::MeasureColumnsInView() {
+    const int columns = model_->columnCount();
+    // A column widened here moves the scroll bar's range, which asks again: one walk answers.
+    if (columns == 0 || weekMeasured_.size() != static_cast<std::size_t>(columns) || measuring_)
+        return;
+    const QScopedValueRollback<bool> busy(measuring_, true);
+    // The view's width, or before the page is laid out a screen's: what a look at it meets.
+    const int reach = std::max(view_->viewport()->width(), 1920);
+    const int first = std::max(0, view_->columnAt(0));
+    for (int c = first, x = 0; c < columns && x < reach; ++c) {
+        if (!weekMeasured_[static_cast<std::size_t>(c)]) {
+            weekMeasured_[static_cast<std::size_t>(c)] = true;
+            const int week = MeasuredWidth(c, 7 * 24);
+            if (week > view_->columnWidth(c))
+                view_->setColumnWidth(c, week);
+        }
+        x += view_->columnWidth(c);
+    }
 }
 
 TResultChart *TResultPage::AddChart(const QString &objectName, const QString &yTitle) {

@@ -217,6 +217,12 @@ private:
     // A right click on the table opens its menu on the column under the mouse.
     void ConnectTableMenu(QMenu *eval, const std::vector<QAction *> &evalItems);
     void BuildChartsAndSlider(const QString &sliderName);
+    // The width a column's titles and its first `dataRows` rows need.
+    int MeasuredWidth(int column, int dataRows) const;
+    // Widens the columns in view to their first week's values, each column once per table.
+    void MeasureColumnsInView();
+    std::vector<bool> weekMeasured_;
+    bool measuring_ = false;
     void onSlider(int row);
     void onChartSlider(TResultChart *chart);
     // A slider's range from the chart's present time axis, its position kept.

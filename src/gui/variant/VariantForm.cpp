@@ -192,6 +192,8 @@ void TFormVariant::ShowData(const TVariantData &v) {
         work_.Editor = nullptr;
     }
     const TVariantData &d = work_;
+    // The fields are filled from the variant anew; the missing climate's marks are set again below.
+    placeholders_.clear();
     editName->setText(Q(d.NAME));
     editComm->setText(Q(d.COMM));
     edit_Objekt->setText(Q(d.OBJECT));
@@ -245,11 +247,9 @@ void TFormVariant::ShowData(const TVariantData &v) {
     {
         const QSignalBlocker block(regionGroup);
         if (QAbstractButton *b = regionGroup->button(d.REGION)) {
-            // Showing another region counts as a click on the group: its file is loaded.
-            const bool changed = !b->isChecked();
+            // Showing the stored region loads nothing and leaves the user's location: the
+            // variant's climate file is the one it names, whatever region files are installed.
             b->setChecked(true);
-            if (changed)
-                button_TRYClick(rb_ClimateRegion);
         } else {
             regionGroup->setExclusive(false);
             for (QAbstractButton *rb : regionGroup->buttons())
@@ -310,11 +310,16 @@ void TFormVariant::StoreData(TVariantData &v) {
     v.E_SKY = S(edit_eSky->text());
     v.HRE = S(edit_hre->text());
     v.HRI = S(edit_hri->text());
-    v.TRYORT = S(lb_TRYOrtFile->text());
+    // A field showing the missing climate's mark holds nothing the user gave: the variant keeps
+    // what it had there.
+    const auto given = [this](QWidget *field, const QString &text, const std::string &kept) {
+        return placeholders_.contains(field) ? kept : S(text);
+    };
+    v.TRYORT = given(lb_TRYOrtFile, lb_TRYOrtFile->text(), work_.TRYORT);
     v.USER_LOC = chk_UserLocation->isChecked();
-    v.LAT = S(edit_Lat->text());
-    v.LONG = S(edit_Long->text());
-    v.L0 = S(edit_Lo->text());
+    v.LAT = given(edit_Lat, edit_Lat->text(), work_.LAT);
+    v.LONG = given(edit_Long, edit_Long->text(), work_.LONG);
+    v.L0 = given(edit_Lo, edit_Lo->text(), work_.L0);
     v.REGION = regionGroup->checkedId();
     v.TEMULT = S(edit_TeMult->text());
     v.TEADD = S(edit_TeAdd->text());
@@ -382,6 +387,10 @@ bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
     }
     if (watched == sgrid_BT->viewport() && event->type() == QEvent::Wheel)
         return true;
+    if (watched == panel_ClimateMap && event->type() == QEvent::Show) {
+        DrawClimateMaps();
+        return false;
+    }
     if (watched == image_TRYRegions) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
@@ -474,6 +483,30 @@ void TFormVariant::RecalculateVariant() {
     CallRunVariantSimulation(FindVariantNode(Node()), false);
 }
 
+void TFormVariant::ShowRunClimate() {
+    const TVariantData *v = TreeVariant();
+    if (!v || v->ClimateMissing)
+        return;
+    // The run read the climate the variant names: the page shows that reading and the location
+    // it gave, with nothing marked changed.
+    const bool wasFilling = filling_;
+    filling_ = true;
+    lb_TRYOrtFile->setText(Q(v->TRYORT));
+    placeholders_.remove(lb_TRYOrtFile);
+    if (!chk_UserLocation->isChecked()) {
+        kvgui::ShowWholeText(edit_Lat, Q(v->LAT));
+        kvgui::ShowWholeText(edit_Long, Q(v->LONG));
+        kvgui::ShowWholeText(edit_Lo, Q(v->L0));
+        for (QLineEdit *e : {edit_Lat, edit_Long, edit_Lo})
+            placeholders_.remove(e);
+    }
+    filling_ = wasFilling;
+    if (ClimateReloadPending) {
+        ClimateReloadPending = false;
+        ShowClimateEvaluation();
+    }
+}
+
 void TFormVariant::ShowRunningButtons(bool running) {
     sbtn_Calc->setVisible(!running);
     sbtn_Stop->setVisible(running);
@@ -537,25 +570,22 @@ void TFormVariant::btnUebernehmen_Click(QObject *sender) {
     const bool accepted = AcceptData();
     if (accepted)
         RefreshVariantNode(Node());
-    bool climateRefused = false;
-    if (ClimateReloadPending)
-        LoadClimateFile(
-            QString::fromStdString(
-                (kv::ClimateDataFolder(StartFolder) / S(lb_TRYOrtFile->text())).string()),
-            &climateRefused);
+    // OK reads the climate again for the page when its settings changed; START leaves the reading
+    // to its run, which reads and judges the file the variant names as a START in the tree does,
+    // with the same one message when it is missing.
+    if (ClimateReloadPending && !start)
+        if (const TVariantData *tv = TreeVariant())
+            LoadClimateFile(Q((kv::ClimateDataFolder(StartFolder) / tv->TRYORT).string()));
     button_TRY->setEnabled(true);
     if (start) {
-        // The refusal of this START's own climate reading was said; anything else the run decides
-        // on its own reading and check, as a START in the tree does: a flag or an error count an
-        // earlier reading left says nothing of the files as they are now.
-        if (climateRefused)
-            return;
         ShowRunningButtons(true);
         panelGauge->show();
         CallRunVariantSimulation(FindVariantNode(Node()), true);
         // An untaken value stays in its field, so the window stays changed.
         SetModified(!accepted);
         ShowRunningButtons(false);
+        if (accepted)
+            ShowRunClimate();
     }
     reportPage->EndLayerReplacement();
 }

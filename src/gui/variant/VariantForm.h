@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QPointF>
+#include <QSet>
 #include <QTextEdit>
 #include <array>
 // The variant window: general data and simulation settings, START and STOP with the progress
@@ -190,6 +191,7 @@ public:
     QLabel *lb_NoteRegionFile;
     // The region map and the captions and colour keys of the three climate regions.
     QLabel *image_TRYRegions, *lb_TRYRegion;
+    QLabel *summerMap_ = nullptr;
     // The hourly table's legend and its switch.
     QPushButton *chk_Legende;
     QLabel *panel_ClimateLegend;
@@ -321,6 +323,10 @@ private:
     void chk_LW_inClick(QObject *sender);
     void edit_TeMultChange();
     void ShowRunningButtons(bool running);
+    // After a run: the climate it read and the location that climate gave, on the page.
+    void ShowRunClimate();
+    // Puts the region maps on their page (drawn at the first call of the program run).
+    void DrawClimateMaps();
     void FillExtColumnLists(const TVariantData &v);
     void SetAddZoneSeries(TResultChart *chart, QComboBox *combo, bool temperature);
     void ResetPerformanceGraph(const VariantProgress &p);
@@ -342,6 +348,8 @@ private:
     TVariantData *TreeVariant() const;
 
     TVariantData work_;
+    // The fields that show the missing climate's mark rather than anything the user gave.
+    QSet<QWidget *> placeholders_;
     bool built_ = false;
     bool evaluated_ = false;
     bool filling_ = false;

@@ -376,32 +376,18 @@ void TFormVariant::BuildClimateMapPanel(QWidget *content) {
     // that file in the open dialog.
     auto *ml = new QHBoxLayout(panel_ClimateMap);
     image_TRYRegions = Label(panel_ClimateMap, "image_TRYRegions");
-    // Drawn once per program run: every pixel takes some 0.5 microseconds.
-    static const QImage map = [] {
-        QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
-        for (int y = 0; y < kv::RegionMapSize; ++y)
-            for (int x = 0; x < kv::RegionMapSize; ++x)
-                m.setPixel(x, y, 0xFF000000u | kv::RegionMapPixel(x, y));
-        return m;
-    }();
-    image_TRYRegions->setPixmap(QPixmap::fromImage(map));
     image_TRYRegions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The map whole, pixel for pixel: the pointer's place is the map's.
-    image_TRYRegions->setFixedSize(map.size());
+    image_TRYRegions->setFixedSize(kv::RegionMapSize, kv::RegionMapSize);
     image_TRYRegions->setMouseTracking(true);
     image_TRYRegions->installEventFilter(this);
     lb_TRYRegion = Label(panel_ClimateMap, "lb_TRYRegion", "---");
     // The summer climate regions of DIN 4108-2 beside it, in the colours of the region keys.
     QLabel *summerMap = Label(panel_ClimateMap, "image_ClimateRegions");
-    static const QImage summer = [] {
-        QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
-        for (int y = 0; y < kv::RegionMapSize; ++y)
-            for (int x = 0; x < kv::RegionMapSize; ++x)
-                m.setPixel(x, y, 0xFF000000u | kv::ClimateRegionMapPixel(x, y));
-        return m.scaled(kv::RegionMapSize / 2, kv::RegionMapSize / 2, Qt::KeepAspectRatio,
-                        Qt::SmoothTransformation);
-    }();
-    summerMap->setPixmap(QPixmap::fromImage(summer));
+    summerMap->setFixedSize(kv::RegionMapSize / 2, kv::RegionMapSize / 2);
+    // The maps are drawn when their page is first shown, not while the window is built.
+    panel_ClimateMap->installEventFilter(this);
+    summerMap_ = summerMap;
     auto *side = new QVBoxLayout;
     side->addWidget(lb_TRYRegion);
     side->addWidget(summerMap);
@@ -410,6 +396,33 @@ void TFormVariant::BuildClimateMapPanel(QWidget *content) {
     ml->addWidget(image_TRYRegions);
     ml->addLayout(side);
     ml->addStretch(1);
+}
+
+void TFormVariant::DrawClimateMaps() {
+    if (!image_TRYRegions->pixmap().isNull())
+        return;
+    // The maps never change: drawn once per program run, whichever window shows them first.
+    struct Maps {
+        QImage regions, summer;
+    };
+    static const Maps maps = [] {
+        const auto picture = [](const std::vector<unsigned> &pixels) {
+            QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
+            for (int y = 0; y < kv::RegionMapSize; ++y) {
+                auto *line = reinterpret_cast<QRgb *>(m.scanLine(y));
+                for (int x = 0; x < kv::RegionMapSize; ++x)
+                    line[x] = 0xFF000000u | pixels[static_cast<std::size_t>(y) * kv::RegionMapSize +
+                                                   static_cast<std::size_t>(x)];
+            }
+            return m;
+        };
+        const std::vector<unsigned> regions = kv::RegionMapPixels();
+        return Maps{picture(regions), picture(kv::ClimateRegionMapPixels(regions))
+                                          .scaled(kv::RegionMapSize / 2, kv::RegionMapSize / 2,
+                                                  Qt::KeepAspectRatio, Qt::SmoothTransformation)};
+    }();
+    image_TRYRegions->setPixmap(QPixmap::fromImage(maps.regions));
+    summerMap_->setPixmap(QPixmap::fromImage(maps.summer));
 }
 
 void TFormVariant::BuildClimateDataPanel(QWidget *content) {
@@ -745,10 +758,8 @@ void TFormVariant::button_TRYClick(QObject *sender) {
     // The climate a run reads is replaced here.
     if (kv::RefusedDuringRun())
         return;
-    {
-        const QSignalBlocker block(chk_UserLocation);
-        chk_UserLocation->setChecked(false);
-    }
+    // A location by user stays until the user unticks it: a new climate file then brings its
+    // weather, not its place.
     const QString folder = QString::fromStdString(kv::ClimateDataFolder(StartFolder).string());
     static const char *const regionFiles[3] = {
         "Klimaregion_A_DWD_2011.try", "Klimaregion_B_DWD_2011.try", "Klimaregion_C_DWD_2011.try"};

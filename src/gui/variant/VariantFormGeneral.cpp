@@ -403,6 +403,9 @@ void TFormVariant::chk_LW_inClick(QObject *sender) {
 void TFormVariant::edit_TeMultChange() {
     if (filling_)
         return;
+    // What the user typed over the missing climate's mark is the user's.
+    if (auto *field = qobject_cast<QWidget *>(sender()))
+        placeholders_.remove(field);
     SolarRecalcAll = 1;
     ClimateReloadPending = true;
     SetModified(true);
@@ -413,10 +416,16 @@ void TFormVariant::UpdateSimSettingsControls() {
     const bool wasFilling = filling_;
     filling_ = true;
     const TVariantData *v = TreeVariant();
+    // The missing climate is shown by marks in its fields; they are displays, never taken over.
     if (v && v->ClimateMissing && !kv::VariantClimateFileThere(*v)) {
         lb_TRYOrtFile->setText(" ???");
+        placeholders_.insert(lb_TRYOrtFile);
+        // Only a field being shown takes the mark: a field the user is typing in keeps the text.
         for (QLineEdit *e : {edit_Lat, edit_Long, edit_Lo})
-            e->setText("???");
+            if (wasFilling || placeholders_.contains(e)) {
+                e->setText("???");
+                placeholders_.insert(e);
+            }
     }
     lb_SZ->setVisible(chk_SZ->isChecked());
     const bool lwOut = chk_LW_out->isChecked();
@@ -450,7 +459,9 @@ void TFormVariant::UpdateSimSettingsControls() {
     edit_WG->setVisible(chk_Fixed_WG->isChecked());
     chk_Fixed_WG->setText(chk_Fixed_WG->isChecked() ? "Const. v-wind [m/s] "
                                                     : "Constant wind speed ");
-    if (auto g = kv::ParseReal(S(edit_GRef->text()))) {
+    // Typing past the ground reflectance's range is held to it; a stored value out of range is
+    // shown as it stands, for OK's check to name.
+    if (auto g = wasFilling ? std::nullopt : kv::ParseReal(S(edit_GRef->text()))) {
         if (*g > 1)
             edit_GRef->setText("1.0");
         else if (*g < 0)
