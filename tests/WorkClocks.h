@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/base/WorkClock.h"
+#include "core/platform/RunState.h"
 
 namespace worktime {
 
@@ -44,6 +45,21 @@ public:
 
 private:
     std::optional<ClockInstalled> clock_;
+};
+
+// While the program works, the events get through only at its pace, within the work's state
+// (core/platform/RunState.h); the ports count every other let-through. A test during which one
+// was counted fails at its end: whatever path let the events through bare, some test walks it.
+class EveryLetThroughAtThePace : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo &) override { before_ = kv::StrayLetThroughs(); }
+    void OnTestEnd(const ::testing::TestInfo &) override {
+        EXPECT_EQ(kv::StrayLetThroughs() - before_, 0)
+            << "events let through other than at the pace of the work";
+    }
+
+private:
+    int before_ = 0;
 };
 
 } // namespace worktime
