@@ -231,8 +231,16 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
              [this](TMainForm *) {
                  if (!okEditor)
                      return;
-                 C<QLineEdit>(okEditor, "editBTName")->setText("Typed during the work");
+                 QLineEdit *name = C<QLineEdit>(okEditor, "editBTName");
+                 const QString before = name->text();
+                 name->setText("Typed during the work");
                  C<QPushButton>(okEditor, "btnUebernehmen")->click();
+                 // Refused, the typed name stays in the window for the user; the project is
+                 // judged without it.
+                 if (okEditor && okEditor->IsModified()) {
+                     name->setText(before);
+                     okEditor->SetModified(false);
+                 }
              },
              true},
         };
@@ -499,20 +507,21 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnUpdatePassWaitForIt) {
 }
 
 // The walks over the tree: a lock and an unlock from the tree menu, the element services an
-// editor's OK starts (the walls' folder and the inner elements' folder refreshing their states),
-// and the tree's New in the adjacent folder; each goes on into its update pass.
+// editor's OK starts (a window's OK: the walls' folder, an inner element's OK: the inner
+// elements' folder, each refreshing their states), and the tree's New in the adjacent folder;
+// each goes on into its update pass.
 TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfALockAndOfEachElementServiceWaitOrAreRefused) {
     const QString other = Project("other.kvd", 8);
     QPointer<TEditorBase> typedIn;
     const auto menu = [this](const char *name) {
         Tree()->findChild<QAction *>(name)->trigger();
     };
-    // The editor of `node` opened, a new name typed in it: its OK is the work.
-    const auto typed = [this, &typedIn](kv::TreeNode *node) {
+    // The editor of `node` opened, a new name typed in its `field`: its OK is the work.
+    const auto typed = [this, &typedIn](kv::TreeNode *node, const char *field) {
         Tree()->Commands().OpenNodeDialog(node);
         typedIn = dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
         ASSERT_TRUE(typedIn);
-        C<QLineEdit>(typedIn, "editBTName")->setText("Renamed");
+        C<QLineEdit>(typedIn, field)->setText("Renamed");
         Flush();
     };
     const auto ok = [&typedIn] { C<QPushButton>(typedIn, "btnUebernehmen")->click(); };
@@ -529,14 +538,14 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfALockAndOfEachElementServic
              Flush();
          },
          [&] { menu("mnu_Unlock"); }},
-        {"wall OK", [&] { typed(wall); }, ok},
+        {"window OK", [&] { typed(First<TBTWindow>(), "editName"); }, ok},
         {"inner element OK",
          [&] {
              kv::TreeNode *last = nullptr;
              for (kv::TreeNode *n : Tree()->Tree().AllNodes())
                  if (dynamic_cast<TData_InnenBT *>(NodeElement(n)))
                      last = n;
-             typed(last);
+             typed(last, "editBTName");
          },
          ok},
         {"New in the adjacent folder", [&] { Tree()->SelectNode(First<TFolder_adj>()); },
