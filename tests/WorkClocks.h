@@ -50,16 +50,14 @@ private:
 // While the program works, the events get through only at its pace, within the work's state
 // (core/platform/RunState.h); the ports count every other let-through. A test during which one
 // was counted fails at its end: whatever path let the events through bare, some test walks it.
+// A test that lets the events through bare on purpose takes the count itself.
 class EveryLetThroughAtThePace : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo &) override { before_ = kv::StrayLetThroughs(); }
+    void OnTestStart(const ::testing::TestInfo &) override { kv::TakeStrayLetThroughs(); }
     void OnTestEnd(const ::testing::TestInfo &) override {
-        EXPECT_EQ(kv::StrayLetThroughs() - before_, 0)
+        EXPECT_EQ(kv::TakeStrayLetThroughs(), 0)
             << "events let through other than at the pace of the work";
     }
-
-private:
-    int before_ = 0;
 };
 
 } // namespace worktime

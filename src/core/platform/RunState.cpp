@@ -215,7 +215,7 @@ bool PortLetsEventsThrough() {
     return false;
 }
 
-int StrayLetThroughs() { return strays; }
+int TakeStrayLetThroughs() { return std::exchange(strays, 0); }
 
 void WorkPacer::LetEventsThrough() {
     if (!work.letting || !work.pacer)

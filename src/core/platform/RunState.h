@@ -202,8 +202,8 @@ void PieceOfWorkDone();
 // What a port calls as it lets the events through (its processEvents, its RepaintWindows): true
 // when the pace asked for this let-through. One the pace did not ask for is counted.
 bool PortLetsEventsThrough();
-// The let-throughs of the ports the pace did not ask for, since the program started.
-int StrayLetThroughs();
+// The let-throughs of the ports the pace did not ask for since the last call; counts anew.
+int TakeStrayLetThroughs();
 
 // What the events let through between pieces must not see: a project being read in beside the one
 // the windows show. While an EventsSetAside lives, `aside` is called before each let-through and
