@@ -6,8 +6,7 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new worktime::StillClockThroughout);
 // And no test lets the events through but at the pace.
 const bool coreTestsPaced = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(
-        new worktime::EveryLetThroughAtThePace);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new worktime::EveryLetThroughAtThePace);
     return true;
 }();
 } // namespace

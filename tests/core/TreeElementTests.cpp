@@ -4,8 +4,8 @@
 
 #include "../WorkClocks.h"
 #include "TreeTestElement.h"
-#include "core/platform/RunState.h"
 #include "core/platform/FatalAssert.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/tree/GenericElement.h"
 #include "core/tree/NodeDescr.h"

@@ -354,9 +354,8 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
         for (const auto &[name, index] :
              {std::pair{", first", at.front()}, std::pair{", middle", at[at.size() / 2]},
               std::pair{", last", at.back()}})
-            if (std::none_of(out.begin(), out.end(), [i = index](const auto &o) {
-                    return o.second == i;
-                }))
+            if (std::none_of(out.begin(), out.end(),
+                             [i = index](const auto &o) { return o.second == i; }))
                 out.emplace_back(part + name, index);
         return out;
     }
@@ -405,11 +404,12 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnOpenMeetAWholeProjectAndW
             Restart(before);
             std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
             form->OpenProjectFile(opened);
-            Judge(at, e, std::move(port), [&] { return PlainSave(opened); }, other,
-                  [&](const Delivered &d) {
-                      Restart(before);
-                      return AfterTheWork(d, [&] { form->OpenProjectFile(opened); });
-                  });
+            Judge(
+                at, e, std::move(port), [&] { return PlainSave(opened); }, other,
+                [&](const Delivered &d) {
+                    Restart(before);
+                    return AfterTheWork(d, [&] { form->OpenProjectFile(opened); });
+                });
         }
 }
 
@@ -444,11 +444,13 @@ TEST_F(EventsDuringLongWork, EventsWhileTheReadersBoxesAreUpMeetTheOpenProject) 
             std::unique_ptr<EventsPort> port = Port(e, -1, box.text);
             EXPECT_EQ(form->OpenProjectFile(opened), box.opens) << box.name;
             const QString kept = box.opens ? opened : before;
-            Judge(std::string("box ") + box.name, e, std::move(port),
-                  [&] { return PlainSave(kept); }, other, [&](const Delivered &d) {
-                      Restart(before);
-                      return AfterTheWork(d, [&] { form->OpenProjectFile(opened); });
-                  });
+            Judge(
+                std::string("box ") + box.name, e, std::move(port), [&] { return PlainSave(kept); },
+                other,
+                [&](const Delivered &d) {
+                    Restart(before);
+                    return AfterTheWork(d, [&] { form->OpenProjectFile(opened); });
+                });
         }
     }
 }
@@ -465,12 +467,13 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAZoneWindowsOpeningWaitForI
             Restart(opened);
             std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
             Tree()->Commands().OpenNodeDialog(First<TData_Zone>());
-            Judge(at, e, std::move(port), [&] { return PlainSave(opened); }, other,
-                  [&](const Delivered &d) {
-                      Restart(opened);
-                      return AfterTheWork(
-                          d, [&] { Tree()->Commands().OpenNodeDialog(First<TData_Zone>()); });
-                  });
+            Judge(
+                at, e, std::move(port), [&] { return PlainSave(opened); }, other,
+                [&](const Delivered &d) {
+                    Restart(opened);
+                    return AfterTheWork(
+                        d, [&] { Tree()->Commands().OpenNodeDialog(First<TData_Zone>()); });
+                });
         }
 }
 
@@ -498,11 +501,12 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnUpdatePassWaitForIt) {
             Restart(Project("opened.kvd", 1));
             std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
             lockZone();
-            Judge(at, e, std::move(port), [&] { return lockedSave; }, other,
-                  [&](const Delivered &d) {
-                      Restart(Project("opened.kvd", 1));
-                      return AfterTheWork(d, lockZone);
-                  });
+            Judge(
+                at, e, std::move(port), [&] { return lockedSave; }, other,
+                [&](const Delivered &d) {
+                    Restart(Project("opened.kvd", 1));
+                    return AfterTheWork(d, lockZone);
+                });
         }
 }
 
@@ -513,9 +517,7 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnUpdatePassWaitForIt) {
 TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfALockAndOfEachElementServiceWaitOrAreRefused) {
     const QString other = Project("other.kvd", 8);
     QPointer<TEditorBase> typedIn;
-    const auto menu = [this](const char *name) {
-        Tree()->findChild<QAction *>(name)->trigger();
-    };
+    const auto menu = [this](const char *name) { Tree()->findChild<QAction *>(name)->trigger(); };
     // The editor of `node` opened, a new name typed in its `field`: its OK is the work.
     const auto typed = [this, &typedIn](kv::TreeNode *node, const char *field) {
         Tree()->Commands().OpenNodeDialog(node);
@@ -581,12 +583,14 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfALockAndOfEachElementServic
                 work.before();
                 std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
                 work.act();
-                Judge(std::string(work.name) + ", " + at, e, std::move(port),
-                      [&] { return doneSave; }, other, [&](const Delivered &d) {
-                          Restart(Project("opened.kvd", 1));
-                          work.before();
-                          return AfterTheWork(d, work.act);
-                      });
+                Judge(
+                    std::string(work.name) + ", " + at, e, std::move(port),
+                    [&] { return doneSave; }, other,
+                    [&](const Delivered &d) {
+                        Restart(Project("opened.kvd", 1));
+                        work.before();
+                        return AfterTheWork(d, work.act);
+                    });
             }
     }
 }

@@ -151,9 +151,9 @@ void TData_SpBT::Calculate(kv::TreeNode *node) {
 }
 
 void TData_SpBT::ChildrenChanged() {
-    // The states refreshed, the inner elements computed and the variant's update pass are one walk over
-    // the tree: it holds the program's work, the events let through between its pieces find the
-    // program busy.
+    // The states refreshed, the inner elements computed and the variant's update pass are one walk
+    // over the tree: it holds the program's work, the events let through between its pieces find
+    // the program busy.
     const kv::EventsBetweenPieces walk;
     RefreshSpBTStates(OwnNode);
     if (kv::KeepResults(OwnNode))

@@ -48,11 +48,11 @@
 #include "gui/ChartAxes.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
+#include "gui/QtText.h"
 #include "gui/QtUiPort.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/AxisButtons.h"
 #include "gui/variant/VariantForm.h"
-#include "gui/QtText.h"
 
 namespace {
 
