@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/base/WorkClock.h"
+#include "core/platform/RunState.h"
 
 namespace worktime {
 
@@ -44,6 +45,19 @@ public:
 
 private:
     std::optional<ClockInstalled> clock_;
+};
+
+// While the program works, the events get through only at its pace, within the work's state
+// (core/platform/RunState.h); the ports count every other let-through. A test during which one
+// was counted fails at its end: whatever path let the events through bare, some test walks it.
+// A test that lets the events through bare on purpose takes the count itself.
+class EveryLetThroughAtThePace : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo &) override { kv::TakeStrayLetThroughs(); }
+    void OnTestEnd(const ::testing::TestInfo &) override {
+        EXPECT_EQ(kv::TakeStrayLetThroughs(), 0)
+            << "events let through other than at the pace of the work";
+    }
 };
 
 } // namespace worktime

@@ -165,6 +165,13 @@ void EventsWhileInputWaits() {
 
 } // namespace
 
+void QtUiPort::processEvents() {
+    // The pace is the one let-through while the program works; any other is counted for the
+    // tests to find, and lets the events through as before.
+    kv::PortLetsEventsThrough();
+    LetEventsThrough();
+}
+
 void QtUiPort::LetEventsThrough() {
     // Only a run, which owns what it uses and gates every change, lets the user in: elsewhere
     // (a project read in, a lock spreading, a balance computed) the windows repaint and the
@@ -175,7 +182,10 @@ void QtUiPort::LetEventsThrough() {
         EventsWhileInputWaits();
 }
 
-void QtUiPort::RepaintWindows() { EventsWhileInputWaits(); }
+void QtUiPort::RepaintWindows() {
+    kv::PortLetsEventsThrough();
+    EventsWhileInputWaits();
+}
 
 namespace kvgui {
 

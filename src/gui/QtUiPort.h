@@ -22,7 +22,7 @@ public:
     bool ChooseFile(kv::FileChoice &choice) override;
     std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
                                         const std::string &defaultText) override;
-    void processEvents() override { LetEventsThrough(); }
+    void processEvents() override;
     void RepaintWindows() override;
     // What processEvents lets through: the user's clicks and keys only while a run goes on.
     static void LetEventsThrough();

@@ -42,8 +42,8 @@ struct OpenPieces : RunEnv {
 
 // How often the computing lets the events through follows from the time it takes on the work's
 // clock alone: at every point between pieces when each takes a piece's time, at every N-th when
-// each takes a piece's N-th part, never when it takes none. After the state icons the events go
-// through once whatever the time.
+// each takes a piece's N-th part, never when it takes none; the point after the state icons is
+// one of them, paced like the rest.
 TEST_F(OpenPieces, ComputingTheElementsOfManyRoomsLetsTheWindowsRepaintBetweenPieces) {
     std::unique_ptr<kv::ProjectTree> tree = Rooms(200, 1);
     ASSERT_TRUE(tree);
@@ -51,7 +51,7 @@ TEST_F(OpenPieces, ComputingTheElementsOfManyRoomsLetsTheWindowsRepaintBetweenPi
         const ClockInstalled clock(step);
         PassCount port;
         RefreshElementStates();
-        return port.passes - 1;
+        return port.passes;
     };
     const std::chrono::nanoseconds piece = kv::WorkPieceTime;
     const int points = passesWith(piece);

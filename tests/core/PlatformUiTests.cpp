@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../WorkClocks.h"
 #include "TreeTestElement.h"
 #include "core/platform/EditorWindow.h"
 #include "core/platform/FatalAssert.h"
@@ -111,7 +112,12 @@ TEST(UiPort, ScriptedPortRecordsBoxesAndAnswersInOrder) {
         EXPECT_EQ(c.FileName, "/tmp/x.ext");
         EXPECT_FALSE(CurrentUi().ChooseFile(c));
         EXPECT_EQ(ui.FileChoices.at(0).Title, "External data");
-        CurrentUi().processEvents();
+        {
+            // The let-through of a piece of work long enough for the pace.
+            const worktime::ClockInstalled clock(WorkPieceTime);
+            const EventsBetweenPieces work;
+            PieceOfWorkDone();
+        }
         EXPECT_EQ(ui.ProcessEventsCalls, 1);
     }
     // The scripted port puts back the port that was current before it.

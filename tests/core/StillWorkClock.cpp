@@ -4,4 +4,9 @@
 namespace {
 ::testing::Environment *const coreTestsStillClock =
     ::testing::AddGlobalTestEnvironment(new worktime::StillClockThroughout);
+// And no test lets the events through but at the pace.
+const bool coreTestsPaced = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new worktime::EveryLetThroughAtThePace);
+    return true;
+}();
 } // namespace

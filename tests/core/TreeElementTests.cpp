@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "../WorkClocks.h"
 #include "TreeTestElement.h"
 #include "core/platform/FatalAssert.h"
+#include "core/platform/RunState.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/tree/GenericElement.h"
 #include "core/tree/NodeDescr.h"
@@ -13,9 +17,18 @@ using namespace treetest;
 namespace {
 
 // Project P, variant V with zones Z1 (elements E1, E2) and Z2.
+// Notes at each let-through whether the program's work was held.
+struct BusyNotingPort : ScriptedUiPort {
+    std::vector<bool> busy;
+    void processEvents() override {
+        busy.push_back(WorkBusy());
+        ScriptedUiPort::processEvents();
+    }
+};
+
 struct LockTree : ::testing::Test {
     ProjectTree tree;
-    ScriptedUiPort ui;
+    BusyNotingPort ui;
     TestElement *P, *V, *Z1, *Z2, *E1, *E2;
     void SetUp() override {
         TreeNode *root = tree.Add("root");
@@ -39,6 +52,8 @@ struct LockTree : ::testing::Test {
 TEST_F(LockTree, LockingAVariantLocksItsSubtreeByParentAndClosesEditors) {
     FakeEditor editor;
     E1->Editor = &editor;
+    // Every look at the clock ends a piece of the walk.
+    const worktime::ClockInstalled clock(WorkPieceTime);
     Send(V, 6);
     EXPECT_EQ(V->Flags, FlagLockedByUser);
     for (TestElement *e : {Z1, Z2, E1, E2}) {
@@ -50,7 +65,11 @@ TEST_F(LockTree, LockingAVariantLocksItsSubtreeByParentAndClosesEditors) {
     EXPECT_EQ(editor.Closed, 1);
     EXPECT_EQ(E1->Editor, nullptr);
     EXPECT_EQ(P->ChildrenChangedCalls, 1);
-    EXPECT_GE(ui.ProcessEventsCalls, 5); // once per element whose image changed
+    // The pace lets the events through once per element whose image changed, and the walk
+    // holds the program's work at each: nothing let through finds the program idle.
+    EXPECT_GE(ui.ProcessEventsCalls, 5);
+    EXPECT_EQ(ui.busy, std::vector<bool>(ui.busy.size(), true));
+    EXPECT_FALSE(WorkBusy());
     EXPECT_EQ(P->Flags, 0u);
 }
 

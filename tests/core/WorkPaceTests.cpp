@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../WorkClocks.h"
 #include "core/platform/RunState.h"
+#include "core/platform/ScriptedUiPort.h"
 
 namespace {
 
@@ -104,6 +106,49 @@ TEST(WorkPace, NoEventsAreLetThroughWithinTheEventsAMarkLetsThrough) {
     Points(kv::WorkPointsPerLook);
     EXPECT_EQ(pacer.deepest, 1);
     EXPECT_EQ(pacer.marks, decltype(pacer.marks)(2, std::make_tuple(WorkPhase::Hours, 1, 2)));
+}
+
+// The events get through long work only at the pace, and only within the work's state: a port
+// takes the pace's let-throughs (a piece of work ended, a run's mark) and counts every other,
+// a bare call of its let-through and one nested in the events the pace let through alike, which
+// fails the test that made it (see WorkClocks.h).
+TEST(OnePace, APortCountsEachLetThroughThePaceDidNotAskFor) {
+    struct NotingPort : kv::ScriptedUiPort {
+        // Per let-through: the pace asked for it, and the program's work was held.
+        std::vector<std::pair<bool, bool>> met;
+        int nest = 0;
+        void processEvents() override {
+            met.emplace_back(kv::PortLetsEventsThrough(), kv::WorkBusy());
+            if (nest > 0 && nest--)
+                kv::CurrentUi().processEvents();
+        }
+    } port;
+    struct LettingPacer : kv::WorkPacer {
+        bool UnitDone(WorkPhase, int, int) override {
+            LetEventsThrough();
+            return false;
+        }
+    } pacer;
+    kv::TakeStrayLetThroughs();
+    {
+        const ClockInstalled clock(kv::WorkPieceTime);
+        const kv::EventsBetweenPieces work;
+        port.nest = 1;
+        kv::PieceOfWorkDone();
+    }
+    {
+        const kv::PacedWork paced(pacer);
+        kv::WorkUnitDone(WorkPhase::Hours, 1, 2);
+    }
+    kv::CurrentUi().processEvents();
+    using Met = std::vector<std::pair<bool, bool>>;
+    EXPECT_EQ(port.met, (Met{{true, true}, {false, true}, {true, true}, {false, false}}));
+    EXPECT_EQ(kv::TakeStrayLetThroughs(), 2);
+    // Nothing lets the events through outside a piece's scope or a run's mark.
+    port.met.clear();
+    kv::PieceOfWorkDone();
+    EXPECT_EQ(port.met, Met{});
+    EXPECT_EQ(kv::TakeStrayLetThroughs(), 0);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "../WorkClocks.h"
 #include "EveryWindowWalk.h"
 #include "core/engine/Report.h"
 #include "core/libraries/WallLibrary.h"
@@ -1027,8 +1028,12 @@ TEST_F(ActionsDuringARun, AZoneWindowOpenedOverALongRunFillsInPiecesThatEndAsAWh
     LetThroughPort port;
     port.form = form.get();
     kv::TreeNode *node = First<TData_Zone>();
-    Tree()->Commands().OpenNodeDialog(node);
-    // Passes between the pieces of the walk of 73,441 steps, however long each took.
+    {
+        // Each piece takes a piece's time: the pace lets the events through between the pieces
+        // of the walk of 73,441 steps.
+        const worktime::ClockInstalled clock(kv::WorkPieceTime);
+        Tree()->Commands().OpenNodeDialog(node);
+    }
     EXPECT_GE(port.ProcessEventsCalls, 2);
     Flush();
     auto *zone = dynamic_cast<TForm_Zone *>(NodeElement(node)->Editor);

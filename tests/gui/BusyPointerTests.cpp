@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <optional>
 
+#include "../WorkClocks.h"
+#include "core/platform/RunState.h"
 #include "gui/QtUiPort.h"
 
 namespace {
@@ -20,10 +22,18 @@ TEST(BusyPointer, ShowsWhileTheWorkHoldsTheUsersInputBackAndEndsWhenItReturns) {
     QApplication::processEvents();
     ASSERT_EQ(Pointer(), std::nullopt);
     QtUiPort port;
+    kv::UiPort &previous = kv::CurrentUi();
+    kv::SetUiPort(&port);
     // What a timer met while the work let the windows repaint, twice over.
     std::optional<Qt::CursorShape> first, second;
     QTimer::singleShot(0, [&] { first = Pointer(); });
-    port.RepaintWindows();
+    {
+        // A piece of work long enough for the pace to let the windows repaint.
+        const worktime::ClockInstalled clock(kv::WorkPieceTime);
+        const kv::EventsBetweenPieces work;
+        kv::PieceOfWorkDone();
+    }
+    kv::SetUiPort(&previous);
     EXPECT_EQ(Pointer(), Qt::BusyCursor);
     QTimer::singleShot(0, [&] { second = Pointer(); });
     QtUiPort::LetEventsThrough();

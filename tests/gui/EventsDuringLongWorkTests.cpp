@@ -1,14 +1,20 @@
 // What the events meet while long work holds the program: a quit, the main window's close, New,
-// Open, Save and START delivered as events (from the event loop, never as clicks) at the first, a
-// middle and the last let-through of an open's reading, of its computing and of its warnings, of a
-// zone window's pieced opening and of an update pass, and while each of the reader's boxes is up.
-// The program lives on, every event meets a whole project (the one open before or the one opened),
-// none is refused (work that is no run makes them wait), and what is shown afterwards saves as
-// that project opened plainly saves.
+// Open, Save, START, the tree's delete and paste and an editor's OK delivered as events (from the
+// event loop, never as clicks) at the first, a middle and the last let-through of an open's
+// reading, of its computing and of its warnings, of a zone window's pieced opening, of an update
+// pass, of a lock from the tree menu and of each element's service, and while each of the reader's
+// boxes is up. Every let-through is the pace's and finds the program's work held. The program
+// lives on, every event meets a whole project (the one open before or the one opened), a command
+// that replaces, frees or saves the project waits for the work's end, one that would change it is
+// refused (or waits too), and what is shown afterwards saves as the same work done without events
+// saves.
 #include "EveryWindowWalk.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -72,7 +78,13 @@ struct EventsPort : kv::ScriptedUiPort {
         return answer;
     }
     void LetThrough() {
-        Note("let-through " + std::to_string(points.size()));
+        const std::string at = "let-through " + std::to_string(points.size());
+        // Only the pace lets the events through, and only while the work holds the program.
+        if (!kv::PortLetsEventsThrough())
+            metHalfMade.push_back(at + ": not the pace's");
+        if (!kv::WorkBusy())
+            metHalfMade.push_back(at + ": the program idle");
+        Note(at);
         points.push_back({form->TreeWindow() == windowBefore, kv::PassActive()});
         if (!fired && fireAt == static_cast<int>(points.size()) - 1)
             Fire();
@@ -101,6 +113,8 @@ struct EventsPort : kv::ScriptedUiPort {
 struct Delivered {
     const char *name;
     std::function<void(TMainForm *)> event;
+    // The command would change the project: it is refused during the work, or waits for its end.
+    bool changes = false;
 };
 
 struct EventsDuringLongWork : windowwalk::EveryWindow {
@@ -131,12 +145,14 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
         out.write(text);
         return file;
     }
-    // A fresh main window, as the program starts, with `file` open.
+    // A fresh main window, as the program starts, with `file` open and made ready for the
+    // tree's delete and paste and an editor's OK (Prepare).
     void Restart(const QString &file) {
         form.reset();
         MainFixture::SetUp();
         ASSERT_TRUE(form->OpenProjectFile(file));
         Flush();
+        Prepare();
     }
     // The project of `file` (none: a new project) read in one piece, saved.
     QByteArray PlainSave(const QString &file) {
@@ -169,8 +185,35 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Made ready before the work by Prepare: the node the tree's delete and paste act on (a wall,
+    // a window of it copied) and an editor of another element whose OK the events press.
+    kv::TreeNode *wall = nullptr;
+    QPointer<TEditorBase> okEditor;
+
+    // Selects a wall with a window copied from it, and opens the first inner element's editor.
+    void Prepare() {
+        kv::TreeNode *window = First<TBTWindow>();
+        ASSERT_TRUE(window);
+        wall = window->Parent();
+        Tree()->SelectNode(window);
+        Tree()->findChild<QAction *>("mnu_Copy")->trigger();
+        Tree()->SelectNode(wall);
+        kv::TreeNode *inner = First<TData_InnenBT>();
+        Tree()->Commands().OpenNodeDialog(inner);
+        okEditor = dynamic_cast<TEditorBase *>(NodeElement(inner)->Editor);
+        ASSERT_TRUE(okEditor);
+        Flush();
+        ui.Clear();
+    }
+
     // The events, each as the event loop delivers it.
-    static std::vector<Delivered> Events(const QString &other) {
+    std::vector<Delivered> Events(const QString &other) {
+        const auto treeMenu = [this](const char *name) {
+            return [this, name](TMainForm *) {
+                if (Tree())
+                    Tree()->findChild<QAction *>(name)->trigger();
+            };
+        };
         return {
             {"quit",
              [](TMainForm *) {
@@ -182,6 +225,24 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
             {"Open", [other](TMainForm *f) { f->OpenProjectFile(other); }},
             {"Save", [](TMainForm *f) { f->SaveProject(); }},
             {"START", [](TMainForm *f) { f->StartSimClick(); }},
+            {"delete", treeMenu("mnu_Delete"), true},
+            {"paste", treeMenu("mnu_Insert"), true},
+            {"OK",
+             [this](TMainForm *) {
+                 if (!okEditor)
+                     return;
+                 QLineEdit *name = C<QLineEdit>(okEditor, "editBTName");
+                 const QString before = name->text();
+                 name->setText("Typed during the work");
+                 C<QPushButton>(okEditor, "btnUebernehmen")->click();
+                 // Refused, the typed name stays in the window for the user; the project is
+                 // judged without it.
+                 if (okEditor && okEditor->IsModified()) {
+                     name->setText(before);
+                     okEditor->SetModified(false);
+                 }
+             },
+             true},
         };
     }
 
@@ -201,11 +262,14 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
     }
 
     // After the work (with `port` delivering `e` in it) and the events that waited for its end:
-    // the program lives, nothing was refused, the project shown is whole, and a save of it is
-    // `kept` (the project as the work leaves it, made without events) or, after a New or an Open,
-    // what their project saves as made plainly.
+    // the program lives, nothing that replaces, frees or saves the project was refused, the
+    // project shown is whole, and a save of it is `kept` (the project as the work leaves it, made
+    // without events) or, after a New or an Open, what their project saves as made plainly. A
+    // command that would change the project is refused and leaves it as `kept`, or waited for
+    // the work's end and leaves it as `replay` does: the work without events, then the command.
     void Judge(const std::string &at, const Delivered &e, std::unique_ptr<EventsPort> port,
-               const std::function<QByteArray()> &kept, const QString &other) {
+               const std::function<QByteArray()> &kept, const QString &other,
+               const std::function<QByteArray(const Delivered &)> &replay = {}) {
         SCOPED_TRACE(at + ", " + e.name);
         EXPECT_TRUE(port->fired);
         for (int i = 0; i < 4; ++i)
@@ -216,7 +280,9 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
         for (const kv::ScriptedUiPort::Box &b : port->Boxes)
             if (b.Text == kv::TextNotDuringRun || b.Text == kv::TextOptionDuringRun)
                 refused.push_back(b.Text);
-        EXPECT_EQ(refused, std::vector<std::string>{});
+        if (!e.changes) {
+            EXPECT_EQ(refused, std::vector<std::string>{});
+        }
         const std::string name = e.name;
         // A START waited for is done: a run, or the box that the node selected runs nothing.
         if (name == "START") {
@@ -243,8 +309,28 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
             EXPECT_EQ(FirstDifference(ReadBytes(shown), ReadBytes(plain)), "");
             return;
         }
-        EXPECT_EQ(FirstDifference(ReadBytes(shown), name == "Open" ? PlainSave(other) : kept()),
-                  "");
+        const QByteArray shownSave = ReadBytes(shown);
+        if (name == "Open") {
+            EXPECT_EQ(FirstDifference(shownSave, PlainSave(other)), "");
+            return;
+        }
+        QByteArray expected = kept();
+        if (e.changes && refused.empty() && replay && FirstDifference(shownSave, expected) != "")
+            expected = replay(e);
+        EXPECT_EQ(FirstDifference(shownSave, expected), "");
+    }
+
+    // The save of the project after `work` done without events and `e` delivered after it.
+    QByteArray AfterTheWork(const Delivered &e, const std::function<void()> &work) {
+        work();
+        for (int i = 0; i < 2; ++i)
+            Flush();
+        e.event(form.get());
+        for (int i = 0; i < 4; ++i)
+            Flush();
+        const QString saved = dir.filePath("replayed.kvd");
+        EXPECT_TRUE(form->SaveProjectAs(saved));
+        return ReadBytes(saved);
     }
 
     // The first, a middle and the last of the let-throughs `at` of the work's part `part`.
@@ -256,6 +342,22 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
         return {{part + ", first", at.front()},
                 {part + ", middle", at[at.size() / 2]},
                 {part + ", last", at.back()}};
+    }
+
+    // The first, a middle and the last of the let-throughs `at` of a part that may be short, each
+    // once.
+    static std::vector<std::pair<std::string, std::size_t>>
+    EachOnce(const std::string &part, const std::vector<std::size_t> &at) {
+        std::vector<std::pair<std::string, std::size_t>> out;
+        if (at.empty())
+            return out;
+        for (const auto &[name, index] :
+             {std::pair{", first", at.front()}, std::pair{", middle", at[at.size() / 2]},
+              std::pair{", last", at.back()}})
+            if (std::none_of(out.begin(), out.end(),
+                             [i = index](const auto &o) { return o.second == i; }))
+                out.emplace_back(part + name, index);
+        return out;
     }
 
     // The let-throughs of `work`, without events delivered.
@@ -302,7 +404,12 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnOpenMeetAWholeProjectAndW
             Restart(before);
             std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
             form->OpenProjectFile(opened);
-            Judge(at, e, std::move(port), [&] { return PlainSave(opened); }, other);
+            Judge(
+                at, e, std::move(port), [&] { return PlainSave(opened); }, other,
+                [&](const Delivered &d) {
+                    Restart(before);
+                    return AfterTheWork(d, [&] { form->OpenProjectFile(opened); });
+                });
         }
 }
 
@@ -337,8 +444,13 @@ TEST_F(EventsDuringLongWork, EventsWhileTheReadersBoxesAreUpMeetTheOpenProject) 
             std::unique_ptr<EventsPort> port = Port(e, -1, box.text);
             EXPECT_EQ(form->OpenProjectFile(opened), box.opens) << box.name;
             const QString kept = box.opens ? opened : before;
-            Judge(std::string("box ") + box.name, e, std::move(port),
-                  [&] { return PlainSave(kept); }, other);
+            Judge(
+                std::string("box ") + box.name, e, std::move(port), [&] { return PlainSave(kept); },
+                other,
+                [&](const Delivered &d) {
+                    Restart(before);
+                    return AfterTheWork(d, [&] { form->OpenProjectFile(opened); });
+                });
         }
     }
 }
@@ -355,7 +467,13 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAZoneWindowsOpeningWaitForI
             Restart(opened);
             std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
             Tree()->Commands().OpenNodeDialog(First<TData_Zone>());
-            Judge(at, e, std::move(port), [&] { return PlainSave(opened); }, other);
+            Judge(
+                at, e, std::move(port), [&] { return PlainSave(opened); }, other,
+                [&](const Delivered &d) {
+                    Restart(opened);
+                    return AfterTheWork(
+                        d, [&] { Tree()->Commands().OpenNodeDialog(First<TData_Zone>()); });
+                });
         }
 }
 
@@ -383,8 +501,98 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnUpdatePassWaitForIt) {
             Restart(Project("opened.kvd", 1));
             std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
             lockZone();
-            Judge(at, e, std::move(port), [&] { return lockedSave; }, other);
+            Judge(
+                at, e, std::move(port), [&] { return lockedSave; }, other,
+                [&](const Delivered &d) {
+                    Restart(Project("opened.kvd", 1));
+                    return AfterTheWork(d, lockZone);
+                });
         }
+}
+
+// The walks over the tree: a lock and an unlock from the tree menu, the element services an
+// editor's OK starts (a window's OK: the walls' folder, an inner element's OK: the inner
+// elements' folder, each refreshing their states), and the tree's New in the adjacent folder;
+// each goes on into its update pass.
+TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfALockAndOfEachElementServiceWaitOrAreRefused) {
+    const QString other = Project("other.kvd", 8);
+    QPointer<TEditorBase> typedIn;
+    const auto menu = [this](const char *name) { Tree()->findChild<QAction *>(name)->trigger(); };
+    // The editor of `node` opened, a new name typed in its `field`: its OK is the work.
+    const auto typed = [this, &typedIn](kv::TreeNode *node, const char *field) {
+        Tree()->Commands().OpenNodeDialog(node);
+        typedIn = dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
+        ASSERT_TRUE(typedIn);
+        C<QLineEdit>(typedIn, field)->setText("Renamed");
+        Flush();
+    };
+    const auto ok = [&typedIn] { C<QPushButton>(typedIn, "btnUebernehmen")->click(); };
+    struct Work {
+        const char *name;
+        // Done before the events are watched; `act` is the work.
+        std::function<void()> before, act;
+    };
+    const Work works[] = {
+        {"lock", [] {}, [&] { menu("mnu_Lock"); }},
+        {"unlock",
+         [&] {
+             menu("mnu_Lock");
+             Flush();
+         },
+         [&] { menu("mnu_Unlock"); }},
+        {"window OK", [&] { typed(First<TBTWindow>(), "editName"); }, ok},
+        {"inner element OK",
+         [&] {
+             kv::TreeNode *last = nullptr;
+             for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+                 if (dynamic_cast<TData_InnenBT *>(NodeElement(n)))
+                     last = n;
+             typed(last, "editBTName");
+         },
+         ok},
+        {"New in the adjacent folder", [&] { Tree()->SelectNode(First<TFolder_adj>()); },
+         [&] { menu("mnu_New"); }},
+    };
+    for (const Work &work : works) {
+        SCOPED_TRACE(work.name);
+        const QString opened = Project("opened.kvd", 1);
+        Restart(opened);
+        work.before();
+        // Where the let-throughs fall: the walk over the elements, then the update passes.
+        std::vector<std::size_t> walk, passes;
+        const std::vector<EventsPort::Point> all = LetThroughsOf(work.act);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            (all[i].pass ? passes : walk).push_back(i);
+        if (std::string(work.name) == "lock") {
+            // A lock walks far enough to let the events through several times.
+            EXPECT_GE(walk.size(), 3u);
+            EXPECT_GE(passes.size(), 3u);
+        }
+        EXPECT_FALSE(walk.empty());
+        Flush();
+        const QString done = dir.filePath("done.kvd");
+        ASSERT_TRUE(form->SaveProjectAs(done));
+        const QByteArray doneSave = ReadBytes(done);
+        std::vector<std::pair<std::string, std::size_t>> points = EachOnce("walk", walk);
+        for (auto &point : EachOnce("update pass", passes))
+            points.push_back(std::move(point));
+        for (const Delivered &e : Events(other))
+            for (const auto &[at, index] : points) {
+                // Written again each time: a Save before wrote the work's end into it.
+                Restart(Project("opened.kvd", 1));
+                work.before();
+                std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
+                work.act();
+                Judge(
+                    std::string(work.name) + ", " + at, e, std::move(port),
+                    [&] { return doneSave; }, other,
+                    [&](const Delivered &d) {
+                        Restart(Project("opened.kvd", 1));
+                        work.before();
+                        return AfterTheWork(d, work.act);
+                    });
+            }
+    }
 }
 
 } // namespace duringwork

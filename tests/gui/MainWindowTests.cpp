@@ -39,6 +39,7 @@ int main(int argc, char **argv) {
     RegisterProjectForm();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new worktime::StillClockThroughout);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new worktime::EveryLetThroughAtThePace);
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new maintest::SourceFilesKept(KV_SOURCE_DIR));
     return RUN_ALL_TESTS();

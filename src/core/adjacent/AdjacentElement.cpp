@@ -8,7 +8,7 @@
 #include "core/opaque/SectionSeries.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
-#include "core/platform/UiPort.h"
+#include "core/platform/RunState.h"
 #include "core/tree/EditorSlot.h"
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
@@ -235,12 +235,16 @@ void TFolder_adj::Calculate(kv::TreeNode *node) {
 }
 
 void TFolder_adj::ChildrenChanged() {
+    // The states refreshed, the elements computed and the variant's update pass are one walk over
+    // the tree: it holds the program's work, the events let through between its pieces find the
+    // program busy.
+    const kv::EventsBetweenPieces walk;
     TServiceRequest images;
     images.Kind = 3;
     images.Code = 5;
     images.OriginNode = OwnNode;
     Service(images);
-    kv::CurrentUi().processEvents();
+    kv::PieceOfWorkDone();
     if (kv::KeepResults(OwnNode))
         return;
     Calculate(OwnNode);

@@ -5,7 +5,7 @@
 #include "core/opaque/SectionSeries.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
-#include "core/platform/UiPort.h"
+#include "core/platform/RunState.h"
 #include "core/tree/EditorSlot.h"
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
@@ -151,6 +151,10 @@ void TData_SpBT::Calculate(kv::TreeNode *node) {
 }
 
 void TData_SpBT::ChildrenChanged() {
+    // The states refreshed, the inner elements computed and the variant's update pass are one walk
+    // over the tree: it holds the program's work, the events let through between its pieces find
+    // the program busy.
+    const kv::EventsBetweenPieces walk;
     RefreshSpBTStates(OwnNode);
     if (kv::KeepResults(OwnNode))
         return;
@@ -173,7 +177,7 @@ void RefreshSpBTStates(kv::TreeNode *node) {
     images.Code = 5;
     images.OriginNode = node;
     folder->Service(images);
-    kv::CurrentUi().processEvents();
+    kv::PieceOfWorkDone();
 }
 
 void CollectInnenBTElements(std::vector<S_Var_BT_InnenBT> &copies,

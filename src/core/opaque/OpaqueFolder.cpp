@@ -4,7 +4,7 @@
 #include "core/base/Text.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/FatalAssert.h"
-#include "core/platform/UiPort.h"
+#include "core/platform/RunState.h"
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
@@ -32,6 +32,10 @@ void TVarFolder_opak::Calculate(kv::TreeNode *node) {
 }
 
 void TVarFolder_opak::ChildrenChanged() {
+    // The states refreshed, the walls computed and the variant's update pass are one walk over
+    // the tree: it holds the program's work, the events let through between its pieces find the
+    // program busy.
+    const kv::EventsBetweenPieces walk;
     RefreshNodeStates(OwnNode);
     if (kv::KeepResults(OwnNode))
         return;
@@ -55,7 +59,7 @@ void RefreshNodeStates(kv::TreeNode *node) {
     request.Code = 5;
     request.OriginNode = node;
     element->Service(request);
-    kv::CurrentUi().processEvents();
+    kv::PieceOfWorkDone();
 }
 
 void RegisterOpakKinds() {

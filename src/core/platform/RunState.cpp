@@ -190,6 +190,39 @@ bool WorkUnitDone(WorkPhase phase, int done, int total) {
     return stop;
 }
 
+namespace {
+// The pace asked the port for the let-through now going on; the port takes the ask (once).
+bool paceAsks = false;
+int strays = 0;
+
+// The port's let-through `letThrough`, asked for by the pace.
+template <class LetThrough> void PaceLetsThrough(const LetThrough &letThrough) {
+    paceAsks = true;
+    try {
+        letThrough();
+    } catch (...) {
+        paceAsks = false;
+        throw;
+    }
+    paceAsks = false;
+}
+} // namespace
+
+bool PortLetsEventsThrough() {
+    if (std::exchange(paceAsks, false))
+        return true;
+    ++strays;
+    return false;
+}
+
+int TakeStrayLetThroughs() { return std::exchange(strays, 0); }
+
+void WorkPacer::LetEventsThrough() {
+    if (!work.letting || !work.pacer)
+        return;
+    PaceLetsThrough([] { CurrentUi().processEvents(); });
+}
+
 void WorkGoesOn() {
     if (!work.pacer || work.letting || lastMark.Phase == WorkPhase::None ||
         ++points % WorkPointsPerLook != 0)
@@ -304,7 +337,7 @@ void PieceOfWorkDone() {
         return;
     piecesLetting = true;
     try {
-        WithStateAside([] { CurrentUi().RepaintWindows(); });
+        WithStateAside([] { PaceLetsThrough([] { CurrentUi().RepaintWindows(); }); });
     } catch (...) {
         piecesLetting = false;
         throw;

@@ -124,6 +124,11 @@ public:
     virtual ~WorkPacer() = default;
     // Unit `done` of the `total` units of the phase is done; true when the work is to stop.
     virtual bool UnitDone(WorkPhase phase, int done, int total) = 0;
+
+protected:
+    // The mark's let-through of the events, the user's clicks and keys among them (a run owns what
+    // it uses and gates every change). Only within UnitDone: anywhere else it does nothing.
+    static void LetEventsThrough();
 };
 
 // Installs the pacer while it lives, within the ownership of the program; the one before comes
@@ -174,14 +179,31 @@ void WorkGoesOn();
 // run once a piece of a few hundredths of a second has passed. The user's clicks and keys wait
 // until the work has returned. Nested scopes share the outer's pace; during a paced run, which
 // lets the events through itself, or within the events let through, it does nothing.
+// The scope holds the program's work (a ProjectWork) while it lives: no event gets through
+// between pieces while the program looks idle.
 class EventsBetweenPieces {
 public:
     EventsBetweenPieces();
     ~EventsBetweenPieces();
     EventsBetweenPieces(const EventsBetweenPieces &) = delete;
     EventsBetweenPieces &operator=(const EventsBetweenPieces &) = delete;
+
+private:
+    ProjectWork owned_;
 };
 void PieceOfWorkDone();
+
+// ---- The one let-through ----
+// While the program works, events get through only at the pace: a run's mark
+// (WorkPacer::LetEventsThrough) or a piece of other work ended (PieceOfWorkDone), each within the
+// work's state, so that the gates see the program busy. A let-through anywhere else would let a
+// quit, a New or a delete into work that holds nothing, and is what a port counts here.
+
+// What a port calls as it lets the events through (its processEvents, its RepaintWindows): true
+// when the pace asked for this let-through. One the pace did not ask for is counted.
+bool PortLetsEventsThrough();
+// The let-throughs of the ports the pace did not ask for since the last call; counts anew.
+int TakeStrayLetThroughs();
 
 // What the events let through between pieces must not see: a project being read in beside the one
 // the windows show. While an EventsSetAside lives, `aside` is called before each let-through and

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 
 namespace kv {
@@ -33,7 +34,11 @@ public:
     // Takes the next scripted input (none: cancelled); without a script, the default.
     std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
                                         const std::string &defaultText) override;
-    void processEvents() override { ++ProcessEventsCalls; }
+    // A let-through the pace did not ask for is counted (see PortLetsEventsThrough).
+    void processEvents() override {
+        PortLetsEventsThrough();
+        ++ProcessEventsCalls;
+    }
     void ShowRunProgress(int hoursDone, int hoursTotal) override {
         Progress.emplace_back(hoursDone, hoursTotal);
     }

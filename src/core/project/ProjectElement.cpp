@@ -6,7 +6,6 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/RunState.h"
-#include "core/platform/UiPort.h"
 #include "core/tree/GenericElement.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
@@ -136,17 +135,16 @@ void RefreshElementStates() {
     kv::TreeNode *root = tree->GetFirstNode();
     if (!root || !NodeElement(root))
         return;
-    // Nothing the events let through meanwhile replaces or frees the project being computed.
-    const kv::ProjectWork owned;
+    // A building of many rooms is computed in pieces, with the windows repainted between them;
+    // nothing the events let through meanwhile replaces or frees the project being computed.
+    const kv::EventsBetweenPieces pieces;
     TServiceRequest request;
     request.Kind = 3;
     request.Code = 5;
     request.TargetNode = root;
     request.OriginNode = root;
     NodeElement(root)->Service(request);
-    kv::CurrentUi().processEvents();
-    // A building of many rooms is computed in pieces, with the windows repainted between them.
-    const kv::EventsBetweenPieces pieces;
+    kv::PieceOfWorkDone();
     NodeElement(root)->Calculate(root);
     kv::PieceOfWorkDone();
     RefreshAllVariants();

@@ -60,7 +60,7 @@ public:
             else
                 CurrentUi().ShowWorkProgress(done, total);
         }
-        CurrentUi().processEvents();
+        LetEventsThrough();
         // STOP only asks: the pass goes on to its end (its records must stay whole), and until
         // then the program stays busy and refuses what it refuses in a run.
         return StopAsked();

@@ -206,12 +206,11 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
         element->Editor->BringToFront();
         return;
     }
-    // Nothing the events let through meanwhile frees the element or its project.
-    const ProjectWork owned;
+    // A large window is built and filled in pieces, the other windows repainting between them;
+    // every window is built and filled unseen and shown once, whole. Nothing the events let
+    // through meanwhile frees the element or its project.
+    const EventsBetweenPieces building;
     {
-        // A large window is built and filled in pieces, the other windows repainting between
-        // them; every window is built and filled unseen and shown once, whole.
-        const EventsBetweenPieces building;
         IEditorWindow *editor = element->MakeDialog(Owner, node);
         element->Editor = editor;
         // The window may close while the events go through: it is then no longer the element's.
@@ -233,10 +232,10 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
         editor->BringToFront();
     }
     IEditorWindow *editor = element->Editor;
-    // The events go through after the window is shown and after each piece; the window may
-    // close meanwhile: it is then no longer the element's editor.
+    // The events go through at the pace after the window is shown and between the pieces; the
+    // window may close meanwhile: it is then no longer the element's editor.
     do
-        CurrentUi().processEvents();
+        PieceOfWorkDone();
     while (element->Editor == editor && editor->NextRefreshPiece());
 }
 
@@ -478,6 +477,10 @@ bool TreeCommands::SendLock(bool lock) {
         ErrorBox(TextNodeLockedByParent);
         return false;
     }
+    // The lock spreads over the element's subtree and the project is computed anew: the walk
+    // holds the program's work from here to the last state shown, so that a quit, a New or a
+    // delete let through between its pieces waits or is refused instead of freeing the tree.
+    const EventsBetweenPieces walk;
     if (!lock || !element->IsLocked()) {
         TServiceRequest request;
         request.Kind = 3;

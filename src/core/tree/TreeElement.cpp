@@ -183,6 +183,10 @@ void TTreeElement::UpdateStateImage(kv::TreeNode *node) {
 }
 
 void TTreeElement::HandleService(kv::TreeNode *node, TServiceRequest &request) {
+    // A lock spreads over every element below, however many: the walk holds the program's work,
+    // and the events the pace lets through between its elements find the program busy (a quit or
+    // a New waits for the walk's end, a delete is refused) instead of freeing what it walks.
+    const kv::EventsBetweenPieces walk;
     auto withCode = [&request](std::int32_t code) {
         TServiceRequest copy = request;
         copy.Code = code;
@@ -206,7 +210,7 @@ void TTreeElement::HandleService(kv::TreeNode *node, TServiceRequest &request) {
         Lock();
         CloseForm();
         UpdateStateImage(node);
-        kv::CurrentUi().processEvents();
+        kv::PieceOfWorkDone();
         TServiceRequest copy = withCode(8);
         ServiceChildren(node, copy);
         NotifyParent(node);
@@ -215,7 +219,7 @@ void TTreeElement::HandleService(kv::TreeNode *node, TServiceRequest &request) {
     case 7: {
         Unlock();
         UpdateStateImage(node);
-        kv::CurrentUi().processEvents();
+        kv::PieceOfWorkDone();
         TServiceRequest copy = withCode(9);
         ServiceChildren(node, copy);
         NotifyParent(node);
@@ -225,13 +229,13 @@ void TTreeElement::HandleService(kv::TreeNode *node, TServiceRequest &request) {
         LockByParent();
         CloseForm();
         UpdateStateImage(node);
-        kv::CurrentUi().processEvents();
+        kv::PieceOfWorkDone();
         ServiceChildren(node, request);
         break;
     case 9:
         UnlockByParent();
         UpdateStateImage(node);
-        kv::CurrentUi().processEvents();
+        kv::PieceOfWorkDone();
         if (IsAnyLock()) {
             TServiceRequest copy = withCode(5);
             ServiceChildren(node, copy);

@@ -37,6 +37,7 @@
 
 #include "core/base/CharTests.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/report/ElementBalance.h"
 #include "core/report/ReportExport.h"
 #include "core/report/SummaryReport.h"
@@ -47,10 +48,11 @@
 #include "gui/ChartAxes.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
+#include "gui/QtText.h"
+#include "gui/QtUiPort.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/AxisButtons.h"
 #include "gui/variant/VariantForm.h"
-#include "gui/QtText.h"
 
 namespace {
 
@@ -766,10 +768,15 @@ kv::ElementBalanceResult TVariantReportPage::ComputeBalanceWithGauge(int resultH
     Chart_Balance->show();
     panel_Balance->show();
     panel_ElementBalance->show();
-    gauge_ElementBalance->setRange(0, std::max(0, resultHours - 1));
-    kv::ElementBalanceResult b = kv::ComputeElementBalance(VariantNode(), [this](int hour) {
-        gauge_ElementBalance->setValue(hour);
-        kv::CurrentUi().processEvents();
+    const int last = std::max(0, resultHours - 1);
+    kvgui::SetGauge(gauge_ElementBalance, 0, last);
+    // A year of hours summed over every element: the windows repaint at the pace, the gauge with
+    // them, and the work holds the program meanwhile so that nothing let through changes or frees
+    // the variant summed.
+    const kv::EventsBetweenPieces pieces;
+    kv::ElementBalanceResult b = kv::ComputeElementBalance(VariantNode(), [this, last](int hour) {
+        kvgui::SetGauge(gauge_ElementBalance, hour, last);
+        kv::PieceOfWorkDone();
     });
     panel_ElementBalance->hide();
     return b;
