@@ -9,7 +9,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/platform/RunState.h"
 
@@ -137,9 +141,89 @@ bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
 
 namespace {
 
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The user's clicks and keys that reach a window while long work lets the events through (an
+// input queued as an event, or one let through with a pass that lets everything through): kept,
+// and handed to their windows again in their order once the work has returned. A press delivered
+// in the work and its release after it would split a click (a menu opened and closed again at
+// once, or never opened); kept whole, each click runs once, after the work, in order.
+class HeldInput : public QObject {
+public:
+    // The work's let-through running now, at this depth of event loops; -1 outside one.
+    int holdingLevel = -1;
+
+    static HeldInput &Instance() {
+        static HeldInput *held = [] {
+            auto *h = new HeldInput;
+            h->setParent(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(h);
+            return h;
+        }();
+        return *held;
+    }
+
+    // Hands the held input to its windows, in order, with the program's next pass of events.
+    void GiveBack() {
+        std::vector<Held> events;
+        events.swap(held_);
+        for (Held &h : events)
+            if (h.window)
+                QCoreApplication::postEvent(h.window, h.event.release());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // Held where a window takes it (its widget is found as it is handed again), and only in
+        // the work's own let-through: a box the work asks has an event loop of its own, where the
+        // user answers it.
+        if (holdingLevel < 0 || !watched->isWindowType() || !IsUserInput(event->type()) ||
+            QThread::currentThread()->loopLevel() != holdingLevel)
+            return false;
+        held_.push_back({QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+
+private:
+    HeldInput() = default;
+    struct Held {
+        QPointer<QObject> window;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<Held> held_;
+};
+
+// The events of a let-through of the work, the user's input held (HeldInput).
+void EventsOfTheWork(QEventLoop::ProcessEventsFlags flags) {
+    HeldInput &held = HeldInput::Instance();
+    const int before = std::exchange(held.holdingLevel, QThread::currentThread()->loopLevel());
+    struct PutBack {
+        HeldInput &held;
+        int before;
+        ~PutBack() { held.holdingLevel = before; }
+    } putBack{held, before};
+    QCoreApplication::processEvents(flags);
+}
+
 // The events without the user's clicks and keys: the pointer shows the program busy from then
 // until the events next go through with them (the work has returned to the program's loop, or a
-// box or a run lets the user in meanwhile), so that a click held back is seen to be taken.
+// box or a run lets the user in meanwhile), so that a click held back is seen to be taken. The
+// clicks held are handed on then, in their order.
 void EventsWhileInputWaits() {
     static bool busy = false;
     static QPointer<QTimer> notBusy;
@@ -151,6 +235,7 @@ void EventsWhileInputWaits() {
             if (busy)
                 QGuiApplication::restoreOverrideCursor();
             busy = false;
+            HeldInput::Instance().GiveBack();
         });
     }
     // The work's own let-throughs keep the pointer busy; any other pass of events ends it.
@@ -158,7 +243,7 @@ void EventsWhileInputWaits() {
     if (!busy)
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     busy = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    EventsOfTheWork(QEventLoop::ExcludeUserInputEvents);
     if (notBusy)
         notBusy->start();
 }
@@ -167,9 +252,9 @@ void EventsWhileInputWaits() {
 
 void QtUiPort::LetEventsThrough() {
     // Only a run, which owns what it uses and gates every change, lets the user in: elsewhere
-    // (a project read in, a lock spreading, a balance computed) the windows repaint and the
-    // clicks wait until the work has returned.
-    if (kv::RunBusy())
+    // (a project read in, a lock spreading, a balance computed, an update pass) the windows
+    // repaint and the clicks wait until the work has returned.
+    if (kv::RunHeld())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     else
         EventsWhileInputWaits();
