@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
@@ -141,17 +143,13 @@ bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
 
 namespace {
 
-bool IsUserInput(QEvent::Type type) {
+bool IsHeldInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
         return true;
     default:
         return false;
@@ -159,10 +157,10 @@ bool IsUserInput(QEvent::Type type) {
 }
 
 // The user's clicks and keys that reach a window while long work lets the events through (an
-// input queued as an event, or one let through with a pass that lets everything through): kept,
-// and handed to their windows again in their order once the work has returned. A press delivered
-// in the work and its release after it would split a click (a menu opened and closed again at
-// once, or never opened); kept whole, each click runs once, after the work, in order.
+// input queued as an event): kept, and handed to their windows again in their order once the work
+// has returned. A press delivered in the work and its release after it would split a click (a
+// menu opened and closed again at once, or never opened); kept whole, each click runs once, after
+// the work, in order.
 class HeldInput : public QObject {
 public:
     // The work's let-through running now, at this depth of event loops; -1 outside one.
@@ -178,13 +176,25 @@ public:
         return *held;
     }
 
-    // Hands the held input to its windows, in order, with the program's next pass of events.
+    // Hands the held input to its windows, one after the other in its order: what a click starts
+    // runs before the next is handed on, and input held meanwhile comes after what was held
+    // before it.
     void GiveBack() {
-        std::vector<Held> events;
-        events.swap(held_);
-        for (Held &h : events)
-            if (h.window)
-                QCoreApplication::postEvent(h.window, h.event.release());
+        if (givingBack_)
+            return;
+        givingBack_ = true;
+        try {
+            while (!held_.empty()) {
+                const Held h = held_.front();
+                held_.erase(held_.begin());
+                if (h.window)
+                    HandOn(h);
+            }
+        } catch (...) {
+            givingBack_ = false;
+            throw;
+        }
+        givingBack_ = false;
     }
 
 protected:
@@ -192,20 +202,81 @@ protected:
         // Held where a window takes it (its widget is found as it is handed again), and only in
         // the work's own let-through: a box the work asks has an event loop of its own, where the
         // user answers it.
-        if (holdingLevel < 0 || !watched->isWindowType() || !IsUserInput(event->type()) ||
-            QThread::currentThread()->loopLevel() != holdingLevel)
+        // Input that comes while input is held waits behind it, in its order.
+        const int level = QThread::currentThread()->loopLevel();
+        const bool inLetThrough = holdingLevel >= 0 && level == holdingLevel;
+        const bool behindHeld = !held_.empty() && level == heldLevel_;
+        if (event == handingOn_ || !watched->isWindowType() || !IsHeldInput(event->type()) ||
+            !(inLetThrough || behindHeld))
             return false;
-        held_.push_back({QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone())});
+        Held h;
+        h.window = watched;
+        h.type = event->type();
+        if (const auto *m = dynamic_cast<const QMouseEvent *>(event)) {
+            h.position = m->position();
+            h.scenePosition = m->scenePosition();
+            h.globalPosition = m->globalPosition();
+            h.button = m->button();
+            h.buttons = m->buttons();
+            h.modifiers = m->modifiers();
+            h.device = m->pointingDevice();
+        } else if (const auto *k = dynamic_cast<const QKeyEvent *>(event)) {
+            h.key = k->key();
+            h.modifiers = k->modifiers();
+            h.text = k->text();
+            h.autoRepeat = k->isAutoRepeat();
+            h.count = static_cast<quint16>(k->count());
+        } else {
+            return false;
+        }
+        if (held_.empty())
+            heldLevel_ = level;
+        held_.push_back(h);
         return true;
     }
 
 private:
     HeldInput() = default;
+    // What the input was, not the event: the events of a pointer share their point while they
+    // wait, and a copy kept for later would meet the position of the last one made.
     struct Held {
         QPointer<QObject> window;
-        std::unique_ptr<QEvent> event;
+        QEvent::Type type = QEvent::None;
+        QPointF position, scenePosition, globalPosition;
+        Qt::MouseButton button = Qt::NoButton;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+        const QPointingDevice *device = nullptr;
+        int key = 0;
+        QString text;
+        bool autoRepeat = false;
+        quint16 count = 1;
     };
+    void HandOn(const Held &h) {
+        if (h.type == QEvent::KeyPress || h.type == QEvent::KeyRelease) {
+            QKeyEvent key(h.type, h.key, h.modifiers, h.text, h.autoRepeat, h.count);
+            Send(h.window, &key);
+            return;
+        }
+        QMouseEvent mouse(h.type, h.position, h.scenePosition, h.globalPosition, h.button,
+                          h.buttons, h.modifiers, h.device);
+        Send(h.window, &mouse);
+    }
+    void Send(QObject *window, QEvent *event) {
+        QEvent *const before = std::exchange(handingOn_, event);
+        struct PutBack {
+            QEvent *&handingOn;
+            QEvent *before;
+            ~PutBack() { handingOn = before; }
+        } putBack{handingOn_, before};
+        QCoreApplication::sendEvent(window, event);
+    }
     std::vector<Held> held_;
+    // The event loop's depth at which the input was held.
+    int heldLevel_ = -1;
+    // The held input being handed on now.
+    QEvent *handingOn_ = nullptr;
+    bool givingBack_ = false;
 };
 
 // The events of a let-through of the work, the user's input held (HeldInput).

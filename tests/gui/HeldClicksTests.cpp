@@ -1,6 +1,6 @@
 // A click that reaches the program while an open lets the windows repaint waits for the open's end
 // and then runs once, in its order with the clicks after it: the program's own event pumping, the
-// clicks handed to the window as the window system hands them.
+// clicks queued to the window as events.
 #include "EveryWindowWalk.h"
 
 #include <QEventLoop>
@@ -112,17 +112,20 @@ TEST_F(HeldClicks, AClickAtAnyLetThroughOfAnOpenRunsOnceAfterItInOrderWithTheNex
     const int letThroughs = OpenWithClicks(file, {});
     Flush();
     ASSERT_GT(letThroughs, 2);
+
     for (int at = 0; at < letThroughs; ++at) {
         SCOPED_TRACE("a click at let-through " + std::to_string(at));
         clicked.clear();
-        // A at this let-through, B at the next (at the last one, right after A).
-        const int next = std::min(at + 1, letThroughs - 1);
+        // A at this let-through, B at the next; after the last, B as the open has returned,
+        // before the held click is handed on.
         OpenWithClicks(file, [&](int i) {
             if (i == at)
                 PostClick(a);
-            if (i == next)
+            if (i == at + 1)
                 PostClick(b);
         });
+        if (at + 1 == letThroughs)
+            PostClick(b);
         EXPECT_EQ(clicked, std::vector<std::string>{});
         for (int pass = 0; pass < 3; ++pass)
             Flush();
