@@ -111,21 +111,23 @@ TEST(TextInPieces, Windows1252EncodingMeetsALetterWhereverARunOfAsciiEnds) {
         {"\xE3\x81\x82", "?", false},         // a letter the code page lacks
         {"\xF0\x9F\x98\x80", "?", false},     // outside the basic plane
     };
-    for (const Letter &l : letters)
+    for (const Letter &l : letters) {
         for (std::size_t before = 0; before <= 40; ++before) {
             const std::string utf8 = std::string(before, 'x') + l.utf8 + std::string(19, 'y');
             const std::string cp = std::string(before, 'x') + l.cp1252 + std::string(19, 'y');
             SCOPED_TRACE(std::string(l.utf8) + " after " + std::to_string(before));
             EXPECT_EQ(kv::Utf8ToCp1252(utf8), cp);
             EXPECT_EQ(kv::FitsCp1252(utf8), l.fits);
-            if (l.fits)
+            if (l.fits) {
                 EXPECT_EQ(kv::Cp1252ToUtf8(cp), utf8);
+            }
             EXPECT_TRUE(kv::IsValidUtf8(utf8));
             // Cut off inside the letter: a '?' for what is left, and no valid UTF-8.
             const std::string cut = utf8.substr(0, before + 1);
             EXPECT_EQ(kv::Utf8ToCp1252(cut), std::string(before, 'x') + "?");
             EXPECT_FALSE(kv::IsValidUtf8(cut));
         }
+    }
 }
 
 TEST(TextInPieces, AFileTextEncodedInPiecesIsTheTextEncodedInOne) {
