@@ -79,7 +79,7 @@ bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
         }
         // Nothing typed is lost: a character outside Windows-1252 makes the file UTF-8 with its
         // mark, which the reader recognises, and the file stays so at every later save.
-        const kv::TextEncoding encoding = kv::SaveEncoding(lines, tree.FileEncoding);
+        const kv::TextEncoding encoding = kv::SaveEncoding(lines, tree.FileEncoding, kv::PieceOfWorkDone);
         kv::FileIdentity written;
         if (!refused) {
             const std::string bytes = kv::EncodeFileText(lines, encoding, kv::PieceOfWorkDone);
