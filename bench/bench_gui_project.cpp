@@ -2,8 +2,10 @@
 // of 10, 50, 200 or 500 rooms and a project of 1,200 variants, a changed OK in a zone window of the
 // 200-room variant (before and after a run), the toolbar's START on it, without a window open
 // and with one window of each kind left open, the zone window opened after a START of 200 rooms
-// made from templates 1, 3 and 8 with each of its pages and views shown, and a click on a room in
-// the tree of 10, 200 and 500 rooms.
+// made from templates 1, 3 and 8 with each of its pages and views shown, a click on a room in
+// the tree of 10, 200 and 500 rooms, and, for templates 1, 3 and 8 made 200 and 500 rooms, the
+// longest piece and silence of Save As and Save, and of New, Open and the window's close after a
+// START (the memory given back included).
 //
 //   bench_gui_project [--benchmark_filter=...]
 //
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include "../tools/ScaleProject.h"
+#include "core/base/HeapGiveBack.h"
 #include "core/platform/Globals.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/platform/SettingsStore.h"
@@ -116,7 +119,8 @@ BENCHMARK(BM_OpenZones)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
-// File | Open of template 1, 3 or 8 made 200 or 500 rooms in a freshly started program, as a user
+// File | Open of template 1, 3 or 8 made 200 or 500 rooms (and of template 3 made 2,000) in a
+// freshly started program, as a user
 // feels it: `silence_ms` the longest stretch in which a 20 ms timer beside it did not tick,
 // `silence_cpu_ms` the window thread's longest CPU time between two ticks, `piece_cpu_ms` the
 // longest CPU time between two passes of the events the open itself lets through, `wall_ms` the
@@ -148,6 +152,7 @@ void BM_OpenSilence(benchmark::State &state) {
 }
 BENCHMARK(BM_OpenSilence)
     ->ArgsProduct({{1, 3, 8}, {200, 500}})
+    ->Args({3, 2000})
     ->ArgNames({"template", "zones"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
@@ -332,6 +337,96 @@ double LongestPiece(Program &p, const std::string &label, const std::function<vo
     pieces.Dumping(false);
     return pieces.longestMs;
 }
+
+// An action as a user feels it: the longest piece of work between two passes of events (the
+// window thread's CPU time; each piece dumped under callgrind named `label` with KV_PIECE_DUMPS
+// set) into `<label>_piece_ms` and the longest stretch in which a 20 ms timer beside it did not
+// tick into `<label>_silence_ms`. The passes after it run until the memory the action freed has
+// gone back to the system, as the program's own loop would run them.
+void MeasureAction(Program &p, benchmark::State &state, const std::string &label,
+                   const std::function<void()> &action) {
+    Silence silence;
+    silence.Start();
+    state.counters[label + "_piece_ms"] = LongestPiece(p, label, [&] {
+        action();
+        for (int pass = 0; pass < 100000 && kv::FreeHeapGoingBack(); ++pass)
+            p.ui.processEvents();
+    });
+    silence.Stop();
+    state.counters[label + "_silence_ms"] = silence.LongestMs();
+}
+
+// The project of template `templateNumber` made `zones` rooms, opened; with `run` the toolbar's
+// START on its variant after. False (and the benchmark skipped) when it does not open or run.
+bool OpenAndRun(Program &p, benchmark::State &state, int templateNumber, int zones, bool run) {
+    if (!p.form->OpenProjectFile(ScaledProject("--zones", zones, templateNumber))) {
+        state.SkipWithError("the project did not open");
+        return false;
+    }
+    if (run) {
+        p.form->TreeWindow()->SelectNode(p.Variant());
+        p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
+        QApplication::processEvents();
+        if (FindVariantData(p.Variant())->VarData.ResultsValid != 1) {
+            state.SkipWithError("the run gave no results");
+            return false;
+        }
+    }
+    p.form->TreeWindow()->Commands().SetModified(false);
+    p.ui.Clear();
+    return true;
+}
+
+// File | Save As of the project of template N made 200 or 500 rooms to a new file, then File |
+// Save over it (`saveas_*` and `save_*`, see MeasureAction).
+void BM_SaveSilence(benchmark::State &state) {
+    Program p;
+    if (!OpenAndRun(p, state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                    false))
+        return;
+    const QString file = Folder().filePath(QString("saved_%1_%2.kvd")
+                                               .arg(state.range(0))
+                                               .arg(state.range(1)));
+    for (auto _ : state) {
+        MeasureAction(p, state, "saveas", [&] { p.form->SaveProjectAs(file); });
+        p.form->TreeWindow()->Commands().SetModified(true);
+        MeasureAction(p, state, "save", [&] { p.form->SaveProject(); });
+    }
+    state.counters["boxes"] = static_cast<double>(p.ui.Boxes.size());
+}
+BENCHMARK(BM_SaveSilence)
+    ->ArgsProduct({{1, 3, 8}, {200, 500}})
+    ->ArgNames({"template", "zones"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// After a START of the project of template N made 200 or 500 rooms: File | New (`new_*`), File |
+// Open of the same project (`open_*`), each with the give-back of the memory it closed, and the
+// main window's close (`quit_*`), each after a START of its own (see MeasureAction).
+void BM_AfterARun(benchmark::State &state) {
+    const int templateNumber = static_cast<int>(state.range(0));
+    const int zones = static_cast<int>(state.range(1));
+    Program p;
+    for (auto _ : state) {
+        if (!OpenAndRun(p, state, templateNumber, zones, true))
+            return;
+        MeasureAction(p, state, "new", [&] { p.form->CreateNewProject(); });
+        if (!OpenAndRun(p, state, templateNumber, zones, true))
+            return;
+        MeasureAction(p, state, "open", [&] {
+            p.form->OpenProjectFile(ScaledProject("--zones", zones, templateNumber));
+        });
+        if (!OpenAndRun(p, state, templateNumber, zones, true))
+            return;
+        p.form->TreeWindow()->Commands().SetModified(false);
+        MeasureAction(p, state, "quit", [&] { p.form->close(); });
+    }
+}
+BENCHMARK(BM_AfterARun)
+    ->ArgsProduct({{1, 3, 8}, {200, 500}})
+    ->ArgNames({"template", "zones"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // The zone window of the first room opened after a START of the 200 rooms made from template N,
 // then each of its pages and each view of its results page shown: `open_ms` the longest piece of

@@ -5,11 +5,17 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/platform/RunState.h"
 
@@ -137,9 +143,158 @@ bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
 
 namespace {
 
+bool IsHeldInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The user's clicks and keys that reach a window while long work lets the events through (an
+// input queued as an event): kept, and handed to their windows again in their order once the work
+// has returned. A press delivered in the work and its release after it would split a click (a
+// menu opened and closed again at once, or never opened); kept whole, each click runs once, after
+// the work, in order.
+class HeldInput : public QObject {
+public:
+    // The work's let-through running now, at this depth of event loops; -1 outside one.
+    int holdingLevel = -1;
+
+    static HeldInput &Instance() {
+        static HeldInput *held = [] {
+            auto *h = new HeldInput;
+            h->setParent(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(h);
+            return h;
+        }();
+        return *held;
+    }
+
+    // Hands the held input to its windows, one after the other in its order: what a click starts
+    // runs before the next is handed on, and input held meanwhile comes after what was held
+    // before it.
+    void GiveBack() {
+        if (givingBack_)
+            return;
+        givingBack_ = true;
+        try {
+            while (!held_.empty()) {
+                const Held h = held_.front();
+                held_.erase(held_.begin());
+                if (h.window)
+                    HandOn(h);
+            }
+        } catch (...) {
+            givingBack_ = false;
+            throw;
+        }
+        givingBack_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // Held where a window takes it (its widget is found as it is handed again), and only in
+        // the work's own let-through: a box the work asks has an event loop of its own, where the
+        // user answers it.
+        // Input that comes while input is held waits behind it, in its order.
+        const int level = QThread::currentThread()->loopLevel();
+        const bool inLetThrough = holdingLevel >= 0 && level == holdingLevel;
+        const bool behindHeld = !held_.empty() && level == heldLevel_;
+        if (event == handingOn_ || !watched->isWindowType() || !IsHeldInput(event->type()) ||
+            !(inLetThrough || behindHeld))
+            return false;
+        Held h;
+        h.window = watched;
+        h.type = event->type();
+        if (const auto *m = dynamic_cast<const QMouseEvent *>(event)) {
+            h.position = m->position();
+            h.scenePosition = m->scenePosition();
+            h.globalPosition = m->globalPosition();
+            h.button = m->button();
+            h.buttons = m->buttons();
+            h.modifiers = m->modifiers();
+            h.device = m->pointingDevice();
+        } else if (const auto *k = dynamic_cast<const QKeyEvent *>(event)) {
+            h.key = k->key();
+            h.modifiers = k->modifiers();
+            h.text = k->text();
+            h.autoRepeat = k->isAutoRepeat();
+            h.count = static_cast<quint16>(k->count());
+        } else {
+            return false;
+        }
+        if (held_.empty())
+            heldLevel_ = level;
+        held_.push_back(h);
+        return true;
+    }
+
+private:
+    HeldInput() = default;
+    // What the input was, not the event: the events of a pointer share their point while they
+    // wait, and a copy kept for later would meet the position of the last one made.
+    struct Held {
+        QPointer<QObject> window;
+        QEvent::Type type = QEvent::None;
+        QPointF position, scenePosition, globalPosition;
+        Qt::MouseButton button = Qt::NoButton;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+        const QPointingDevice *device = nullptr;
+        int key = 0;
+        QString text;
+        bool autoRepeat = false;
+        quint16 count = 1;
+    };
+    void HandOn(const Held &h) {
+        if (h.type == QEvent::KeyPress || h.type == QEvent::KeyRelease) {
+            QKeyEvent key(h.type, h.key, h.modifiers, h.text, h.autoRepeat, h.count);
+            Send(h.window, &key);
+            return;
+        }
+        QMouseEvent mouse(h.type, h.position, h.scenePosition, h.globalPosition, h.button,
+                          h.buttons, h.modifiers, h.device);
+        Send(h.window, &mouse);
+    }
+    void Send(QObject *window, QEvent *event) {
+        QEvent *const before = std::exchange(handingOn_, event);
+        struct PutBack {
+            QEvent *&handingOn;
+            QEvent *before;
+            ~PutBack() { handingOn = before; }
+        } putBack{handingOn_, before};
+        QCoreApplication::sendEvent(window, event);
+    }
+    std::vector<Held> held_;
+    // The event loop's depth at which the input was held.
+    int heldLevel_ = -1;
+    // The held input being handed on now.
+    QEvent *handingOn_ = nullptr;
+    bool givingBack_ = false;
+};
+
+// The events of a let-through of the work, the user's input held (HeldInput).
+void EventsOfTheWork(QEventLoop::ProcessEventsFlags flags) {
+    HeldInput &held = HeldInput::Instance();
+    const int before = std::exchange(held.holdingLevel, QThread::currentThread()->loopLevel());
+    struct PutBack {
+        HeldInput &held;
+        int before;
+        ~PutBack() { held.holdingLevel = before; }
+    } putBack{held, before};
+    QCoreApplication::processEvents(flags);
+}
+
 // The events without the user's clicks and keys: the pointer shows the program busy from then
 // until the events next go through with them (the work has returned to the program's loop, or a
-// box or a run lets the user in meanwhile), so that a click held back is seen to be taken.
+// box or a run lets the user in meanwhile), so that a click held back is seen to be taken. The
+// clicks held are handed on then, in their order.
 void EventsWhileInputWaits() {
     static bool busy = false;
     static QPointer<QTimer> notBusy;
@@ -151,6 +306,7 @@ void EventsWhileInputWaits() {
             if (busy)
                 QGuiApplication::restoreOverrideCursor();
             busy = false;
+            HeldInput::Instance().GiveBack();
         });
     }
     // The work's own let-throughs keep the pointer busy; any other pass of events ends it.
@@ -158,7 +314,7 @@ void EventsWhileInputWaits() {
     if (!busy)
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     busy = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    EventsOfTheWork(QEventLoop::ExcludeUserInputEvents);
     if (notBusy)
         notBusy->start();
 }
@@ -174,9 +330,9 @@ void QtUiPort::processEvents() {
 
 void QtUiPort::LetEventsThrough() {
     // Only a run, which owns what it uses and gates every change, lets the user in: elsewhere
-    // (a project read in, a lock spreading, a balance computed) the windows repaint and the
-    // clicks wait until the work has returned.
-    if (kv::RunBusy())
+    // (a project read in, a lock spreading, a balance computed, an update pass) the windows
+    // repaint and the clicks wait until the work has returned.
+    if (kv::RunHeld())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     else
         EventsWhileInputWaits();

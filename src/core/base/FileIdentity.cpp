@@ -1,6 +1,7 @@
 #include "core/base/FileIdentity.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -25,19 +26,9 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t w) {
 }
 
 std::uint64_t HashOf(std::string_view bytes) {
-    std::uint64_t lane[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
-                             0x082EFA98EC4E6C89ull};
-    const char *p = bytes.data();
-    std::size_t left = bytes.size();
-    for (; left >= 32; p += 32, left -= 32)
-        for (int k = 0; k < 4; ++k) {
-            std::uint64_t w;
-            std::memcpy(&w, p + 8 * k, 8);
-            lane[k] = Mix(lane[k], w);
-        }
-    for (; left > 0; ++p, --left)
-        lane[0] = Mix(lane[0], static_cast<unsigned char>(*p));
-    return Mix(Mix(Mix(Mix(lane[0], lane[1]), lane[2]), lane[3]), bytes.size());
+    BytesHash hash;
+    hash.Feed(bytes);
+    return hash.Value();
 }
 
 fs::path AbsoluteOf(const fs::path &file) {
@@ -53,6 +44,50 @@ fs::path CanonicalOf(const fs::path &file) {
 }
 
 } // namespace
+
+void BytesHash::Feed(std::string_view bytes) {
+    size_ += bytes.size();
+    const char *p = bytes.data();
+    std::size_t left = bytes.size();
+    auto block = [this](const void *b) {
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, static_cast<const char *>(b) + 8 * k, 8);
+            lane_[k] = Mix(lane_[k], w);
+        }
+    };
+    if (tailSize_ > 0) {
+        const std::size_t take = std::min(left, sizeof tail_ - tailSize_);
+        std::memcpy(tail_ + tailSize_, p, take);
+        tailSize_ += take;
+        p += take;
+        left -= take;
+        if (tailSize_ < sizeof tail_)
+            return;
+        block(tail_);
+        tailSize_ = 0;
+    }
+    for (; left >= 32; p += 32, left -= 32)
+        block(p);
+    std::memcpy(tail_, p, left);
+    tailSize_ = left;
+}
+
+std::uint64_t BytesHash::Value() const {
+    std::uint64_t first = lane_[0];
+    for (std::size_t i = 0; i < tailSize_; ++i)
+        first = Mix(first, tail_[i]);
+    return Mix(Mix(Mix(Mix(first, lane_[1]), lane_[2]), lane_[3]), size_);
+}
+
+FileIdentity IdentityOfHash(const fs::path &file, const BytesHash &hash) {
+    FileIdentity id;
+    id.Known = true;
+    id.File = AbsoluteOf(file);
+    id.Size = hash.Size();
+    id.Hash = hash.Value();
+    return id;
+}
 
 FileIdentity IdentityOfBytes(const fs::path &file, std::string_view bytes) {
     FileIdentity id;

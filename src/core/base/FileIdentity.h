@@ -23,6 +23,26 @@ struct FileIdentity {
 // The identity of `bytes` as the contents of `file`.
 FileIdentity IdentityOfBytes(const std::filesystem::path &file, std::string_view bytes);
 
+// The hash of an identity taken over bytes that come in pieces: the same value as over all of
+// them at once, however they are cut.
+class BytesHash {
+public:
+    void Feed(std::string_view bytes);
+    std::uint64_t Value() const;
+    std::uint64_t Size() const { return size_; }
+
+private:
+    std::uint64_t lane_[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                              0x082EFA98EC4E6C89ull};
+    // The bytes after the last whole block of 32.
+    unsigned char tail_[32] = {};
+    std::size_t tailSize_ = 0;
+    std::uint64_t size_ = 0;
+};
+
+// The identity of bytes of `file` hashed in pieces.
+FileIdentity IdentityOfHash(const std::filesystem::path &file, const BytesHash &hash);
+
 // True when `a` and `b` name the same file: after both are made absolute and canonical, so a
 // relative spelling, ".." or a link does not hide it. The file need not exist.
 bool SameFilePath(const std::filesystem::path &a, const std::filesystem::path &b);

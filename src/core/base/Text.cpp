@@ -90,6 +90,24 @@ const char32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+// The length of the run of ASCII bytes at the start of `s`: sixteen at a time, as a project's
+// text is nearly all ASCII.
+std::size_t AsciiRun(std::string_view s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const int high =
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s.data() + i)));
+        if (high != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+    }
+#endif
+    while (i < n && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 void AppendUtf8(std::string &out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -114,9 +132,7 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() + bytes.size() / 8);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         // Runs of ASCII (nearly all of a climate or data file) are taken over whole.
-        std::size_t run = i;
-        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
-            ++run;
+        const std::size_t run = i + AsciiRun(bytes.substr(i));
         if (run > i) {
             out.append(bytes.data() + i, run - i);
             i = run;
@@ -137,6 +153,9 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 bool IsValidUtf8(std::string_view b) {
     size_t i = 0, n = b.size();
     while (i < n) {
+        i += AsciiRun(b.substr(i));
+        if (i == n)
+            break;
         unsigned char c = static_cast<unsigned char>(b[i]);
         int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
         if (len == 0 || i + len > n)
@@ -151,11 +170,19 @@ bool IsValidUtf8(std::string_view b) {
     return true;
 }
 
-std::string Utf8ToCp1252(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
+namespace {
+
+// Utf8ToCp1252 appended to `out`.
+void AppendCp1252(std::string &out, std::string_view s) {
     size_t i = 0, n = s.size();
     while (i < n) {
+        const std::size_t run = AsciiRun(s.substr(i));
+        if (run > 0) {
+            out.append(s.data() + i, run);
+            i += run;
+            if (i == n)
+                break;
+        }
         unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp;
         int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
@@ -180,6 +207,14 @@ std::string Utf8ToCp1252(std::string_view s) {
                 mapped = static_cast<char>(0x80 + k);
         out += mapped;
     }
+}
+
+} // namespace
+
+std::string Utf8ToCp1252(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    AppendCp1252(out, s);
     return out;
 }
 
@@ -201,6 +236,9 @@ std::string DecodeFileText(std::string_view bytes, TextEncoding *encoding) {
 
 bool FitsCp1252(std::string_view utf8) {
     for (size_t i = 0; i < utf8.size(); ++i) {
+        i += AsciiRun(utf8.substr(i));
+        if (i == utf8.size())
+            break;
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80)
             continue;
@@ -215,7 +253,8 @@ bool FitsCp1252(std::string_view utf8) {
     return true;
 }
 
-std::string EncodeFileText(const std::vector<std::string> &lines, TextEncoding encoding) {
+std::string EncodeFileText(const std::vector<std::string> &lines, TextEncoding encoding,
+                           const std::function<void()> &pieceDone) {
     std::string bytes;
     size_t total = 3;
     for (const auto &l : lines)
@@ -223,15 +262,21 @@ std::string EncodeFileText(const std::vector<std::string> &lines, TextEncoding e
     bytes.reserve(total);
     if (encoding == TextEncoding::Utf8Bom)
         bytes += "\xEF\xBB\xBF";
+    std::size_t n = 0;
     for (const auto &l : lines) {
-        bytes += encoding == TextEncoding::Utf8Bom ? l : Utf8ToCp1252(l);
+        if (encoding == TextEncoding::Utf8Bom)
+            bytes += l;
+        else
+            AppendCp1252(bytes, l);
         bytes += "\r\n";
+        if (pieceDone && ++n % WorkLinesPerPiece == 0)
+            pieceDone();
     }
     return bytes;
 }
 
 bool ReadFileBytes(const std::filesystem::path &file, std::string &bytes, std::uintmax_t maxBytes,
-                   TextFileRefusal *why) {
+                   TextFileRefusal *why, const std::function<void(std::string_view)> &eachPiece) {
     auto refuse = [&](TextFileRefusal r) {
         if (why)
             *why = r;
@@ -259,6 +304,8 @@ bool ReadFileBytes(const std::filesystem::path &file, std::string &bytes, std::u
         return refuse(TextFileRefusal::TooLarge);
     bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
+    // The bytes not yet met by `eachPiece`.
+    std::size_t met = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
@@ -275,7 +322,13 @@ bool ReadFileBytes(const std::filesystem::path &file, std::string &bytes, std::u
             return refuse(TextFileRefusal::TooLarge);
         }
         bytes.append(buf, static_cast<size_t>(n));
+        if (eachPiece && bytes.size() - met >= WorkBytesPerPiece) {
+            eachPiece(std::string_view(bytes).substr(met));
+            met = bytes.size();
+        }
     }
+    if (eachPiece && bytes.size() > met)
+        eachPiece(std::string_view(bytes).substr(met));
     return true;
 }
 
@@ -333,13 +386,55 @@ void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines)
 }
 
 bool ReadDecodedText(const std::filesystem::path &file, std::string &text, std::uintmax_t maxBytes,
-                     TextFileRefusal *why, TextEncoding *encoding, FileIdentity *identity) {
-    if (!ReadFileBytes(file, text, maxBytes, why))
+                     TextFileRefusal *why, TextEncoding *encoding, FileIdentity *identity,
+                     const std::function<void()> &pieceDone) {
+    if (!pieceDone) {
+        if (!ReadFileBytes(file, text, maxBytes, why))
+            return false;
+        // Of the bytes read, before decoding: what a later look at the file finds.
+        if (identity)
+            *identity = IdentityOfBytes(file, text);
+        DecodeInPlace(text, encoding);
+        return true;
+    }
+    // Each piece is hashed and looked through for bytes to decode as it comes in, and the
+    // events go through between pieces: the first look at a large file waits for no whole pass.
+    BytesHash hash;
+    bool ascii = true;
+    bool first = true;
+    const auto eachPiece = [&](std::string_view piece) {
+        hash.Feed(piece);
+        if (first && StartsWith(piece, "\xEF\xBB\xBF"))
+            piece.remove_prefix(3);
+        first = false;
+        ascii = ascii && IsAscii(piece);
+        pieceDone();
+    };
+    if (!ReadFileBytes(file, text, maxBytes, why, eachPiece))
         return false;
-    // Of the bytes read, before decoding: what a later look at the file finds.
     if (identity)
-        *identity = IdentityOfBytes(file, text);
-    DecodeInPlace(text, encoding);
+        *identity = IdentityOfHash(file, hash);
+    const bool marked = StartsWith(text, "\xEF\xBB\xBF");
+    if (encoding)
+        *encoding = marked ? TextEncoding::Utf8Bom : TextEncoding::Cp1252;
+    if (ascii) {
+        if (marked)
+            text.erase(0, 3);
+        return true;
+    }
+    if (marked) {
+        // Whether a marked file is valid UTF-8 is told over the whole text at once.
+        DecodeInPlace(text, encoding);
+        return true;
+    }
+    // Windows-1252 is decoded byte by byte: a piece at a time, into a text of its own.
+    std::string decoded;
+    decoded.reserve(text.size() + text.size() / 8);
+    for (std::size_t from = 0; from < text.size(); from += WorkBytesPerPiece) {
+        decoded += Cp1252ToUtf8(std::string_view(text).substr(from, WorkBytesPerPiece));
+        pieceDone();
+    }
+    text.swap(decoded);
     return true;
 }
 
@@ -372,11 +467,17 @@ void SplitTextLines(std::string_view text, std::vector<std::string> &lines,
                     const std::function<void()> &pieceDone) {
     lines.clear();
     // Every line but perhaps the last ends in LF or CR: enough room for all but a file of CRs.
+    // Counted a piece of the text at a time, as the lines are made after it.
     std::size_t breaks = 0;
-    for (const char *p = text.data(), *end = p + text.size();
-         (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
-         ++p)
-        ++breaks;
+    for (std::size_t from = 0; from < text.size(); from += WorkBytesPerPiece) {
+        const std::string_view piece = text.substr(from, WorkBytesPerPiece);
+        for (const char *p = piece.data(), *end = p + piece.size();
+             (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+             ++p)
+            ++breaks;
+        if (pieceDone && from + WorkBytesPerPiece < text.size())
+            pieceDone();
+    }
     lines.reserve(breaks + 1);
     while (!text.empty()) {
         lines.emplace_back(TakeLine(text));

@@ -40,7 +40,9 @@ bool IsValidUtf8(std::string_view bytes);
 enum class TextEncoding { Cp1252, Utf8Bom };
 std::string DecodeFileText(std::string_view bytes, TextEncoding *encoding = nullptr);
 // The bytes of the lines in the encoding, each line ended by CR LF (with the mark first for UTF-8).
-std::string EncodeFileText(const std::vector<std::string> &lines, TextEncoding encoding);
+// `pieceDone` is called between pieces of WorkLinesPerPiece lines.
+std::string EncodeFileText(const std::vector<std::string> &lines, TextEncoding encoding,
+                           const std::function<void()> &pieceDone = {});
 // True when every character of the UTF-8 text has a place in Windows-1252.
 bool FitsCp1252(std::string_view utf8);
 
@@ -67,10 +69,12 @@ bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::strin
 // SplitLineViews: a year of data lines without a string for each.
 bool ReadDataFileText(const std::filesystem::path &file, std::string &text,
                       TextFileRefusal *why = nullptr, FileIdentity *identity = nullptr);
-// Any text file (up to `maxBytes`) as one decoded text, as ReadTextLines reads it.
+// Any text file (up to `maxBytes`) as one decoded text, as ReadTextLines reads it. `pieceDone`,
+// when given, is called between pieces of about WorkBytesPerPiece bytes read, hashed and decoded.
 bool ReadDecodedText(const std::filesystem::path &file, std::string &text,
                      std::uintmax_t maxBytes = TextFileMaxBytes, TextFileRefusal *why = nullptr,
-                     TextEncoding *encoding = nullptr, FileIdentity *identity = nullptr);
+                     TextEncoding *encoding = nullptr, FileIdentity *identity = nullptr,
+                     const std::function<void()> &pieceDone = {});
 // The lines of a decoded text as ReadTextLines makes them (replaces the list). `pieceDone` is
 // called between pieces of WorkLinesPerPiece lines, where long work lets the windows repaint.
 void SplitTextLines(std::string_view text, std::vector<std::string> &lines,

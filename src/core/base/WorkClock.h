@@ -22,6 +22,9 @@ inline constexpr std::chrono::milliseconds WorkPieceTime{40};
 // The lines of a file split, looked through or let go between two looks at the clock: a piece of
 // a millisecond or two on a project file, so that no file, however large, holds the windows.
 inline constexpr std::size_t WorkLinesPerPiece = 8192;
+// The bytes of a file read, hashed, decoded or counted between two looks at the clock: a few
+// milliseconds of a file's bytes, so that reading a file of any size lets the windows repaint.
+inline constexpr std::size_t WorkBytesPerPiece = std::size_t{1} << 21;
 // The points within a long unit of a run between two looks at the clock: a point costs a count,
 // not a clock.
 inline constexpr unsigned WorkPointsPerLook = 4;

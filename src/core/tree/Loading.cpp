@@ -1,6 +1,7 @@
 #include "core/tree/Loading.h"
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -10,6 +11,7 @@
 
 #include "core/base/AtomicFile.h"
 #include "core/base/Text.h"
+#include "core/base/WorkClock.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/RunState.h"
@@ -50,6 +52,17 @@ bool readInPieces = false;
 void ReadingPieceDone() {
     if (readInPieces)
         kv::PieceOfWorkDone();
+}
+
+// A NUL anywhere in the text, looked for a piece at a time.
+bool HoldsNul(std::string_view text) {
+    for (std::size_t from = 0; from < text.size(); from += kv::WorkBytesPerPiece) {
+        const std::string_view piece = text.substr(from, kv::WorkBytesPerPiece);
+        if (std::memchr(piece.data(), '\0', piece.size()))
+            return true;
+        ReadingPieceDone();
+    }
+    return false;
 }
 
 // One element block below `parent`, after its BEGIN line.
@@ -364,13 +377,13 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
     try {
         kv::TextFileRefusal why = kv::TextFileRefusal::None;
         std::string text;
-        if (!kv::ReadDecodedText(fileName, text, kv::TextFileMaxBytes, &why, &encoding, &read))
+        if (!kv::ReadDecodedText(fileName, text, kv::TextFileMaxBytes, &why, &encoding, &read,
+                                 ReadingPieceDone))
             reason = kv::ReadRefusalReason(fileName, why, kv::TextFileMaxBytes);
         // Text in UTF-16 reads as NUL characters between its letters: no line of it is a line of
         // the program's, and naming the first would not say why.
-        else if (text.find('\0') != std::string::npos)
+        else if (HoldsNul(text))
             reason = std::string(kv::MsgNotExpectedEncoding);
-        ReadingPieceDone();
         if (reason.empty())
             kv::SplitTextLines(text, lines, ReadingPieceDone);
     } catch (const std::bad_alloc &) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <utility>
 
 #include "core/base/AtomicFile.h"
 #include "core/base/FileEncoding.h"
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/platform/SaveOverChange.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/TreeElement.h"
@@ -46,6 +48,15 @@ bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
                  const std::filesystem::path &templatesFolder, bool *anotherName) {
     if (anotherName)
         *anotherName = false;
+    // A large project is written a piece at a time, the windows repainting between the pieces:
+    // what would replace, free or change the project waits for the save's end, and the events let
+    // through meet no save at work.
+    const kv::ProjectWork owned;
+    const kv::EventsBetweenPieces pieces;
+    const kv::EventsSetAside aside([] {
+        const bool saving = std::exchange(ProjectSaveInProgress, false);
+        return [saving] { ProjectSaveInProgress = saving; };
+    });
     ProjectSaveInProgress = true;
     bool ok = false;
     // Refused with its own box, or not written on the user's answer: no error box follows.
@@ -68,9 +79,13 @@ bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
         }
         // Nothing typed is lost: a character outside Windows-1252 makes the file UTF-8 with its
         // mark, which the reader recognises, and the file stays so at every later save.
-        const kv::TextEncoding encoding = kv::SaveEncoding(lines, tree.FileEncoding);
+        const kv::TextEncoding encoding = kv::SaveEncoding(lines, tree.FileEncoding, kv::PieceOfWorkDone);
         kv::FileIdentity written;
-        ok = !refused && kv::WriteTextLinesAtomic(fileName, lines, &error, encoding, &written);
+        if (!refused) {
+            const std::string bytes = kv::EncodeFileText(lines, encoding, kv::PieceOfWorkDone);
+            kv::ReleaseLines(lines, kv::PieceOfWorkDone);
+            ok = kv::WriteBytesAtomic(fileName, bytes, &error, &written);
+        }
         if (ok) {
             tree.FileEncoding = encoding;
             tree.FileOnDisk = written;

@@ -142,8 +142,10 @@ void TTreeElement::WriteChildren(kv::TreeNode *node, TTextList &list, int depth)
         node, [] { kv::ShowMessage("Child has no Dataobject"); },
         [&](kv::TreeNode *child, TTreeElement *element) {
             element->WriteToList(child, list, depth + 1);
-            // A variant of many rooms is written at the end of a run, for its inputs.
+            // A variant of many rooms is written at the end of a run, for its inputs, and a
+            // project of many rooms is saved in pieces.
             kv::WorkGoesOn();
+            kv::PieceOfWorkDone();
         });
 }
 

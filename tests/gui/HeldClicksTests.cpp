@@ -1,0 +1,156 @@
+// A click that reaches the program while an open lets the windows repaint waits for the open's end
+// and then runs once, in its order with the clicks after it: the program's own event pumping, the
+// clicks queued to the window as events.
+#include "EveryWindowWalk.h"
+
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/base/WorkClock.h"
+#include "core/platform/RunState.h"
+#include "gui/QtUiPort.h"
+
+namespace heldclicks {
+
+// Every point of the work is a piece: each lets the events through.
+struct EveryPointAPieceClock final : kv::WorkClock {
+    Time now{};
+    Time Now() override { return now += std::chrono::seconds(1); }
+};
+
+// The program's port with the events let through for real; at each let-through `atLetThrough`
+// is told its number first. The reader's questions are answered as a window-less port does.
+struct LetThroughPort : QtUiPort {
+    std::function<void(int)> atLetThrough;
+    int letThroughs = 0;
+    void processEvents() override {
+        At();
+        QtUiPort::processEvents();
+    }
+    void RepaintWindows() override {
+        At();
+        QtUiPort::RepaintWindows();
+    }
+    kv::MsgAnswer MessageBox(const std::string &, const std::string &, kv::MsgIcon,
+                             kv::MsgButtons buttons) override {
+        return kv::FitAnswer(kv::MsgAnswer::No, buttons);
+    }
+    void At() {
+        if (atLetThrough)
+            atLetThrough(letThroughs);
+        ++letThroughs;
+    }
+};
+
+struct HeldClicks : windowwalk::EveryWindow {
+    EveryPointAPieceClock clock;
+    const kv::WorkClockInstalled clockInstalled{clock};
+    LetThroughPort port;
+    // A window of two buttons beside the main window; each click notes its button's name and
+    // whether work held the program then.
+    QWidget buttons;
+    QPushButton *a = nullptr, *b = nullptr;
+    std::vector<std::string> clicked;
+
+    void SetUp() override {
+        EveryWindow::SetUp();
+        auto *layout = new QVBoxLayout(&buttons);
+        a = new QPushButton("A", &buttons);
+        b = new QPushButton("B", &buttons);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        for (QPushButton *button : {a, b})
+            QObject::connect(button, &QPushButton::clicked, [this, button] {
+                clicked.push_back(button->text().toStdString() +
+                                  (kv::WorkBusy() ? " during the work" : ""));
+            });
+        buttons.resize(200, 120);
+        buttons.show();
+        Flush();
+        kv::SetUiPort(&port);
+    }
+    void TearDown() override {
+        kv::SetUiPort(&ui);
+        EveryWindow::TearDown();
+    }
+
+    // A press and a release on `button`, queued to its window as the window system queues them.
+    static void PostClick(QPushButton *button) {
+        QWindow *window = button->window()->windowHandle();
+        const QPointF at = button->mapTo(button->window(), button->rect().center());
+        const QPointF global = button->mapToGlobal(button->rect().center());
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                window, new QMouseEvent(type, at, global, Qt::LeftButton,
+                                        type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                         : Qt::NoButton,
+                                        Qt::NoModifier));
+    }
+
+    int OpenWithClicks(const QString &file, const std::function<void(int)> &atLetThrough) {
+        port.atLetThrough = atLetThrough;
+        port.letThroughs = 0;
+        EXPECT_TRUE(form->OpenProjectFile(file));
+        port.atLetThrough = {};
+        return port.letThroughs;
+    }
+};
+
+TEST_F(HeldClicks, AClickAtAnyLetThroughOfAnOpenRunsOnceAfterItInOrderWithTheNext) {
+    const QString file = Template(3);
+    // The let-throughs of the open, counted by an open without clicks.
+    const int letThroughs = OpenWithClicks(file, {});
+    Flush();
+    ASSERT_GT(letThroughs, 2);
+
+    for (int at = 0; at < letThroughs; ++at) {
+        SCOPED_TRACE("a click at let-through " + std::to_string(at));
+        clicked.clear();
+        // A at this let-through, B at the next; after the last, B as the open has returned,
+        // before the held click is handed on.
+        OpenWithClicks(file, [&](int i) {
+            if (i == at)
+                PostClick(a);
+            if (i == at + 1)
+                PostClick(b);
+        });
+        if (at + 1 == letThroughs)
+            PostClick(b);
+        EXPECT_EQ(clicked, std::vector<std::string>{});
+        for (int pass = 0; pass < 3; ++pass)
+            Flush();
+        EXPECT_EQ(clicked, (std::vector<std::string>{"A", "B"}));
+    }
+}
+
+// A box the work asks has an event loop of its own: the user's click there is the box's answer and
+// is not held for the work's end.
+TEST_F(HeldClicks, AClickInABoxOfTheWorkIsNotHeld) {
+    bool pressedInLoop = false;
+    QTimer::singleShot(0, [&] {
+        QEventLoop box;
+        QTimer::singleShot(0, [&] {
+            PostClick(a);
+            QTimer::singleShot(0, &box, &QEventLoop::quit);
+        });
+        box.exec();
+        pressedInLoop = !clicked.empty();
+    });
+    port.RepaintWindows();
+    EXPECT_TRUE(pressedInLoop);
+    EXPECT_EQ(clicked, std::vector<std::string>{"A"});
+    Flush();
+    EXPECT_EQ(clicked, std::vector<std::string>{"A"});
+}
+
+} // namespace heldclicks
