@@ -62,8 +62,7 @@ template <class Error> S_Var_BereichSchicht ConvertUnitRangeLayer(const TSchicht
 // the element's editor shows (it shows and keeps the first section's thicknesses in all).
 template <class Section> void FirstSectionThicknesses(std::vector<Section> &sections) {
     for (std::size_t s = 1; s < sections.size(); ++s)
-        for (std::size_t j = 0; j < sections[0].Layers.size() && j < sections[s].Layers.size();
-             ++j)
+        for (std::size_t j = 0; j < sections[0].Layers.size() && j < sections[s].Layers.size(); ++j)
             sections[s].Layers[j].d = sections[0].Layers[j].d;
 }
 

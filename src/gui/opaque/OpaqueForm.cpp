@@ -402,9 +402,9 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
 }
 
 std::vector<std::pair<QLineEdit *, std::string *>> TFormVarBTopak::GlaserFields(TBTopak &e) const {
-    return {{edit_T_Ti, &e.GL_T_Ti},     {edit_T_Ta, &e.GL_T_Ta},   {edit_T_Phii, &e.GL_T_Phii},
-            {edit_T_Phia, &e.GL_T_Phia}, {edit_Tt, &e.GL_Tt},       {edit_Vt, &e.GL_Vt},
-            {edit_V_Phi, &e.GL_V_Phi},   {edit_V_To, &e.GL_V_To},   {edit_V_T, &e.GL_V_T},
+    return {{edit_T_Ti, &e.GL_T_Ti},      {edit_T_Ta, &e.GL_T_Ta},     {edit_T_Phii, &e.GL_T_Phii},
+            {edit_T_Phia, &e.GL_T_Phia},  {edit_Tt, &e.GL_Tt},         {edit_Vt, &e.GL_Vt},
+            {edit_V_Phi, &e.GL_V_Phi},    {edit_V_To, &e.GL_V_To},     {edit_V_T, &e.GL_V_T},
             {edit_hsi_Glaser, &e.GL_HSI}, {edit_hse_Glaser, &e.GL_HSE}};
 }
 
@@ -436,8 +436,11 @@ void TFormVarBTopak::StoreToElement(TBTopak &e) {
     Projection().Read(e);
     // The standard's moisture settings stand in the fields while it is chosen; the check reads
     // them, not the element's, and the element keeps what was typed.
+    // A standard or a kind of element the user chose here gives its values to the element.
+    const bool standardAsHeld = chk_GlaserUser->isChecked() == (e.GL_NORM != 0) &&
+                                combo_GlaserWallRoof->currentIndex() == e.GL_RG;
     for (const auto &[field, text] : GlaserFields(e))
-        *text = kvgui::FieldValue(field, *text);
+        *text = standardAsHeld ? kvgui::FieldValue(field, *text) : S(field->text());
     e.iBereich = comboBereich->currentIndex();
     // The lists show the items of the degrees the run uses: an item the user did not choose
     // leaves the stored item as it is.
@@ -556,8 +559,9 @@ void TFormVarBTopak::RefreshShadingChoices() {
     const std::optional<Real> slope = NumberOf(edit_Slope->text());
     const bool upright = !(slope && static_cast<int>(*slope) != 90);
     // Upright again, a switch the rule greyed shows what the element holds.
-    const std::pair<QCheckBox *, int> switches[] = {
-        {chk_Overhang, localBT.OVERH}, {chk_Sidewing, localBT.SIDEW}, {chk_Horizont, localBT.HORIZ}};
+    const std::pair<QCheckBox *, int> switches[] = {{chk_Overhang, localBT.OVERH},
+                                                    {chk_Sidewing, localBT.SIDEW},
+                                                    {chk_Horizont, localBT.HORIZ}};
     for (const auto &[box, held] : switches) {
         if (!upright)
             continue;

@@ -350,18 +350,15 @@ void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
         const QScopedValueRollback<bool> busy(busy_, true);
         edit_Uf->setText("5.88");
     }
-    // A window that follows its wall shows the wall's direction and runs in it: it keeps its own
-    // lines as they are, for the day it gets a direction of its own.
     // The lists show the items of the degrees the run uses: an item the user did not choose
-    // leaves the stored item as it is.
-    if (chkOrientDiff->isChecked()) {
-        if (comboOrient->currentIndex() != shownDirection_.first || e.ORDIFF == 0)
-            e.ORIENT = comboOrient->currentIndex();
-        e.DEG_ORIENT = S(edit_Orient->text());
-        if (comboNeigung->currentIndex() != shownDirection_.second || e.ORDIFF == 0)
-            e.SLOPE = comboNeigung->currentIndex();
-        e.DEG_SLOPE = S(edit_Slope->text());
-    }
+    // leaves the stored item of a window with its own direction as it is.
+    const bool own = e.ORDIFF != 0 && chkOrientDiff->isChecked();
+    if (!own || comboOrient->currentIndex() != shownDirection_.first)
+        e.ORIENT = comboOrient->currentIndex();
+    e.DEG_ORIENT = S(edit_Orient->text());
+    if (!own || comboNeigung->currentIndex() != shownDirection_.second)
+        e.SLOPE = comboNeigung->currentIndex();
+    e.DEG_SLOPE = S(edit_Slope->text());
     e.FSKY = S(edit_Fsky->text());
     e.FIX_AI = chk_Fixed_ai->isChecked();
     e.DEG_AI = S(edit_ai->text());
