@@ -3,8 +3,24 @@
 // records keep them under the same keys.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <string>
 
 namespace kvgui {
+
+// A control a rule greyed shows what the rule makes of the element (a shading switch on a tilted
+// face unticked, a standard's value in place of the typed one); the element keeps what was
+// given, and its run applies the same rule.
+inline bool GreyedByRule(const QWidget *control) {
+    return control->testAttribute(Qt::WA_ForceDisabled);
+}
+// The text of a field for the element: the field's, unless a rule greyed it.
+inline std::string FieldValue(const QLineEdit *field, const std::string &held) {
+    return GreyedByRule(field) ? held : field->text().toStdString();
+}
+// The switch's value for the element: the box's, unless the rule greyed it.
+inline int SwitchValue(const QCheckBox *box, int held) {
+    return GreyedByRule(box) ? held : (box->isChecked() ? 1 : 0);
+}
 
 struct ProjectionFields {
     QCheckBox *overhang;
@@ -34,12 +50,12 @@ struct ProjectionFields {
 
     template <class Record> void Read(Record &e) const {
         const auto text = [](const QLineEdit *field) { return field->text().toStdString(); };
-        e.OVERH = overhang->isChecked() ? 1 : 0;
+        e.OVERH = static_cast<decltype(e.OVERH)>(SwitchValue(overhang, e.OVERH));
         e.FS_OP = text(OP);
         e.FS_Oa = text(Oa);
         e.FS_Ob1 = text(Ob1);
         e.FS_Ob2 = text(Ob2);
-        e.SIDEW = sidewing->isChecked() ? 1 : 0;
+        e.SIDEW = static_cast<decltype(e.SIDEW)>(SwitchValue(sidewing, e.SIDEW));
         e.FS_SP1 = text(SP1);
         e.FS_Sa1 = text(Sa1);
         e.FS_Sa11 = text(Sa11);

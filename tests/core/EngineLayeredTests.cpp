@@ -91,7 +91,8 @@ TData_ErdBT GroundElement(const char *bound, std::vector<TWand> walls) {
 
 TEST(EngineLayered, EverySectionConductsOverItsOwnArea) {
     // A floor of two sections to a boundary held at 5 degC, the zone held at 20 degC: 30 m2 of
-    // 0.2 m concrete (R 0.1) and 10 m2 of 0.1 m insulation (R 2.5), films 2.5 and 5 W/m2K. The
+    // 0.2 m concrete (R 0.1) and 10 m2 of insulation, films 2.5 and 5 W/m2K. The sections are one
+    // build-up: the insulation's 0.1 m text gives way to the first section's 0.2 m (R 5.0). The
     // heating is the hand sum of U A dT over the sections, not the first section's U over all.
     TData_ErdBT e = GroundElement(
         "0",
@@ -111,7 +112,7 @@ TEST(EngineLayered, EverySectionConductsOverItsOwnArea) {
     AddGroundRuns(run.Zones[0], {&e.Data}, false);
     Simulate(run);
     const Real expected =
-        30 * 15 / (1 / 2.5L + 0.1L + 1 / 5.0L) + 10 * 15 / (1 / 2.5L + 2.5L + 1 / 5.0L);
+        30 * 15 / (1 / 2.5L + 0.1L + 1 / 5.0L) + 10 * 15 / (1 / 2.5L + 5.0L + 1 / 5.0L);
     EXPECT_NEAR(static_cast<double>(run.Zones[0].Series.resQhc.back()),
                 static_cast<double>(expected), static_cast<double>(expected) * 1e-9);
 }

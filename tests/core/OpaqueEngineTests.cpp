@@ -212,8 +212,10 @@ TEST(OpaqueEngine, LayerHeatOfShortStepsSumsOnlyTheGainsThatAct) {
     }
 }
 
-// An element of two sections steps each with its own layers over its own area: at steady state
-// the heating is the sum of the sections' transmission, and the effective capacity counts both.
+// An element of two sections steps each with its own materials over its own area, in the first
+// section's thicknesses (one build-up: the brick's 5 cm text gives way to the board's 2 cm): at
+// steady state the heating is the sum of the sections' transmission, and the effective capacity
+// counts both.
 TEST(OpaqueEngine, EverySectionStepsWithItsOwnLayers) {
     TBTopak e = DefaultElement();
     const std::vector<TSchicht> insulated = {Layer("Board", "0.02", "0.25", "900", "1000", "1"),
@@ -228,7 +230,7 @@ TEST(OpaqueEngine, EverySectionStepsWithItsOwnLayers) {
 
     const kv::OpaqueRun &first = zone.run.Zones[0].Opaque[0];
     const Real hi = first.Hci + 5.5L, he = first.HceFixed + 5.5L;
-    const Real rIns = 0.02L / 0.25L + 0.12L / 0.035L, rWeak = 0.05L / 0.8L;
+    const Real rIns = 0.02L / 0.25L + 0.12L / 0.035L, rWeak = 0.02L / 0.8L;
     const Real total = e.Data.AreaTotal;
     const Real expected =
         30 * total * (0.75L / (1 / hi + rIns + 1 / he) + 0.25L / (1 / hi + rWeak + 1 / he));
@@ -237,8 +239,8 @@ TEST(OpaqueEngine, EverySectionStepsWithItsOwnLayers) {
                 static_cast<double>(expected) * 1e-6);
 
     // The capacity of every section within 10 cm of the inside, each over its own area
-    // (Wh/K): the board alone (the wool insulates), and 5 cm of brick.
-    const Real cBoard = 0.02L * 900 * 1000 / 3600, cBrick = 0.05L * 1800 * 900 / 3600;
+    // (Wh/K): the board alone (the wool insulates), and 2 cm of brick.
+    const Real cBoard = 0.02L * 900 * 1000 / 3600, cBrick = 0.02L * 1800 * 900 / 3600;
     EXPECT_NEAR(static_cast<double>(e.Data.CWirkTotal),
                 static_cast<double>(0.75L * total * cBoard + 0.25L * total * cBrick), 1e-9);
 }

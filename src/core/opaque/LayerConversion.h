@@ -56,6 +56,16 @@ template <class Error> S_Var_BereichSchicht ConvertUnitRangeLayer(const TSchicht
     return l;
 }
 
+// The sections of an element are one build-up of layers: they differ in materials and area, and
+// layer j lies at the same depth in every section. The first section's thicknesses are the
+// build-up's, whatever thickness another section's text holds, so that a run gives the figure
+// the element's editor shows (it shows and keeps the first section's thicknesses in all).
+template <class Section> void FirstSectionThicknesses(std::vector<Section> &sections) {
+    for (std::size_t s = 1; s < sections.size(); ++s)
+        for (std::size_t j = 0; j < sections[0].Layers.size() && j < sections[s].Layers.size(); ++j)
+            sections[s].Layers[j].d = sections[0].Layers[j].d;
+}
+
 // The walls' sections with their layers as above, in place of those converted before. An area
 // that does not evaluate is kept as 0; the section check refuses such a text.
 template <class Error, class Section>
@@ -74,4 +84,5 @@ void ConvertUnitRangeSections(const std::vector<TWand> &walls, std::vector<Secti
             s.Layers.push_back(ConvertUnitRangeLayer<Error>(t));
         sections.push_back(std::move(s));
     }
+    FirstSectionThicknesses(sections);
 }

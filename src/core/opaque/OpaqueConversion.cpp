@@ -4,6 +4,7 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/base/SeriesCopy.h"
+#include "core/opaque/LayerConversion.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueHourlySeries.h"
 
@@ -101,6 +102,10 @@ void TBTopak::UpdateNumericData() {
     r.Fin2A = OpaqueNumber(FS_Sa2);
     r.Fin2A2 = OpaqueNumber(FS_Sa22);
     r.Fin2B = OpaqueNumber(FS_Sb2);
+    // The projections' geometry holds for an upright face only, as for a window: the rule acts
+    // on the record here, where every path prepares it, and the inputs keep what was given.
+    if (r.Tilt != 90)
+        r.Horizon = r.Overhang = r.SideFins = 0;
     // The moisture check's standard settings replace these values: then they are not read.
     const auto moisture = [this](const std::string &text) {
         return GL_NORM != 0 ? kv::ParseReal(text).value_or(0) : OpaqueNumber(text);
@@ -140,6 +145,7 @@ void TBTopak::UpdateNumericData() {
             section.Layers.push_back(ConvertLayer(layer));
         r.Sections.push_back(std::move(section));
     }
+    FirstSectionThicknesses(r.Sections);
     // The windows sit in the element once: their area is taken from the sections in proportion
     // to the sections' areas (all from the first when the sections have no area to share).
     Real grossSum = 0;

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
+#include <tuple>
 
 #include "core/base/Numbers.h"
 #include "core/libraries/WallLibrary.h"
@@ -374,6 +375,7 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
             DirectionItemsShowing(e.ORIENT, e.SLOPE, e.DEG_ORIENT, e.DEG_SLOPE);
         comboOrient->setCurrentIndex(shown.Orient);
         comboNeigung->setCurrentIndex(shown.Slope);
+        shownDirection_ = {shown.Orient, shown.Slope};
     }
     edit_Orient->setText(Q(e.DEG_ORIENT));
     edit_Slope->setText(Q(e.DEG_SLOPE));
@@ -399,6 +401,13 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
     SetModified(divisionsRaised_);
 }
 
+std::vector<std::pair<QLineEdit *, std::string *>> TFormVarBTopak::GlaserFields(TBTopak &e) const {
+    return {{edit_T_Ti, &e.GL_T_Ti},      {edit_T_Ta, &e.GL_T_Ta},     {edit_T_Phii, &e.GL_T_Phii},
+            {edit_T_Phia, &e.GL_T_Phia},  {edit_Tt, &e.GL_Tt},         {edit_Vt, &e.GL_Vt},
+            {edit_V_Phi, &e.GL_V_Phi},    {edit_V_To, &e.GL_V_To},     {edit_V_T, &e.GL_V_T},
+            {edit_hsi_Glaser, &e.GL_HSI}, {edit_hse_Glaser, &e.GL_HSE}};
+}
+
 kvgui::ProjectionFields TFormVarBTopak::Projection() const {
     return {chk_Overhang, edit_OP,   edit_Oa,  edit_Ob1, edit_Ob2, chk_Sidewing, edit_SP1,
             edit_Sa1,     edit_Sa11, edit_Sb1, edit_SP2, edit_Sa2, edit_Sa22,    edit_Sb2};
@@ -417,7 +426,7 @@ void TFormVarBTopak::StoreToElement(TBTopak &e) {
     e.ROTLAY = std::max(rg_RotLayer->ItemIndex(), 0);
     e.H = S(edit_H->text());
     e.L = S(edit_L->text());
-    e.HORIZ = chk_Horizont->isChecked() ? 1 : 0;
+    e.HORIZ = static_cast<decltype(e.HORIZ)>(kvgui::SwitchValue(chk_Horizont, e.HORIZ));
     e.HDIR = chk_H_DirRad_only->isChecked() ? 1 : 0;
     for (int k = 0; k < 8; ++k) {
         e.FS_Dh[static_cast<std::size_t>(k)] = S(CellText(grid_FsHorizontal, k + 1, 1));
@@ -425,20 +434,20 @@ void TFormVarBTopak::StoreToElement(TBTopak &e) {
     }
     e.FS_DH = S(CellText(grid_FsHorizontal, 9, 2));
     Projection().Read(e);
-    e.GL_T_Ti = S(edit_T_Ti->text());
-    e.GL_T_Ta = S(edit_T_Ta->text());
-    e.GL_T_Phii = S(edit_T_Phii->text());
-    e.GL_T_Phia = S(edit_T_Phia->text());
-    e.GL_Tt = S(edit_Tt->text());
-    e.GL_Vt = S(edit_Vt->text());
-    e.GL_V_Phi = S(edit_V_Phi->text());
-    e.GL_V_To = S(edit_V_To->text());
-    e.GL_V_T = S(edit_V_T->text());
-    e.GL_HSI = S(edit_hsi_Glaser->text());
-    e.GL_HSE = S(edit_hse_Glaser->text());
+    // The standard's moisture settings stand in the fields while it is chosen; the check reads
+    // them, not the element's, and the element keeps what was typed.
+    // A standard or a kind of element the user chose here gives its values to the element.
+    const bool standardAsHeld = chk_GlaserUser->isChecked() == (e.GL_NORM != 0) &&
+                                combo_GlaserWallRoof->currentIndex() == e.GL_RG;
+    for (const auto &[field, text] : GlaserFields(e))
+        *text = standardAsHeld ? kvgui::FieldValue(field, *text) : S(field->text());
     e.iBereich = comboBereich->currentIndex();
-    e.ORIENT = comboOrient->currentIndex();
-    e.SLOPE = comboNeigung->currentIndex();
+    // The lists show the items of the degrees the run uses: an item the user did not choose
+    // leaves the stored item as it is.
+    if (comboOrient->currentIndex() != shownDirection_.first)
+        e.ORIENT = comboOrient->currentIndex();
+    if (comboNeigung->currentIndex() != shownDirection_.second)
+        e.SLOPE = comboNeigung->currentIndex();
     e.DEG_ORIENT = S(edit_Orient->text());
     e.DEG_SLOPE = S(edit_Slope->text());
     e.FSKY = S(edit_Fsky->text());
@@ -547,8 +556,21 @@ void TFormVarBTopak::RefreshSurfaceFields(const TData_Zone *zone) {
 
 // The shading choices open again before their rules close what the direction forbids.
 void TFormVarBTopak::RefreshShadingChoices() {
-    for (QCheckBox *c : {chk_Overhang, chk_Sidewing, chk_Horizont})
-        c->setEnabled(true);
+    const std::optional<Real> slope = NumberOf(edit_Slope->text());
+    const bool upright = !(slope && static_cast<int>(*slope) != 90);
+    // Upright again, a switch the rule greyed shows what the element holds.
+    const std::pair<QCheckBox *, int> switches[] = {{chk_Overhang, localBT.OVERH},
+                                                    {chk_Sidewing, localBT.SIDEW},
+                                                    {chk_Horizont, localBT.HORIZ}};
+    for (const auto &[box, held] : switches) {
+        if (!upright)
+            continue;
+        if (kvgui::GreyedByRule(box)) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(held != 0);
+        }
+        box->setEnabled(true);
+    }
     chk_H_DirRad_only->setVisible(true);
     ShadingRules();
 }
@@ -660,9 +682,14 @@ void TFormVarBTopak::RefreshGlaserInputs() {
             field->setText(text);
         }
     } else {
-        for (QLineEdit *e : {edit_Tt, edit_T_Ti, edit_T_Ta, edit_T_Phii, edit_T_Phia, edit_Vt,
-                             edit_hsi_Glaser, edit_hse_Glaser, edit_V_T, edit_V_Phi})
-            e->setEnabled(true);
+        // Without the standard, a field it greyed shows what the element holds again.
+        for (const auto &[field, text] : GlaserFields(localBT)) {
+            if (kvgui::GreyedByRule(field)) {
+                const QSignalBlocker quiet(field);
+                field->setText(Q(*text));
+            }
+            field->setEnabled(true);
+        }
     }
     const bool dew = rg_Period_1->isChecked();
     lb_Period1->setText(dew ? "Dew Period" : "Evaporation Period");
@@ -684,13 +711,22 @@ bool TFormVarBTopak::ValidateAndAccept() {
         ShowInputErrors(S(editBTName->text()));
         return false;
     }
+    // The windows that follow the wall take a direction the user gave it; an OK that leaves the
+    // direction as it was leaves them as they are (they run in the wall's direction anyway).
+    const auto direction = [this] {
+        return std::tuple(localBT.ORIENT, localBT.DEG_ORIENT, localBT.SLOPE, localBT.DEG_SLOPE);
+    };
+    const auto before = direction();
     localBT.GetData(static_cast<TEditorBase *>(this));
+    const auto after = direction();
     LoadFromElement(localBT);
     localBT.CopyLayerThicknesses();
     UpdateSectionalView();
     Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
-    PropagateOrientation(0, comboOrient->currentIndex(), S(edit_Orient->text()));
-    PropagateOrientation(1, comboNeigung->currentIndex(), S(edit_Slope->text()));
+    if (std::get<0>(before) != std::get<0>(after) || std::get<1>(before) != std::get<1>(after))
+        PropagateOrientation(0, comboOrient->currentIndex(), S(edit_Orient->text()));
+    if (std::get<2>(before) != std::get<2>(after) || std::get<3>(before) != std::get<3>(after))
+        PropagateOrientation(1, comboNeigung->currentIndex(), S(edit_Slope->text()));
     UpdateCaption();
     SetModified(false);
     RecalculateElement();

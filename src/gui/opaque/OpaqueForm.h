@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/opaque/GlaserResults.h"
@@ -225,6 +226,10 @@ protected:
 
 private:
     // The overhang's and the side fins' fields, shown from and read into the record together.
+    // The list items shown for the stored direction (orientation, slope).
+    std::pair<int, int> shownDirection_{-1, -1};
+    // The moisture check's fields with the texts of `e` they show.
+    std::vector<std::pair<QLineEdit *, std::string *>> GlaserFields(TBTopak &e) const;
     kvgui::ProjectionFields Projection() const;
     void BuildBottomBar(QWidget *content, QVBoxLayout *lay);
     void ConnectBottomBar();

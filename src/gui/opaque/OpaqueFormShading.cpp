@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QScatterSeries>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -32,6 +33,7 @@
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowEditorRules.h"
+#include "gui/ProjectionFields.h"
 #include "gui/opaque/OpaqueFormParts.h"
 #include "gui/results/ResultPage.h"
 
@@ -446,13 +448,20 @@ void TFormVarBTopak::ShadingRules() {
 
     const std::optional<Real> slope = NumberOf(edit_Slope->text());
     if (slope && static_cast<int>(*slope) != 90) {
-        if (chk_Horizont->isChecked() || chk_Overhang->isChecked() || chk_Sidewing->isChecked())
+        // Told once, when a switch that was open meets the rule.
+        bool told = false;
+        for (const QCheckBox *c : {chk_Horizont, chk_Overhang, chk_Sidewing})
+            told = told || (c->isChecked() && !kvgui::GreyedByRule(c));
+        if (told)
             kv::CurrentUi().MessageBox(
                 "WARNING",
                 "Horizontal-, overhang-, and sidewing shading will be ignored \r\nwhen using "
                 "non-perpendicular orientations!",
                 kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+        // The rule's result is shown, no choice of the user: the element keeps its switches and
+        // its run applies the same rule.
         for (QCheckBox *c : {chk_Horizont, chk_Overhang, chk_Sidewing}) {
+            const QSignalBlocker quiet(c);
             c->setChecked(false);
             c->setEnabled(false);
         }

@@ -20,6 +20,7 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -239,6 +240,8 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
     chk_hce->setChecked(e.EXT_HSE != 0);
     lb_Ufix->setText(Q(e.UGLAS));
     lb_g->setText(Q(e.GGLAS));
+    heldUglas_ = e.UGLAS;
+    heldGglas_ = e.GGLAS;
     edit_Uf->setText(Q(e.UFRM));
     edit_Ff->setText(Q(e.FFRM));
     std::vector<std::string> glazings;
@@ -298,6 +301,7 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
         DirectionItemsShowing(e.ORIENT, e.SLOPE, e.DEG_ORIENT, e.DEG_SLOPE);
     comboOrient->setCurrentIndex(shown.Orient >= 0 && shown.Orient <= 9 ? shown.Orient : -1);
     comboNeigung->setCurrentIndex(shown.Slope >= 0 && shown.Slope <= 4 ? shown.Slope : -1);
+    shownDirection_ = {comboOrient->currentIndex(), comboNeigung->currentIndex()};
     edit_Orient->setText(Q(e.DEG_ORIENT));
     edit_Slope->setText(Q(e.DEG_SLOPE));
     edit_Fsky->setText(Q(e.FSKY));
@@ -324,8 +328,8 @@ void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
     e.HSI = S(editHci->text());
     e.HSE = S(editHce->text());
     e.EXT_HSE = chk_hce->isChecked();
-    e.UGLAS = S(lb_Ufix->text());
-    e.GGLAS = S(lb_g->text());
+    e.UGLAS = heldUglas_;
+    e.GGLAS = heldGglas_;
     e.UFRM = S(edit_Uf->text());
     e.FFRM = S(edit_Ff->text());
     const char *frameNote = "NOTICE: \r\nFrame U-value out of range!  U-value will be set to "
@@ -336,7 +340,7 @@ void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
                                    "NOTICE: \r\nGlazing U-value out of range!  U-value will be "
                                    "set to maximum of 5.88 [W/m²K]",
                                    kv::MsgIcon::Warning, kv::MsgButtons::Ok);
-        e.UGLAS = "5.88";
+        e.UGLAS = heldUglas_ = "5.88";
         lb_Ufix->setText("5.88");
     }
     const auto uf = kv::ParseReal(e.UFRM);
@@ -346,9 +350,14 @@ void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
         const QScopedValueRollback<bool> busy(busy_, true);
         edit_Uf->setText("5.88");
     }
-    e.ORIENT = comboOrient->currentIndex();
+    // The lists show the items of the degrees the run uses: an item the user did not choose
+    // leaves the stored item of a window with its own direction as it is.
+    const bool own = e.ORDIFF != 0 && chkOrientDiff->isChecked();
+    if (!own || comboOrient->currentIndex() != shownDirection_.first)
+        e.ORIENT = comboOrient->currentIndex();
     e.DEG_ORIENT = S(edit_Orient->text());
-    e.SLOPE = comboNeigung->currentIndex();
+    if (!own || comboNeigung->currentIndex() != shownDirection_.second)
+        e.SLOPE = comboNeigung->currentIndex();
     e.DEG_SLOPE = S(edit_Slope->text());
     e.FSKY = S(edit_Fsky->text());
     e.FIX_AI = chk_Fixed_ai->isChecked();
@@ -362,14 +371,15 @@ void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
     e.RE_EXT = S(edit_ReShade->text());
     e.FSIMAX = S(edit_FeImax->text());
     e.RSIMAX = S(edit_ReImax->text());
-    e.IMAX = S(edit_Imax->text());
-    e.IMIN = S(edit_Imin->text());
+    // The sunscreen control's thresholds follow from the zone and the direction, in the run too.
+    e.IMAX = kvgui::FieldValue(edit_Imax, e.IMAX);
+    e.IMIN = kvgui::FieldValue(edit_Imin, e.IMIN);
     e.TMAX = S(edit_Tmax->text());
     e.COLFILE =
         combo_extFileFe->currentIndex() < 0 ? heldColumnFe_ : combo_extFileFe->currentIndex();
     e.COLFILE_RE =
         combo_extFileRe->currentIndex() < 0 ? heldColumnRe_ : combo_extFileRe->currentIndex();
-    e.HORIZ = chk_Horizont->isChecked();
+    e.HORIZ = static_cast<decltype(e.HORIZ)>(kvgui::SwitchValue(chk_Horizont, e.HORIZ));
     e.HDIR = chk_H_DirRad_only->isChecked();
     for (int k = 0; k < 8; ++k) {
         e.FS_Hor[static_cast<size_t>(2 * k)] = WinParts::Cell(grid_FsHorizontal, k + 1, 1);
@@ -740,9 +750,20 @@ void TFormVarBTtrans::RefreshFixedAngleOfIncidence() {
 // The compass labels and horizon sectors of the direction; shading by horizon, overhang and
 // fins only for a vertical window.
 void TFormVarBTtrans::RefreshShadingDirections() {
-    chk_Overhang->setEnabled(true);
-    chk_Sidewing->setEnabled(true);
-    chk_Horizont->setEnabled(true);
+    const auto slope = kv::ParseInt(S(edit_Slope->text()));
+    const bool upright = !(slope && *slope != 90);
+    // Upright again, a switch the rule greyed shows what the window holds.
+    const std::pair<QCheckBox *, int> switches[] = {
+        {chk_Horizont, work_.HORIZ}, {chk_Overhang, work_.OVERH}, {chk_Sidewing, work_.SIDEW}};
+    for (const auto &[box, held] : switches) {
+        if (!upright)
+            continue;
+        if (kvgui::GreyedByRule(box)) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(held != 0);
+        }
+        box->setEnabled(true);
+    }
     chk_H_DirRad_only->setVisible(true);
     lb_NoHorizontShading->hide();
     lb_NoOverShading->hide();
@@ -755,16 +776,21 @@ void TFormVarBTtrans::RefreshShadingDirections() {
     lb_OriOver->setText(Q(labels.Over));
     lb_OriSide1->setText(Q(labels.Over));
     lb_OriSide2->setText(lb_OriSide1->text());
-    const auto slope = kv::ParseInt(S(edit_Slope->text()));
-    if (slope && *slope != 90) {
-        if (chk_Horizont->isChecked() || chk_Overhang->isChecked() || chk_Sidewing->isChecked())
+    if (!upright) {
+        // Told once, when a switch that was open meets the rule.
+        bool told = false;
+        for (const auto &[box, held] : switches)
+            told = told || (box->isChecked() && !kvgui::GreyedByRule(box));
+        if (told)
             kv::CurrentUi().MessageBox("WARNING",
                                        "Horizontal-, overhang-, and sidewing shading will be "
                                        "ignored \r\nwhen using non-perpendicular orientations!",
                                        kv::MsgIcon::Warning, kv::MsgButtons::Ok);
-        for (QCheckBox *b : {chk_Horizont, chk_Overhang, chk_Sidewing}) {
-            b->setChecked(false);
-            b->setEnabled(false);
+        // The rule's result is shown, no choice of the user: the window keeps its switches.
+        for (const auto &[box, held] : switches) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(false);
+            box->setEnabled(false);
         }
         chk_H_DirRad_only->hide();
         lb_NoHorizontShading->setText("Horizontal shading only for vertical slope (90°) permitted");
@@ -1010,7 +1036,8 @@ void TFormVarBTtrans::comboRahmenGruppeChange(QObject *sender) {
         }
         glazingChoice_ = combo_Auswahl->currentIndex();
         combo_Auswahl->setToolTip(combo_Auswahl->currentText());
-        lb_g->setText(Q(LibraryEntryG(entry)));
+        heldGglas_ = LibraryEntryG(entry);
+        lb_g->setText(Q(heldGglas_));
         if (found) {
             const QScopedValueRollback<bool> busy(busy_, true);
             lb_Win_ID->setText(Q(glazing.Id));
@@ -1036,6 +1063,7 @@ void TFormVarBTtrans::comboRahmenGruppeChange(QObject *sender) {
                     WinParts::SetCell(
                         grid_OP, OpticsGridRow[r], c + 1,
                         glazing.Optics[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+            heldUglas_ = glazing.U;
             lb_Ufix->setText(Q(glazing.U));
         }
     }

@@ -318,6 +318,11 @@ private:
     // The stored file columns of the shading, written back as stored while their lists show no
     // item (the variant reads no file, or one with fewer columns) until the user picks one.
     int heldColumnFe_ = -1, heldColumnRe_ = -1;
+    // The glazing's U and g as the element holds them or a library choice gave them: their
+    // labels also show a record's figures, which an OK never takes for input.
+    std::string heldUglas_, heldGglas_;
+    // The list items shown for the stored direction (orientation, slope).
+    std::pair<int, int> shownDirection_{-1, -1};
     bool counted_ = false;
     void Uncount();
     bool deleteTableEnabled_ = true;
