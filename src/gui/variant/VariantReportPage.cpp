@@ -603,8 +603,17 @@ void TVariantReportPage::WriteSummaryReport() {
     if (!VariantNode())
         return;
     TFElementeTree *owner = form_->Owner();
-    summaryLines_ = kv::WriteSummaryReport(
-        VariantNode(), kv::ReportContextNow(owner ? owner->windowTitle().toStdString() : ""));
+    {
+        // The report of many zones is composed a zone a piece, the windows repainting between.
+        const kv::ProjectWork owned;
+        const kv::EventsBetweenPieces pieces;
+        const QPointer<TVariantReportPage> alive(this);
+        kv::ReportLines lines = kv::WriteSummaryReport(
+            VariantNode(), kv::ReportContextNow(owner ? owner->windowTitle().toStdString() : ""));
+        if (!alive)
+            return;
+        summaryLines_ = std::move(lines);
+    }
     summaryPending_ = true;
     if (memo_Summary->isVisible())
         PutSummaryReport();
