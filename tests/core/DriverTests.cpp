@@ -194,6 +194,45 @@ TEST(EngineSeries, LengthsOfADayAtFourStepsPerHour) {
     EXPECT_EQ(run.Zones[0].Opaque[0].QLayerSeries.size(), 24u);
 }
 
+// An element's series hold the values of the hours done however the run ends (completed after a
+// warm-up, stopped part way), written into the room the preparation reserved: none of them moves
+// while the hours run.
+TEST(EngineSeries, ElementSeriesHoldTheHoursDoneInTheirReservedRoom) {
+    const auto climate = ConstantClimate(5);
+    struct Case {
+        int warmupDays;
+        int stopAfter; // hours; 0: to the end
+        std::size_t hours;
+    };
+    for (const Case c : {Case{1, 0, 48}, Case{0, 10, 10}, Case{2, 0, 48}, Case{1, 5, 5}}) {
+        ZoneRun zone = BoxZone(WallLayers(), 12);
+        zone.Opaque[0].SaveLayerTemps = true;
+        VariantRun run = BoxRun(climate, std::move(zone), 1);
+        run.Settings.EndHour = 48;
+        run.Settings.WarmupDays = c.warmupDays;
+        ASSERT_EQ(PrepareRun(run, DefaultKindSteps()), StepStatus::Ok);
+        AllocateRunIrradiance(run, DefaultKindSteps(), true);
+        const OpaqueRun &wall = run.Zones[0].Opaque[0];
+        const Real *fpro = wall.FproSeries.data();
+        const Real *layer = wall.TempSeries.at(0).data();
+        const DriverResult r = RunHours(run, DefaultKindSteps(), [&](int done, int) {
+            return done == c.stopAfter;
+        });
+        EXPECT_EQ(r.HoursDone, static_cast<int>(c.hours)) << c.warmupDays << " " << c.stopAfter;
+        for (const OpaqueRun &e : run.Zones[0].Opaque)
+            for (const auto *series : {&e.FproSeries, &e.QAbsSiSeries, &e.TSurfaceSiSeries,
+                                       &e.TSurfaceSeSeries, &e.QLayerSeries})
+                EXPECT_EQ(series->size(), c.hours);
+        ASSERT_EQ(wall.TempSeries.size(), 6u);
+        for (const auto &s : wall.TempSeries)
+            EXPECT_EQ(s.size(), c.hours);
+        EXPECT_EQ(wall.FproSeries.data(), fpro);
+        EXPECT_EQ(wall.TempSeries[0].data(), layer);
+        // The last hour's value is the hour's own, not room left over.
+        EXPECT_EQ(wall.TSurfaceSiSeries.back(), wall.Kernel.CommittedSurfaceTemperature(Side::A));
+    }
+}
+
 // The element keeps the surface temperatures of the run's last two steps for its record.
 TEST(EngineSeries, LastTwoSurfaceTemperaturesAreKept) {
     const auto climate = SwingingClimate();

@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsTextItem>
@@ -16,18 +17,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QValueAxis>
 #include <cmath>
 
+#include "../../tools/ScaleProject.h"
+#include "../WorkClocks.h"
 #include "MainTestFixture.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/Globals.h"
+#include "core/platform/RunState.h"
 #include "core/report/ReportExport.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/MainShared.h"
@@ -35,6 +39,7 @@
 #include "core/variant/VariantElement.h"
 #include "gui/ChartAxes.h"
 #include "gui/FormLook.h"
+#include "gui/QtUiPort.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/variant/VariantForm.h"
@@ -62,18 +67,18 @@ struct SummaryPage : MainFixture {
         MainFixture::TearDown();
     }
     kv::TreeNode *VariantNode() { return Tree()->Tree().GetFirstNode()->Item(0); }
-    // box.kvd's variant window on its summary page.
-    void Open() {
-        ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+    // box.kvd's (or `file`'s) variant window on its summary page.
+    void Open(const QString &file = QString(KV_TEST_DATA) + "/engine/box.kvd") {
+        ASSERT_TRUE(form->OpenProjectFile(file));
         Tree()->Commands().OpenNodeDialog(VariantNode());
         w = dynamic_cast<TFormVariant *>(
             static_cast<TEditorBase *>(FindVariantData(VariantNode())->Editor));
         ASSERT_NE(w, nullptr);
         w->PageControl1->setCurrentWidget(w->findChild<QWidget *>("ts_Report"));
     }
-    // box.kvd's variant window after a run over 1 and 2 January.
-    void OpenAndRun() {
-        Open();
+    // box.kvd's (or `file`'s) variant window after a run over 1 and 2 January.
+    void OpenAndRun(const QString &file = QString(KV_TEST_DATA) + "/engine/box.kvd") {
+        Open(file);
         if (HasFatalFailure())
             return;
         for (auto [n, v] : {std::pair{"combo_StopDay", 1}, {"combo_StopMon", 0}})
@@ -95,7 +100,7 @@ TEST_F(SummaryPage, RunComposesTheReportWithBoldLines) {
     w = dynamic_cast<TFormVariant *>(
         static_cast<TEditorBase *>(FindVariantData(VariantNode())->Editor));
     ASSERT_NE(w, nullptr);
-    auto *memo = w->findChild<QTextEdit *>("memo_Summary");
+    auto *memo = w->findChild<QPlainTextEdit *>("memo_Summary");
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->isReadOnly());
 
@@ -125,6 +130,88 @@ TEST_F(SummaryPage, RunComposesTheReportWithBoldLines) {
     EXPECT_TRUE(memo->toPlainText().contains("\t\tEXTERNAL ELEMENTS:"));
     // Half-inch tab stops carry the alignment.
     EXPECT_DOUBLE_EQ(memo->tabStopDistance(), memo->logicalDpiX() / 2.0);
+}
+
+// The report of many zones goes into its view a piece at a time, the windows repainting between
+// the pieces with the pointer busy; the view ends with the report the core composes, line for
+// line and bold where it is bold, and the export writes those lines.
+TEST_F(SummaryPage, TheReportOfManyZonesGoesInInPiecesWithThePointerBusy) {
+    const QString rooms = dir.filePath("rooms.kvd");
+    ASSERT_EQ(kv::scale::Make("--zones", 12, std::string(KV_TEST_DATA) + "/engine/box.kvd",
+                              rooms.toStdString()),
+              0);
+    OpenAndRun(rooms);
+    if (HasFatalFailure())
+        return;
+    auto *memo = Find<QPlainTextEdit>("memo_Summary");
+    ASSERT_NE(memo, nullptr);
+
+    // What the windows showed each time they repainted between the pieces.
+    struct Seen {
+        int lines;
+        bool busy;
+    };
+    struct RepaintingUi : kv::ScriptedUiPort {
+        QtUiPort real;
+        QPlainTextEdit *memo = nullptr;
+        std::vector<Seen> seen;
+        void RepaintWindows() override {
+            real.RepaintWindows();
+            const QCursor *pointer = QGuiApplication::overrideCursor();
+            seen.push_back(
+                {memo->document()->blockCount(), pointer && pointer->shape() == Qt::BusyCursor});
+        }
+    };
+    std::vector<Seen> seen;
+    {
+        RepaintingUi repainting;
+        repainting.memo = memo;
+        // Every point between two pieces comes a piece's time after the one before.
+        const worktime::ClockInstalled clock(kv::WorkPieceTime);
+        Find<QPushButton>("bt_Report3")->click();
+        seen = repainting.seen;
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(memo->isVisible());
+
+    // Composed twice in different contexts, the core's report tells the lines of the date, the
+    // time and the file's caption from the rest, which the view must show as the core has them.
+    const kv::ReportLines core = kv::WriteSummaryReport(VariantNode(), {3, 4, 2021, 5, 6, "a"});
+    const kv::ReportLines other = kv::WriteSummaryReport(VariantNode(), {7, 8, 2022, 9, 10, "b"});
+    ASSERT_EQ(core.size(), other.size());
+    const QTextDocument *doc = memo->document();
+    ASSERT_EQ(doc->blockCount(), static_cast<int>(core.size()));
+    int compared = 0;
+    for (std::size_t i = 0; i < core.size(); ++i) {
+        const QTextBlock b = doc->findBlockByNumber(static_cast<int>(i));
+        if (!core[i].Text.empty() && b.begin() != b.end()) {
+            EXPECT_EQ(b.begin().fragment().charFormat().fontWeight() == QFont::Bold, core[i].Bold)
+                << i;
+        }
+        if (core[i].Text != other[i].Text)
+            continue;
+        EXPECT_EQ(b.text().toStdString(), core[i].Text) << "line " << i;
+        ++compared;
+    }
+    EXPECT_GT(compared, static_cast<int>(core.size()) - 5);
+
+    // More than one piece, each let-through with the pointer busy and the report part way in.
+    ASSERT_GE(seen.size(), 2u);
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_TRUE(seen[k].busy) << k;
+        if (k > 0) {
+            EXPECT_GT(seen[k].lines, seen[k - 1].lines) << k;
+        }
+    }
+    EXPECT_LT(seen.front().lines, doc->blockCount());
+
+    // The export writes the lines the view shows.
+    const QString path = dir.filePath("summary.txt");
+    ui.ScriptFiles({path.toStdString()});
+    Find<QAction>("ExportReport")->trigger();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()), memo->toPlainText().replace("\n", "\r\n") + "\r\n");
 }
 
 TEST_F(SummaryPage, TheFourViewsFillAfterARun) {
@@ -172,7 +259,7 @@ TEST_F(SummaryPage, TheFourViewsFillAfterARun) {
 
     Find<QPushButton>("bt_Report3")->click();
     EXPECT_TRUE(Find<QAction>("ExportReport")->isVisible());
-    EXPECT_TRUE(Find<QTextEdit>("memo_Summary")->toPlainText().contains("ZONE 1:\tBox"));
+    EXPECT_TRUE(Find<QPlainTextEdit>("memo_Summary")->toPlainText().contains("ZONE 1:\tBox"));
 
     Find<QPushButton>("bt_Report4")->click();
     EXPECT_FALSE(Find<QAction>("ExportReport")->isVisible());

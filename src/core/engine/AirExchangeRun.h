@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/Real.h"
+#include "core/engine/SeriesRoom.h"
 #include "core/engine/WindowAiring.h"
 
 namespace kv {
@@ -34,6 +35,7 @@ struct AirExchangeRun {
 
     // Result: one mark per time step, the increased infiltration was applied.
     std::vector<std::uint8_t> ExtraAirFlags;
+    SeriesRoom Room; // of ExtraAirFlags
 
     // Constant within the hour.
     Real HourAirChange = 0, HourExtraAirChange = 0; // base and increased infiltration [1/h]

@@ -68,11 +68,15 @@ Real InfiltrationAirChange(const AirExchangeRun &a, int hour, Real te, Real tz,
                          extraApplied);
 }
 
-void AirExchangeKindStep::ClearResults(ZoneRun &zone) { zone.AirExchange.ExtraAirFlags.clear(); }
+void AirExchangeKindStep::ClearResults(ZoneRun &zone) {
+    zone.AirExchange.ExtraAirFlags.clear();
+    zone.AirExchange.Room = {};
+}
 
 StepStatus AirExchangeKindStep::Prepare(ZoneRun &zone, const RunSettings &, std::size_t steps) {
     AirExchangeRun &a = zone.AirExchange;
     a.ExtraAirFlags.clear();
+    a.Room = {};
     if (a.Present)
         a.ExtraAirFlags.reserve(steps);
     a.InfiltrationConductance = a.VentilationConductance = a.VentilationMassFlow = 0;
@@ -151,7 +155,13 @@ StepStatus AirExchangeKindStep::Finish(ZoneRun &zone, const StepFrame &f) {
 void AirExchangeKindStep::Commit(ZoneRun &zone, const StepFrame &) {
     AirExchangeRun &a = zone.AirExchange;
     if (a.Present)
-        a.ExtraAirFlags.push_back(a.ExtraApplied ? 1 : 0);
+        a.ExtraAirFlags[NextSeriesValue(a.Room, a.ExtraAirFlags)] = a.ExtraApplied ? 1 : 0;
+}
+
+void AirExchangeKindStep::EndRun(ZoneRun &zone) {
+    AirExchangeRun &a = zone.AirExchange;
+    if (a.Room.Room > a.Room.Written)
+        CloseSeriesRoom(a.Room, a.ExtraAirFlags);
 }
 
 } // namespace kv

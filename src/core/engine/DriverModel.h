@@ -4,6 +4,7 @@
 // from their simulation records before the hour loop (and read the result series back after
 // it); the driver itself knows no tree and no record. Equations: DRIVER_DESIGN.md.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -20,6 +21,7 @@
 #include "core/engine/Comfort.h"
 #include "core/engine/Conduction.h"
 #include "core/engine/LayeredRun.h"
+#include "core/engine/SeriesRoom.h"
 #include "core/engine/Solar.h"
 #include "core/engine/TemperedLayers.h"
 #include "core/engine/WindowRun.h"
@@ -120,6 +122,7 @@ struct OpaqueRun {
     // sublayer temperatures at the hour's end).
     std::vector<Real> FproSeries, QAbsSiSeries, TSurfaceSiSeries, TSurfaceSeSeries, QLayerSeries;
     std::vector<std::vector<Real>> TempSeries; // per sublayer, when SaveLayerTemps
+    SeriesRoom Room;                           // of the series above
     Real SumFpro = 0, SumQAbsSi = 0, SumTsi = 0, SumTse = 0, SumQLayer = 0;
 
     // Engine state (the kernel last: the fields the steps read stay together).

@@ -10,6 +10,7 @@
 
 #include "core/base/Real.h"
 #include "core/engine/Conduction.h"
+#include "core/engine/SeriesRoom.h"
 #include "core/engine/TemperedLayers.h"
 #include "core/engine/ZoneAir.h"
 
@@ -69,6 +70,7 @@ struct GroundRun {
 
     std::vector<Real> QsiSeries, TsiSeries, TsbSeries, QLayerSeries;
     std::vector<std::vector<Real>> TempSeries; // section 1, per sublayer, when SaveLayerTemps
+    SeriesRoom Room;                           // of the series above
 
     bool Active = false;
     AffineDrive DriveA, DriveB;
@@ -86,6 +88,7 @@ struct InnerRun {
 
     std::vector<Real> Qabs1, Qabs2, Tsi1, Tsi2, Qlayer;
     std::vector<std::vector<Real>> TempSeries; // section 1, per sublayer, when SaveLayerTemps
+    SeriesRoom Room;                           // of the series above
 
     bool Active = false;
     AffineDrive DriveA, DriveB;
@@ -107,9 +110,11 @@ struct AdjacentRun {
     std::span<const Real> Flow12, Flow21; // kg/h, hourly
 
     std::vector<Real> Qabs1, Qabs2, Ts1, Ts2, Qc12, Qc21, QLayer;
+    SeriesRoom Room; // of the series above and TempSeries
     // W of the zones' transmitted sun on both faces, and W the element hands zone 2 at face B
     // (what it gives off there less what it absorbs there); kept only with KeepWindowSeries.
     std::vector<Real> Qsol, Qto2;
+    SeriesRoom WindowRoom;         // of Qsol and Qto2
     bool KeepWindowSeries = false; // a window's glazing or frame: its window reads Qsol and Qto2
     bool SaveLayerTemps = false;
     // Over the run [J]: what went into the element at face A (from zone 1) and at face B (from

@@ -100,16 +100,34 @@ bool FinishSections(std::vector<LayeredSection> &sections, const SurfaceDrive &a
     return true;
 }
 
-// The sublayer temperatures of the first section after the commit, one series per sublayer, for
-// the layer-temperature view of the element's editor.
-void StoreLayerTemps(bool save, const std::vector<LayeredSection> &sections,
-                     std::vector<std::vector<Real>> &series) {
-    if (!save || sections.empty())
+// The sublayer temperatures of the first section, one series per sublayer, for the
+// layer-temperature view of the element's editor: made and reserved with the element's other
+// series before the hour loop (none where they are not kept), written after each commit at `at`.
+void ReserveLayerTemps(bool save, const std::vector<LayeredSection> &sections,
+                       std::vector<std::vector<Real>> &series, std::size_t steps) {
+    if (!save || sections.empty()) {
+        series.clear();
+        return;
+    }
+    series.resize(sections.front().Kernel.NodeCount());
+    for (std::vector<Real> &s : series)
+        ReserveSeries(s, steps);
+}
+void StoreLayerTemps(const std::vector<LayeredSection> &sections,
+                     std::vector<std::vector<Real>> &series, std::size_t at) {
+    if (series.empty())
         return;
     const ConductionElement &k = sections.front().Kernel;
-    series.resize(k.NodeCount());
-    for (std::size_t n = 0; n < k.NodeCount(); ++n)
-        series[n].push_back(k.NodeTemperature(n));
+    for (std::size_t n = 0; n < series.size(); ++n)
+        series[n][at] = k.NodeTemperature(n);
+}
+// After a warm-up the series start again, each keeping its room; an element that keeps none
+// has none.
+void RestartLayerTemps(bool save, std::vector<std::vector<Real>> &series) {
+    if (!save)
+        series.clear();
+    for (std::vector<Real> &s : series)
+        s.clear();
 }
 
 // Area-weighted sums over the sections after the commit.
@@ -189,7 +207,8 @@ void GroundKindStep::ClearResults(ZoneRun &zone) {
         g.TsiSeries.clear();
         g.TsbSeries.clear();
         g.QLayerSeries.clear();
-        g.TempSeries.clear();
+        RestartLayerTemps(g.SaveLayerTemps, g.TempSeries);
+        g.Room = {};
         RestartBalance(g.Sections);
     }
 }
@@ -197,8 +216,10 @@ void GroundKindStep::ClearResults(ZoneRun &zone) {
 StepStatus GroundKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) {
     for (GroundRun &g : zone.Ground) {
         g.Active = false;
-        if (!SumSectionAreas(g.Sections, g.Area))
+        if (!SumSectionAreas(g.Sections, g.Area)) {
+            g.TempSeries.clear();
             continue;
+        }
         const Film inside = InsideFilm(settings, g.Hsi, g.EpsI, zone.StartTemperature);
         Film boundary{g.Hse, 0};
         if (g.BoundKind == 4)
@@ -210,6 +231,7 @@ StepStatus GroundKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         g.Inside = {g.Area, inside.convective, inside.radiative, {}};
         g.Boundary = {g.Area, boundary.convective, boundary.radiative, {}};
         ReserveAll(steps, g.QsiSeries, g.TsiSeries, g.TsbSeries, g.QLayerSeries);
+        ReserveLayerTemps(g.SaveLayerTemps, g.Sections, g.TempSeries, steps);
         g.Active = true;
     }
     return StepStatus::Ok;
@@ -314,17 +336,26 @@ void GroundKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         if (!g.Active)
             continue;
         const SectionSums m = CommitSections(g.Sections, g.Area);
-        g.QsiSeries.push_back(m.QabsA);
-        g.TsiSeries.push_back(m.TsA);
-        g.TsbSeries.push_back(m.TsB);
-        g.QLayerSeries.push_back(m.LayerW / g.Area);
-        StoreLayerTemps(g.SaveLayerTemps, g.Sections, g.TempSeries);
+        const std::size_t at = NextSeriesValue(g.Room, g.QsiSeries, g.TsiSeries, g.TsbSeries,
+                                               g.QLayerSeries, g.TempSeries);
+        g.QsiSeries[at] = m.QabsA;
+        g.TsiSeries[at] = m.TsA;
+        g.TsbSeries[at] = m.TsB;
+        g.QLayerSeries[at] = m.LayerW / g.Area;
+        StoreLayerTemps(g.Sections, g.TempSeries, at);
         if (g.BoundKind != 4)
             boundaryW += m.ConductedB;
         layerW += m.LayerW;
     }
     zone.Summary.OutsideSurfacesJ += boundaryW * frame.StepSeconds;
     zone.Summary.LayerJ += layerW * frame.StepSeconds;
+}
+
+void GroundKindStep::EndRun(ZoneRun &zone) {
+    for (GroundRun &g : zone.Ground)
+        if (g.Room.Room > g.Room.Written)
+            CloseSeriesRoom(g.Room, g.QsiSeries, g.TsiSeries, g.TsbSeries, g.QLayerSeries,
+                            g.TempSeries);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -337,7 +368,8 @@ void InnerKindStep::ClearResults(ZoneRun &zone) {
         e.Tsi1.clear();
         e.Tsi2.clear();
         e.Qlayer.clear();
-        e.TempSeries.clear();
+        RestartLayerTemps(e.SaveLayerTemps, e.TempSeries);
+        e.Room = {};
         RestartBalance(e.Sections);
     }
 }
@@ -345,8 +377,10 @@ void InnerKindStep::ClearResults(ZoneRun &zone) {
 StepStatus InnerKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) {
     for (InnerRun &e : zone.Inner) {
         e.Active = false;
-        if (!SumSectionAreas(e.Sections, e.Area))
+        if (!SumSectionAreas(e.Sections, e.Area)) {
+            e.TempSeries.clear();
             continue;
+        }
         const Film f1 = InsideFilm(settings, e.Hsi1, e.Eps1, zone.StartTemperature);
         const Film f2 = InsideFilm(settings, e.Hsi2, e.Eps2, zone.StartTemperature);
         if (!PrepareSections(e.Sections, zone.StartTemperature, settings, f1, f2))
@@ -354,6 +388,7 @@ StepStatus InnerKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, st
         e.Face1 = {e.Area, f1.convective, f1.radiative, {}};
         e.Face2 = {e.Area, f2.convective, f2.radiative, {}};
         ReserveAll(steps, e.Qabs1, e.Qabs2, e.Tsi1, e.Tsi2, e.Qlayer);
+        ReserveLayerTemps(e.SaveLayerTemps, e.Sections, e.TempSeries, steps);
         e.Active = true;
     }
     return StepStatus::Ok;
@@ -421,15 +456,23 @@ void InnerKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         if (!e.Active)
             continue;
         const SectionSums m = CommitSections(e.Sections, e.Area);
-        e.Qabs1.push_back(m.QabsA);
-        e.Qabs2.push_back(m.QabsB);
-        e.Tsi1.push_back(m.TsA);
-        e.Tsi2.push_back(m.TsB);
-        e.Qlayer.push_back(m.LayerW / e.Area);
-        StoreLayerTemps(e.SaveLayerTemps, e.Sections, e.TempSeries);
+        const std::size_t at =
+            NextSeriesValue(e.Room, e.Qabs1, e.Qabs2, e.Tsi1, e.Tsi2, e.Qlayer, e.TempSeries);
+        e.Qabs1[at] = m.QabsA;
+        e.Qabs2[at] = m.QabsB;
+        e.Tsi1[at] = m.TsA;
+        e.Tsi2[at] = m.TsB;
+        e.Qlayer[at] = m.LayerW / e.Area;
+        StoreLayerTemps(e.Sections, e.TempSeries, at);
         layerW += m.LayerW;
     }
     zone.Summary.LayerJ += layerW * frame.StepSeconds;
+}
+
+void InnerKindStep::EndRun(ZoneRun &zone) {
+    for (InnerRun &e : zone.Inner)
+        if (e.Room.Room > e.Room.Written)
+            CloseSeriesRoom(e.Room, e.Qabs1, e.Qabs2, e.Tsi1, e.Tsi2, e.Qlayer, e.TempSeries);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,7 +489,8 @@ void AdjacentKindStep::ClearJoinedResults(VariantRun &run) {
         e.QLayer.clear();
         e.Qsol.clear();
         e.Qto2.clear();
-        e.TempSeries.clear();
+        RestartLayerTemps(e.SaveLayerTemps, e.TempSeries);
+        e.Room = e.WindowRoom = {};
         RestartBalance(e.Sections);
         e.FaceJ[0] = e.FaceJ[1] = e.LayerJ = 0;
     }
@@ -457,8 +501,10 @@ StepStatus AdjacentKindStep::PrepareJoined(VariantRun &run, std::size_t steps) {
     for (AdjacentRun &e : run.Adjacent) {
         e.Active = false;
         if (!e.Zones[0] || !e.Zones[1] || e.Zone1 < 0 || e.Zone2 < 0 ||
-            !SumSectionAreas(e.Sections, e.Area))
+            !SumSectionAreas(e.Sections, e.Area)) {
+            e.TempSeries.clear();
             continue;
+        }
         const Real start = (e.Zones[0]->StartTemperature + e.Zones[1]->StartTemperature) / 2;
         e.Films[0] = InsideFilm(settings, e.Hsi1, e.Eps1, start);
         e.Films[1] = InsideFilm(settings, e.Hsi2, e.Eps2, start);
@@ -467,6 +513,7 @@ StepStatus AdjacentKindStep::PrepareJoined(VariantRun &run, std::size_t steps) {
         ReserveAll(steps, e.Qabs1, e.Qabs2, e.Ts1, e.Ts2, e.Qc12, e.Qc21, e.QLayer);
         if (e.KeepWindowSeries)
             ReserveAll(steps, e.Qsol, e.Qto2);
+        ReserveLayerTemps(e.SaveLayerTemps, e.Sections, e.TempSeries, steps);
         e.Absorbed[0] = e.Absorbed[1] = 0;
         e.Sun = 0;
         e.Active = true;
@@ -568,21 +615,34 @@ void AdjacentKindStep::CommitJoined(VariantRun &run, const StepFrame &frame) {
         const SectionSums m = CommitSections(e.Sections, e.Area);
         const Real t1 = e.Zones[0]->AirResult.airTemperature;
         const Real t2 = e.Zones[1]->AirResult.airTemperature;
-        e.Qabs1.push_back(m.QabsA);
-        e.Qabs2.push_back(m.QabsB);
-        e.Ts1.push_back(m.TsA);
-        e.Ts2.push_back(m.TsB);
-        e.Qc12.push_back(AirFlowConductance(HourlyValue(e.Flow12, h, 0)) * (t1 - t2));
-        e.Qc21.push_back(AirFlowConductance(HourlyValue(e.Flow21, h, 0)) * (t2 - t1));
-        e.QLayer.push_back(m.LayerW / e.Area);
+        const std::size_t at = NextSeriesValue(e.Room, e.Qabs1, e.Qabs2, e.Ts1, e.Ts2, e.Qc12,
+                                               e.Qc21, e.QLayer, e.TempSeries);
+        e.Qabs1[at] = m.QabsA;
+        e.Qabs2[at] = m.QabsB;
+        e.Ts1[at] = m.TsA;
+        e.Ts2[at] = m.TsB;
+        e.Qc12[at] = AirFlowConductance(HourlyValue(e.Flow12, h, 0)) * (t1 - t2);
+        e.Qc21[at] = AirFlowConductance(HourlyValue(e.Flow21, h, 0)) * (t2 - t1);
+        e.QLayer[at] = m.LayerW / e.Area;
         if (e.KeepWindowSeries) {
-            e.Qsol.push_back(e.Sun);
-            e.Qto2.push_back(-m.ConductedB);
+            const std::size_t sun = NextSeriesValue(e.WindowRoom, e.Qsol, e.Qto2);
+            e.Qsol[sun] = e.Sun;
+            e.Qto2[sun] = -m.ConductedB;
         }
-        StoreLayerTemps(e.SaveLayerTemps, e.Sections, e.TempSeries);
+        StoreLayerTemps(e.Sections, e.TempSeries, at);
         e.FaceJ[0] += m.ConductedA * frame.StepSeconds;
         e.FaceJ[1] += m.ConductedB * frame.StepSeconds;
         e.LayerJ += m.LayerW * frame.StepSeconds;
+    }
+}
+
+void AdjacentKindStep::EndRunJoined(VariantRun &run) {
+    for (AdjacentRun &e : run.Adjacent) {
+        if (e.Room.Room > e.Room.Written)
+            CloseSeriesRoom(e.Room, e.Qabs1, e.Qabs2, e.Ts1, e.Ts2, e.Qc12, e.Qc21, e.QLayer,
+                            e.TempSeries);
+        if (e.WindowRoom.Room > e.WindowRoom.Written)
+            CloseSeriesRoom(e.WindowRoom, e.Qsol, e.Qto2);
     }
 }
 

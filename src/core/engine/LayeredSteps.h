@@ -14,6 +14,7 @@ public:
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
+    void EndRun(ZoneRun &zone) override;
     bool StepsIn(const ZoneRun &zone) const override { return !zone.Ground.empty(); }
     bool StepsJoined(const VariantRun &) const override { return false; }
 };
@@ -28,6 +29,7 @@ public:
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
+    void EndRun(ZoneRun &zone) override;
     bool StepsIn(const ZoneRun &zone) const override { return !zone.Inner.empty(); }
     bool StepsJoined(const VariantRun &) const override { return false; }
 };
@@ -53,6 +55,7 @@ public:
     StepStatus BeginJoined(VariantRun &run, const StepFrame &frame) override;
     StepStatus FinishJoined(VariantRun &run, const StepFrame &frame) override;
     void CommitJoined(VariantRun &run, const StepFrame &frame) override;
+    void EndRunJoined(VariantRun &run) override;
     bool StepsJoined(const VariantRun &run) const override { return !run.Adjacent.empty(); }
 };
 

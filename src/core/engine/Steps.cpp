@@ -22,6 +22,7 @@ void OpaqueKindStep::ClearResults(ZoneRun &zone) {
         e.QLayerSeries.clear();
         for (auto &s : e.TempSeries)
             s.clear();
+        e.Room = {};
     }
 }
 
@@ -299,13 +300,16 @@ void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             const ConductionElement::Faces faces = e.Kernel.LatestFaces();
             const SurfaceFlows &in = faces.flows[0];
             const Real qLayer = e.Kernel.LayerHeat();
-            e.FproSeries.push_back(e.FproNow);
-            e.QAbsSiSeries.push_back(in.absorbed + in.radiative);
-            e.TSurfaceSiSeries.push_back(faces.temperature[0]);
-            e.TSurfaceSeSeries.push_back(faces.temperature[1]);
-            e.QLayerSeries.push_back(qLayer);
+            const std::size_t at =
+                NextSeriesValue(e.Room, e.FproSeries, e.QAbsSiSeries, e.TSurfaceSiSeries,
+                                e.TSurfaceSeSeries, e.QLayerSeries, e.TempSeries);
+            e.FproSeries[at] = e.FproNow;
+            e.QAbsSiSeries[at] = in.absorbed + in.radiative;
+            e.TSurfaceSiSeries[at] = faces.temperature[0];
+            e.TSurfaceSeSeries[at] = faces.temperature[1];
+            e.QLayerSeries[at] = qLayer;
             for (std::size_t n = 0; n < e.TempSeries.size(); ++n)
-                e.TempSeries[n].push_back(e.Kernel.NodeTemperature(n));
+                e.TempSeries[n][at] = e.Kernel.NodeTemperature(n);
             outsideW += e.Area * faces.flows[1].conducted;
             if (layered(e))
                 layerW += e.Area * qLayer;
@@ -334,18 +338,21 @@ void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             for (OpaqueRun &e : zone.Opaque) {
                 if (!e.Active)
                     continue;
-                e.FproSeries.push_back(e.SumFpro * perStep);
-                e.QAbsSiSeries.push_back(e.SumQAbsSi * perStep);
-                e.TSurfaceSiSeries.push_back(e.SumTsi * perStep);
-                e.TSurfaceSeSeries.push_back(e.SumTse * perStep);
-                e.QLayerSeries.push_back(e.SumQLayer * perStep);
+                const std::size_t at =
+                    NextSeriesValue(e.Room, e.FproSeries, e.QAbsSiSeries, e.TSurfaceSiSeries,
+                                    e.TSurfaceSeSeries, e.QLayerSeries, e.TempSeries);
+                e.FproSeries[at] = e.SumFpro * perStep;
+                e.QAbsSiSeries[at] = e.SumQAbsSi * perStep;
+                e.TSurfaceSiSeries[at] = e.SumTsi * perStep;
+                e.TSurfaceSeSeries[at] = e.SumTse * perStep;
+                e.QLayerSeries[at] = e.SumQLayer * perStep;
                 e.SumFpro = 0;
                 e.SumQAbsSi = 0;
                 e.SumTsi = 0;
                 e.SumTse = 0;
                 e.SumQLayer = 0;
                 for (std::size_t n = 0; n < e.TempSeries.size(); ++n)
-                    e.TempSeries[n].push_back(e.Kernel.NodeTemperature(n));
+                    e.TempSeries[n][at] = e.Kernel.NodeTemperature(n);
             }
         }
     }
@@ -357,6 +364,9 @@ void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
 // than shifted after every step.
 void OpaqueKindStep::EndRun(ZoneRun &zone) {
     for (OpaqueRun &e : zone.Opaque) {
+        if (e.Room.Room > e.Room.Written)
+            CloseSeriesRoom(e.Room, e.FproSeries, e.QAbsSiSeries, e.TSurfaceSiSeries,
+                            e.TSurfaceSeSeries, e.QLayerSeries, e.TempSeries);
         if (!e.Active)
             continue;
         e.TFaceIa = e.Kernel.PreviousSurfaceTemperature(Side::A);

@@ -9,6 +9,7 @@
 
 #include "core/base/Real.h"
 #include "core/base/RealBits.h"
+#include "core/engine/SeriesRoom.h"
 #include "core/engine/WindowModel.h"
 
 namespace kv {
@@ -45,6 +46,7 @@ struct WindowRun {
     // hour (8760).
     std::vector<Real> resFtot, resItrans, resQabs, resTsi, resTse;
     std::array<std::vector<Real>, WindowRunNodes> resTnode;
+    SeriesRoom Room; // of the series above
     std::vector<Real> UgHourly;
     Real SolarLossJ = 0; // inside solar that left through the glazing over the run
 

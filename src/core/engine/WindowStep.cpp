@@ -219,6 +219,7 @@ void WindowKindStep::ClearResults(ZoneRun &zone) {
             v->clear();
         for (auto &v : w.resTnode)
             v.clear();
+        w.Room = {};
         // A pass that does not run gets no year of U-values (Prepare sizes them for a run).
         std::fill(w.UgHourly.begin(), w.UgHourly.end(), 0);
         w.SolarLossJ = 0;
@@ -515,21 +516,24 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             continue;
         w.T = w.TNew;
         const int n = w.NodeCount;
-        w.resFtot.push_back(w.Ftot);
-        w.resItrans.push_back(w.TransmittedW);
-        w.resQabs.push_back(w.QabsW);
-        w.resTsi.push_back(w.Tsi);
-        w.resTse.push_back(w.Tse);
+        const std::size_t at =
+            NextSeriesValue(w.Room, w.resFtot, w.resItrans, w.resQabs, w.resTsi, w.resTse,
+                            std::span(w.resTnode.data(), static_cast<std::size_t>(2 * n - 1)));
+        w.resFtot[at] = w.Ftot;
+        w.resItrans[at] = w.TransmittedW;
+        w.resQabs[at] = w.QabsW;
+        w.resTsi[at] = w.Tsi;
+        w.resTse[at] = w.Tse;
         // From the inside: inner pane, gap, next pane, ...; a gap at the mean of its panes.
-        WithPaneCount(n, [&w](auto count) {
+        WithPaneCount(n, [&w, at](auto count) {
             constexpr int panes = decltype(count)::value;
 #pragma GCC unroll 3
             for (int pane = panes - 1; pane >= 0; --pane) {
                 const auto k = static_cast<std::size_t>(pane);
                 const auto node = static_cast<std::size_t>(2 * (panes - 1 - pane));
-                w.resTnode[node].push_back(w.T[k]);
+                w.resTnode[node][at] = w.T[k];
                 if (pane > 0)
-                    w.resTnode[node + 1].push_back((w.T[k] + w.T[k - 1]) / 2);
+                    w.resTnode[node + 1][at] = (w.T[k] + w.T[k - 1]) / 2;
             }
         });
         if (lastOfHour) {
@@ -542,6 +546,14 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             w.UgHourly[static_cast<std::size_t>(ClampHourIndex(frame.Hour))] = WindowCurrentU(w);
         }
     }
+}
+
+void WindowKindStep::EndRun(ZoneRun &zone) {
+    for (WindowRun &w : zone.Windows)
+        if (w.Room.Room > w.Room.Written)
+            CloseSeriesRoom(
+                w.Room, w.resFtot, w.resItrans, w.resQabs, w.resTsi, w.resTse,
+                std::span(w.resTnode.data(), static_cast<std::size_t>(2 * w.NodeCount - 1)));
 }
 
 } // namespace kv

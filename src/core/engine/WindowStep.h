@@ -18,6 +18,7 @@ public:
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
+    void EndRun(ZoneRun &zone) override;
     bool StepsIn(const ZoneRun &zone) const override { return !zone.Windows.empty(); }
     bool StepsJoined(const VariantRun &) const override { return false; }
 };

@@ -7,6 +7,7 @@
 
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/FatalAssert.h"
+#include "core/platform/RunState.h"
 #include "core/platform/TreeNode.h"
 #include "core/project/ProjectElement.h"
 #include "core/report/ReportNumbers.h"
@@ -223,6 +224,9 @@ ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &conte
         ThermalBridgesSection(out, zoneNode);
         AirExchangeSections(out, *zone, zoneNode);
         GainsHumidityAndResults(out, *zone, zoneNode, variant->VarData);
+        // A zone at a time: the windows repaint between the zones of a large building where
+        // the caller lets them.
+        PieceOfWorkDone();
     }
     AdjacentElementsSection(out, variantNode, zones);
     AllZonesResults(out, variantNode, variant->VarData);

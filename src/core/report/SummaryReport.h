@@ -29,6 +29,8 @@ ReportContext ReportContextNow(const std::string &fileCaption);
 // The complete simulation summary of the variant on `variantNode`, composed anew from the tree's
 // elements and their numeric records as their last recalculation, run or update pass left them
 // (never from an editor's working copy). The variant's parent must carry the project element.
+// Each zone composed is a piece of the work (PieceOfWorkDone): nothing may change the project
+// meanwhile.
 ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &context);
 
 // The lines' texts joined by "\n" (the text a copy of the report hands to the clipboard).

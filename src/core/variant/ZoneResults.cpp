@@ -6,6 +6,7 @@
 
 #include "core/base/Calendar.h"
 #include "core/engine/Weekdays.h"
+#include "core/platform/RunState.h"
 
 namespace kv {
 
@@ -148,6 +149,10 @@ ZoneResultSummary ZoneResultTable::Summary() const {
         const int m = MonthOfHour(std::min(RowStepHour(in_.StartHour, n, r), HoursPerYear - 1));
         s.HeatingWh[static_cast<size_t>(m)] += plus / n;
         s.CoolingWh[static_cast<size_t>(m)] += minus / n;
+        // A year of many zones is long: the windows repaint between its weeks where the caller
+        // lets them.
+        if ((r & 255) == 255)
+            PieceOfWorkDone();
     }
     for (int m = 0; m < 12; ++m) {
         s.YearHeatingWh += s.HeatingWh[static_cast<size_t>(m)];

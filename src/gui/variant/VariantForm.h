@@ -249,7 +249,7 @@ public:
     void ShowResultsView(int view);
     // Simulation Summary
     QTableWidget *sgrid_BT, *gridLayer;
-    QTextEdit *memo_Summary = nullptr;
+    QPlainTextEdit *memo_Summary = nullptr;
     // The grip at the bottom right corner: a double click restores the first size.
     QWidget *img_Resizable;
     // The view buttons of the climate page, in the order map, charts, table, summary.

@@ -23,12 +23,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -433,10 +433,12 @@ QWidget *TVariantReportPage::BuildReportPanel() {
     auto *lay = new QVBoxLayout(panel_Report3);
     lay->setContentsMargins(0, 0, 0, 0);
     // The report's columns line up on the default tab stops of half an inch.
-    memo_Summary = new QTextEdit(panel_Report3);
+    memo_Summary = new QPlainTextEdit(panel_Report3);
     memo_Summary->setObjectName("memo_Summary");
     memo_Summary->setReadOnly(true);
-    memo_Summary->setLineWrapMode(QTextEdit::NoWrap);
+    // Nothing is typed into the report: the view keeps no copy of what each filling replaces.
+    memo_Summary->setUndoRedoEnabled(false);
+    memo_Summary->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_Summary->setFont(QFont("Microsoft Sans Serif", 8));
     memo_Summary->setTabStopDistance(memo_Summary->logicalDpiX() / 2.0);
     memo_Summary->setToolTip(" Use right mouse-click for further options ");
@@ -519,6 +521,9 @@ QWidget *TVariantReportPage::BuildLayerPanel() {
 kv::TreeNode *TVariantReportPage::VariantNode() const { return form_->Node(); }
 
 void TVariantReportPage::ShowPanel(int panel) {
+    // A report composed since it was last shown goes in as the report's view is shown; composed
+    // again, the report of many zones would go in twice.
+    const bool composed = summaryPending_;
     panel_Report1->setVisible(panel == 1);
     panel_Report2->setVisible(panel == 2);
     panel_Report3->setVisible(panel == 3);
@@ -528,7 +533,7 @@ void TVariantReportPage::ShowPanel(int panel) {
     ExportReport->setVisible(panel == 3);
     if (panel == 2 && balanceStale_)
         ShowElementBalance();
-    if (panel == 3)
+    if (panel == 3 && !composed)
         WriteSummaryReport();
     if (panel == 4) {
         // Nothing becomes pending while the fields are emptied.
@@ -599,33 +604,62 @@ void TVariantReportPage::WriteSummaryReport() {
     if (!VariantNode())
         return;
     TFElementeTree *owner = form_->Owner();
-    summaryLines_ = kv::WriteSummaryReport(
-        VariantNode(), kv::ReportContextNow(owner ? owner->windowTitle().toStdString() : ""));
+    {
+        // The report of many zones is composed a zone a piece, the windows repainting between.
+        const kv::ProjectWork owned;
+        const kv::EventsBetweenPieces pieces;
+        const QPointer<TVariantReportPage> alive(this);
+        kv::ReportLines lines = kv::WriteSummaryReport(
+            VariantNode(), kv::ReportContextNow(owner ? owner->windowTitle().toStdString() : ""));
+        if (!alive)
+            return;
+        summaryLines_ = std::move(lines);
+    }
     summaryPending_ = true;
     if (memo_Summary->isVisible())
         PutSummaryReport();
 }
 
 void TVariantReportPage::PutSummaryReport() {
-    if (!summaryPending_)
+    // A let-through between the pieces never starts a second filling beside the one going on.
+    if (!summaryPending_ || puttingReport_)
         return;
     summaryPending_ = false;
-    const kv::ReportLines lines = std::move(summaryLines_);
+    kv::ReportLines lines = std::move(summaryLines_);
     summaryLines_.clear();
-    memo_Summary->setUpdatesEnabled(false);
+    shownLines_.clear();
+    // The report of many zones is tens of thousands of lines: they go into the view a few
+    // hundred at a time, the windows repainting between the pieces with the pointer busy, and
+    // nothing the events let through meanwhile frees or changes the project the report shows.
+    const kv::ProjectWork owned;
+    const kv::EventsBetweenPieces pieces;
+    const QPointer<TVariantReportPage> alive(this);
+    puttingReport_ = true;
     memo_Summary->clear();
     QTextCharFormat regular, bold;
     bold.setFontWeight(QFont::Bold);
     QTextCursor cursor(memo_Summary->document());
-    // One edit: the document is laid out once, not after every line (every run writes it).
-    cursor.beginEditBlock();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock();
-        cursor.insertText(Q(lines[i].Text), lines[i].Bold ? bold : regular);
+    constexpr std::size_t PieceLines = 256;
+    for (std::size_t i = 0; i < lines.size();) {
+        const std::size_t end = std::min(lines.size(), i + PieceLines);
+        // One edit a piece: the view takes the piece's lines in at once, not line by line.
+        cursor.beginEditBlock();
+        for (; i < end; ++i) {
+            if (i > 0)
+                cursor.insertBlock();
+            cursor.insertText(Q(lines[i].Text), lines[i].Bold ? bold : regular);
+        }
+        cursor.endEditBlock();
+        kv::PieceOfWorkDone();
+        // The window may have closed meanwhile.
+        if (!alive)
+            return;
     }
-    cursor.endEditBlock();
-    memo_Summary->setUpdatesEnabled(true);
+    puttingReport_ = false;
+    shownLines_ = std::move(lines);
+    // A report composed anew while this one went in follows it.
+    if (summaryPending_ && memo_Summary->isVisible())
+        PutSummaryReport();
 }
 
 namespace {
@@ -867,13 +901,9 @@ bool TVariantReportPage::sbtn_SaveSettingsClick() {
             "Simulation Setting File <" + path + "> alread exist !" + "\r\n\n" + "Overwrite ?",
             kv::MsgIcon::Warning, kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes)
         return false;
-    // The lines the report shows now, without their style.
-    kv::ReportLines lines;
+    // The lines the report shows now (the view's own text line for line), without their style.
     PutSummaryReport();
-    const QTextDocument *doc = memo_Summary->document();
-    if (!memo_Summary->toPlainText().isEmpty())
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-            lines.push_back({S(b.text()), false});
+    const kv::ReportLines &lines = shownLines_;
     std::string error;
     if (!kv::ExportReport(path, lines, error)) {
         kv::CurrentUi().MessageBox(kv::TitleError, error, kv::MsgIcon::Error, kv::MsgButtons::Ok);

@@ -24,7 +24,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-class QTextEdit;
 class QValueAxis;
 class TFormVariant;
 
@@ -66,7 +65,9 @@ public:
     QWidget *panel_Info1, *panel_Info2, *panel_Balance, *panel_ElementBalance, *panel_ModifyLayer;
     QTableWidget *sgrid_BT, *gridLayer;
     QPlainTextEdit *memoGrid;
-    QTextEdit *memo_Summary;
+    // A plain text view lays out only the lines it shows: the report of many zones has tens of
+    // thousands of lines, which a rich text view lays out whole, in pieces of its own choosing.
+    QPlainTextEdit *memo_Summary;
     QLabel *lb_ReportStopped, *StaticText60, *lb_UValueNote, *lb_si, *lb_se, *lb_Orientations;
     QChartView *Chart_Balance;
     QProgressBar *gauge_ElementBalance;
@@ -94,10 +95,14 @@ private:
     QWidget *BuildReportPanel();
     QWidget *BuildLayerPanel();
     void FillLayerTable();
-    // The report composed last into memo_Summary, if not yet there.
+    // The report composed last into memo_Summary, if not yet there: a few hundred lines at a
+    // time, the windows repainting between the pieces and the pointer busy.
     void PutSummaryReport();
     kv::ReportLines summaryLines_;
     bool summaryPending_ = false;
+    // The lines memo_Summary shows, for the export (the view holds them only as its own text).
+    kv::ReportLines shownLines_;
+    bool puttingReport_ = false;
     // The value marks of the series Report_Popup's ticked item names.
     void ShowBalanceValues();
     // Without valid results: the note to start a simulation instead of the chart.

@@ -1,0 +1,184 @@
+// What a user does with a large building besides opening it, each action as the user feels it:
+// template 1, 3 or 8 made 200 or 500 rooms is opened, its variant run with the toolbar's START,
+// then the variant window opened, the report shown and exported, the project saved under a new
+// name and saved again, a new project made, the building opened again and the program quit.
+//
+//   bench_gui_actions [--benchmark_filter=...]
+//
+// For each action `<action>_piece_ms` is the window thread's longest CPU time between two passes of
+// the events the action lets through, `<action>_silence_ms` the longest stretch in which a 20 ms
+// timer beside it did not tick. Under `valgrind --tool=callgrind --instr-atstart=no` with
+// KV_PIECE_DUMPS set each piece is a dump named after its action: the largest "summary:" of an
+// action's dumps is the instructions of its longest piece.
+// The projects are made as scale_project makes them, into a temporary folder; boxes are answered
+// "No" (nothing is saved unasked) and printed to standard error.
+#include <benchmark/benchmark.h>
+
+#include "BenchMainWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "../tools/ScaleProject.h"
+#include "core/platform/Globals.h"
+#include "core/platform/SettingsStore.h"
+#include "core/variant/VariantElement.h"
+#include "gui/EditorBase.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgramWindows.h"
+#include "gui/TreeWindow.h"
+#include "gui/variant/VariantForm.h"
+
+namespace {
+
+QTemporaryDir &Folder() {
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// Template `templateNumber` made `zones` rooms, once.
+QString ScaledProject(int templateNumber, int zones) {
+    static std::map<std::pair<int, int>, QString> made;
+    const auto key = std::make_pair(templateNumber, zones);
+    if (auto it = made.find(key); it != made.end())
+        return it->second;
+    const QString file = Folder().filePath(QString("t%1_%2.kvd").arg(templateNumber).arg(zones));
+    if (kv::scale::Make("--zones", zones,
+                        std::string(KV_SOURCE_DIR) + "/Templates/template" +
+                            std::to_string(templateNumber) + ".kvd",
+                        file.toStdString()) != 0)
+        return {};
+    return made[key] = file;
+}
+
+struct Program {
+    MemorySettingsStore store;
+    std::unique_ptr<TMainForm> form;
+    LiveUi ui;
+    Program() {
+        kv::SetUiPort(&ui);
+        ui.DefaultAnswer = kv::MsgAnswer::No;
+        form = ShownMainWindow(store);
+        ui.form = form.get();
+        QApplication::processEvents();
+    }
+    ~Program() {
+        if (form)
+            form->mdiArea()->closeAllSubWindows();
+        form.reset();
+        kv::SetUiPort(nullptr);
+    }
+    kv::TreeNode *Variant() {
+        TFElementeTree *tree = form ? form->TreeWindow() : nullptr;
+        kv::TreeNode *project = tree ? tree->Tree().GetFirstNode() : nullptr;
+        return project && project->Count() > 0 ? project->Item(0) : nullptr;
+    }
+    TFormVariant *VariantWindow() {
+        kv::TreeNode *v = Variant();
+        TVariantData *d = v ? FindVariantData(v) : nullptr;
+        return d ? dynamic_cast<TFormVariant *>(static_cast<TEditorBase *>(d->Editor)) : nullptr;
+    }
+};
+
+// One action measured under its name: its longest piece and its longest silence.
+__attribute__((noinline)) void Measured(benchmark::State &state, Program &p,
+                                        const std::string &name,
+                                        const std::function<void()> &action) {
+    static const bool dumps = qEnvironmentVariableIsSet("KV_PIECE_DUMPS");
+    // The pieces KV_PIECES prints follow the name of their action.
+    if (qEnvironmentVariableIsSet("KV_PIECES"))
+        std::cerr << "== " << name << "\n";
+    Silence silence;
+    p.ui.pieces.label = name;
+    p.ui.pieces.Dumping(dumps);
+    silence.Start();
+    p.ui.pieces.Start();
+    action();
+    QApplication::processEvents();
+    p.ui.pieces.End();
+    silence.Stop();
+    p.ui.pieces.Dumping(false);
+    state.counters[name + "_piece_ms"] = p.ui.pieces.longestMs;
+    state.counters[name + "_silence_ms"] = silence.LongestMs();
+}
+
+void BM_Actions(benchmark::State &state) {
+    const QString file =
+        ScaledProject(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (file.isEmpty()) {
+        state.SkipWithError("the project was not made");
+        return;
+    }
+    const QString saved =
+        Folder().filePath(QString("saved_%1_%2.kvd").arg(state.range(0)).arg(state.range(1)));
+    for (auto _ : state) {
+        Program p;
+        bool opened = false;
+        Measured(state, p, "open", [&] { opened = p.form->OpenProjectFile(file); });
+        if (!opened || !p.Variant()) {
+            state.SkipWithError("the project did not open");
+            return;
+        }
+        Measured(state, p, "start", [&] {
+            p.form->TreeWindow()->SelectNode(p.Variant());
+            p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
+        });
+        Measured(state, p, "variant_window",
+                 [&] { p.form->TreeWindow()->Commands().OpenNodeDialog(p.Variant()); });
+        if (TFormVariant *w = p.VariantWindow()) {
+            Measured(state, p, "report", [&] {
+                w->PageControl1->setCurrentWidget(w->findChild<QWidget *>("ts_Report"));
+                if (auto *b = w->findChild<QPushButton *>("bt_Report3"))
+                    b->click();
+            });
+            const QString exported = Folder().filePath("report.txt");
+            QFile::remove(exported);
+            p.ui.ScriptFiles({exported.toStdString()});
+            Measured(state, p, "export", [&] {
+                if (auto *a = w->findChild<QAction *>("ExportReport"))
+                    a->trigger();
+            });
+        } else {
+            state.SkipWithError("no variant window");
+        }
+        QFile::remove(saved);
+        Measured(state, p, "save_as", [&] { p.form->SaveProjectAs(saved); });
+        Measured(state, p, "save", [&] { p.form->SaveProject(); });
+        Measured(state, p, "new", [&] { p.form->CreateNewProject(); });
+        Measured(state, p, "open_again", [&] { p.form->OpenProjectFile(file); });
+        Measured(state, p, "quit", [&] {
+            p.form->close();
+            p.form.reset();
+        });
+        for (const auto &b : p.ui.Boxes)
+            std::cerr << b.Title << ": " << b.Text << "\n";
+    }
+}
+BENCHMARK(BM_Actions)
+    ->ArgsProduct({{1, 3, 8}, {200, 500}})
+    ->ArgNames({"template", "zones"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    kv::RecordStartFolder(KV_SOURCE_DIR);
+    RegisterProgramWindows();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
