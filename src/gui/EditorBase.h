@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 #include "core/platform/EditorWindow.h"
 #include "core/platform/TreeNode.h"
@@ -106,6 +107,12 @@ protected:
     void SelectNodeWhenActivated() { selectWhenActivated_ = true; }
     // The default selects the editor's node in the tree, while the tree window is open.
     virtual void Activated();
+    // Enter presses OK while it is offered, Escape closes the window under the close rule (asking
+    // about typed changes); keys a field keeps for itself (a new line in a comment, a cell's
+    // editor) never get here.
+    void keyPressEvent(QKeyEvent *event) override;
+    // Tab and Shift+Tab move between the fields shown, in the order they are laid out.
+    bool focusNextPrevChild(bool next) override;
     // The corner grip (named "img_Resizable"); a double-click on it calls RestoreClientSize.
     QLabel *AddResizeGrip(QWidget *parent);
     // Gives the editor its default client size, at least what its layout needs; a window in the
@@ -119,7 +126,18 @@ protected:
     // A window whose smallest size is given for its client area rather than its frame.
     void SetMinimumClientSize(QSize client);
 
+public:
+    // The widgets Tab stops at, in the order it visits them: the enabled fields and buttons shown,
+    // row by row as they are laid out, a panel's fields together, with `current` among them
+    // whatever its focus policy (null for none).
+    std::vector<QWidget *> TabStops(QWidget *current = nullptr) const;
+    // The first field of the window shown; without one, its first button (null when nothing
+    // shows).
+    QWidget *FirstField() const;
+
 private:
+    // What keeps Tab from stopping where nothing shows and from typing into a comment.
+    void PrepareKeyboard();
     bool MayClose();
     void PrepareFirstShow();
     // Closes the window's frame asking nothing about changes.

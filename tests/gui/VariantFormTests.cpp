@@ -1457,6 +1457,7 @@ TEST_F(VariantWindow, TheDescriptionReadsFromItsStartAfterOkAndEveryStart) {
     EXPECT_EQ(description->cursorPosition(), 0) << "the save's take-over";
 }
 
+// Enter presses the red OK while it shows; Escape closes as the frame's close does.
 TEST_F(VariantWindow, EnterTakesOverAndEscapeCloses) {
     NewProject();
     QTest::keyClick(w, Qt::Key_Return); // nothing changed: the grey OK does nothing
@@ -1465,7 +1466,16 @@ TEST_F(VariantWindow, EnterTakesOverAndEscapeCloses) {
     QTest::keyClick(w, Qt::Key_Return);
     EXPECT_EQ(Variant().LOCATION, "Ulm");
     C<QLineEdit>("edit_Ort")->setText("Bonn");
+    // Escape asks about what was typed: Cancel keeps the window and the text, No drops it.
+    ui.Script({kv::MsgAnswer::Cancel});
     QTest::keyClick(w, Qt::Key_Escape);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(Variant().Editor, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(C<QLineEdit>("edit_Ort")->text(), "Bonn");
+    ui.Script({kv::MsgAnswer::No});
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(ui.Boxes.size(), 2u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Variant().LOCATION, "Ulm");
     EXPECT_EQ(Variant().Editor, nullptr);

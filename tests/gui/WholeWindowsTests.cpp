@@ -2,8 +2,12 @@
 // the main window's area whatever takes room from it after they opened.
 #include <gtest/gtest.h>
 
+#include <QAbstractSeries>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +15,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QXYSeries>
 #include <map>
 #include <set>
 #include <string>
@@ -25,7 +30,8 @@ namespace {
 using WholeWindows = windowwalk::EveryWindow;
 
 // What a user sees of an editor: its title, the text of each field and list, whether it offers OK,
-// and where its parts lie.
+// whether it says its results do not hold, the lines of each chart on its page, and where its
+// parts lie.
 struct Look {
     std::vector<std::pair<std::string, std::string>> parts;
     // `placed`: with where its parts lie, which its layouts settle only before it is painted.
@@ -40,6 +46,15 @@ struct Look {
             add(field, field->text());
         for (const QComboBox *list : editor->findChildren<QComboBox *>())
             add(list, list->currentText());
+        for (const QLabel *label : editor->findChildren<QLabel *>("lb_NoValidData"))
+            add(label, label->isVisibleTo(editor) ? label->text() : QString("hidden"));
+        // A chart on a page not shown is filled when it comes into view.
+        for (const QChartView *view : editor->findChildren<QChartView *>()) {
+            if (!view->isVisibleTo(editor) || !view->chart())
+                continue;
+            for (const QAbstractSeries *series : view->chart()->series())
+                add(view, series->name() + ": " + SeriesPoints(series));
+        }
         if (!placed)
             return;
         // Parts not on screen are laid out when they come into view.
@@ -55,6 +70,23 @@ struct Look {
         for (const QScrollArea *scroll : editor->findChildren<QScrollArea *>())
             if (scroll->widget())
                 place(scroll->widget());
+    }
+    // The points of a line, a count and their sum: a chart refilled with other values or another
+    // number of them reads otherwise.
+    static QString SeriesPoints(const QAbstractSeries *series) {
+        const auto *line = qobject_cast<const QXYSeries *>(series);
+        if (!line)
+            return series->isVisible() ? "shown" : "hidden";
+        double x = 0, y = 0;
+        for (const QPointF &p : line->points()) {
+            x += p.x();
+            y += p.y();
+        }
+        return QString("%1 %2 points, sums %3 %4")
+            .arg(series->isVisible() ? "shown" : "hidden")
+            .arg(line->count())
+            .arg(x, 0, 'g', 12)
+            .arg(y, 0, 'g', 12);
     }
     bool operator==(const Look &) const = default;
     // The first part that reads otherwise in `other`.

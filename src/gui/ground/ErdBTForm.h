@@ -99,6 +99,9 @@ public:
     std::vector<QPushButton *> fxButtons; // btn_Fx1, btn_Fx05, btn_Fx035, btn_Fx08, btn_Fx06
 
 protected:
+    // The boundary chart is drawn before the window is first seen: a year's two lines are short
+    // work, and a window opened is never painted with an empty chart that fills a moment later.
+    void BeforeFirstShow() override { boundaryChart_.Finish(); }
     // The faults are named by the element's name in the tree.
     QLineEdit *AcceptNameField() const override { return edit_TreeName; }
     // The boundary's panels follow the fields taken over.

@@ -427,19 +427,6 @@ bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
     return TEditorBase::eventFilter(watched, event);
 }
 
-void TFormVariant::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape && btnCancel->isVisible()) {
-        btnCancel->click();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        btnUebernehmen->isVisible()) {
-        btnUebernehmen->click();
-        return;
-    }
-    TEditorBase::keyPressEvent(event);
-}
-
 // ---------------------------------------------------------------- OK, START, STOP, closing
 
 bool TFormVariant::ValidateAndAccept() {

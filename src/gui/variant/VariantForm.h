@@ -264,8 +264,6 @@ protected:
     bool ValidateAndAccept() override;
     void ReleaseOnClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Escape presses the cancel button while it shows, Enter the red OK while it shows.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *BuildGeneralPage();

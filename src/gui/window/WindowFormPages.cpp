@@ -1057,7 +1057,8 @@ bool TFormVarBTtrans::eventFilter(QObject *watched, QEvent *event) {
     const QChar ch = text.at(0);
     const ushort u = ch.unicode();
     const bool control = u == 8 || u == 127;
-    if (u == 13 || u == 27 || u == 9)
+    // Enter, Escape and Tab either way serve the window, not the field's text.
+    if (u == 13 || u == 27 || u == 9 || key->key() == Qt::Key_Backtab)
         return false;
     QObject *gridObject = watched->property("kvGrid").value<QObject *>();
     auto *grid = qobject_cast<QTableWidget *>(gridObject ? gridObject : watched);

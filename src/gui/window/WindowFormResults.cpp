@@ -708,6 +708,9 @@ TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     };
     std::vector<kvgui::RefreshSteps::Step> steps;
     const bool valid = variant && variant->VarData.ResultsValid == 1;
+    // Whether the results hold is known now: a window opened in pieces shows it from its first
+    // paint on, not once its charts are walked.
+    lb_NoValidData->setVisible(!valid);
     if (valid && rec.nPane > 0 && rec.Area > 0) {
         // The table, the chart's points and the walk of its shown series' rows; the walk in
         // pieces; then the axes fitted from what it found.
@@ -761,8 +764,7 @@ TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
             return false;
         }));
     }
-    steps.push_back(showing([this, valid] {
-        lb_NoValidData->setVisible(!valid);
+    steps.push_back(showing([this] {
         ShowHourView();
         return false;
     }));
