@@ -794,10 +794,12 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
         event->ignore();
         return true;
     }
-    // Delivered within the gate: the windows' close it asks for belongs to the quit, not to a
-    // command waiting behind it.
+    // Handled within the gate: the windows' close it asks for belongs to the quit, not to a
+    // command waiting behind it. The application handles this very delivery itself; sent anew,
+    // the one quit would pass every watcher of the application twice.
     const QScopedValueRollback<bool> passing(quitting, true);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), event);
+    QObject *const application = QCoreApplication::instance();
+    application->event(event);
     return true;
 }
 

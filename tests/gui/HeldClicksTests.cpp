@@ -146,11 +146,15 @@ TEST_F(HeldClicks, AClickInABoxOfTheWorkIsNotHeld) {
         box.exec();
         pressedInLoop = !clicked.empty();
     });
-    port.RepaintWindows();
+    {
+        // The box comes up in a let-through of the work, at its pace, as a piece ends.
+        const kv::EventsBetweenPieces work;
+        kv::PieceOfWorkDone();
+    }
     EXPECT_TRUE(pressedInLoop);
-    EXPECT_EQ(clicked, std::vector<std::string>{"A"});
+    EXPECT_EQ(clicked, std::vector<std::string>{"A during the work"});
     Flush();
-    EXPECT_EQ(clicked, std::vector<std::string>{"A"});
+    EXPECT_EQ(clicked, std::vector<std::string>{"A during the work"});
 }
 
 } // namespace heldclicks
