@@ -110,7 +110,9 @@ TEST_F(WinAdjEditor, OkStaysInViewAndAnEditEnablesIt) {
     EXPECT_TRUE(ui.Boxes.empty()) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
     EXPECT_FALSE(Ok(w)->isEnabled());
     EXPECT_EQ(Element().COMM, "double glazing in a wooden frame x");
-    EXPECT_EQ(Element().ORIENT, 1);
+    // Following its wall, the window keeps its own item and runs in the wall's direction.
+    EXPECT_EQ(Element().ORIENT, 5);
+    EXPECT_EQ(Element().Data.Orient, 1);
 
     // Activating the window selects its element in the tree.
     Tree()->SelectNode(node->Parent());
@@ -123,6 +125,10 @@ TEST_F(WinAdjEditor, OkStaysInViewAndAnEditEnablesIt) {
     C<QCheckBox>(w, "chkOrientDiff")->click();
     EXPECT_TRUE(C<QComboBox>(w, "comboOrient")->isEnabled());
     EXPECT_TRUE(Ok(w)->isEnabled());
+    // Its own direction starts from the wall's one shown.
+    Ok(w)->click();
+    EXPECT_EQ(Element().ORDIFF, 1);
+    EXPECT_EQ(Element().ORIENT, 1);
 }
 
 // The file keeps no shading inputs and no optical table of these windows, and no run reads them:

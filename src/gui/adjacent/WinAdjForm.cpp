@@ -959,9 +959,10 @@ void TFormWinAdj::LoadFromElement(TADJWindow &element) {
         localWin.Editor = nullptr;
     }
     const TADJWindow &e = localWin;
-    editName->setText(FromLatin1(e.NAME));
-    editComm->setText(FromLatin1(e.COMM));
-    editArea->setText(FromLatin1(e.AREA));
+    // A held text longer than the typing limit is shown whole: cut, an OK would store the cut.
+    kvgui::ShowWholeText(editName, FromLatin1(e.NAME));
+    kvgui::ShowWholeText(editComm, FromLatin1(e.COMM));
+    kvgui::ShowWholeText(editArea, FromLatin1(e.AREA));
     try {
         labelACalc->setText(FromLatin1(kv::FormatFixed(EvalExpression(e.AREA), 2)) + " m²");
     } catch (const kv::EvalError &error) {
@@ -969,11 +970,11 @@ void TFormWinAdj::LoadFromElement(TADJWindow &element) {
         kv::CurrentUi().MessageBox("ERROR: Area-Calculation", error.what(), kv::MsgIcon::Error,
                                    kv::MsgButtons::Ok);
     }
-    editFSI->setText(FromLatin1(e.FSI));
-    edit_U->setText(FromLatin1(e.UGLAS));
+    kvgui::ShowWholeText(editFSI, FromLatin1(e.FSI));
+    kvgui::ShowWholeText(edit_U, FromLatin1(e.UGLAS));
     lb_g->setText(FromLatin1(e.GGLAS));
-    edit_Uf->setText(FromLatin1(e.UFRM));
-    edit_Ff->setText(FromLatin1(e.FFRM));
+    kvgui::ShowWholeText(edit_Uf, FromLatin1(e.UFRM));
+    kvgui::ShowWholeText(edit_Ff, FromLatin1(e.FFRM));
     combo_Auswahl->setCurrentIndex(e.CHOICE >= 0 && e.CHOICE < combo_Auswahl->count() ? e.CHOICE
                                                                                       : 0);
     glazingChoice_ = combo_Auswahl->currentIndex();
@@ -982,9 +983,9 @@ void TFormWinAdj::LoadFromElement(TADJWindow &element) {
     lb_NoGlazing->setText(QString::number(e.NPANE));
     if (QAbstractButton *b = shadingButtons->button(e.SHADING))
         b->setChecked(true);
-    edit_FsConst->setText(FromLatin1(e.FS_EXT));
-    edit_FsImax->setText(FromLatin1(e.FS_MAX));
-    edit_Imax->setText(FromLatin1(e.IMAX));
+    kvgui::ShowWholeText(edit_FsConst, FromLatin1(e.FS_EXT));
+    kvgui::ShowWholeText(edit_FsImax, FromLatin1(e.FS_MAX));
+    kvgui::ShowWholeText(edit_Imax, FromLatin1(e.IMAX));
     for (std::size_t r = 0; r < ADJOpticalRows; ++r)
         for (std::size_t c = 0; c < ADJOpticalColumns; ++c)
             grid_opticalProp->item(static_cast<int>(r) + 1, static_cast<int>(c) + 1)
@@ -1028,8 +1029,18 @@ void TFormWinAdj::StoreToElement(TADJWindow &e) {
         edit_U->setText("6.0");
         bBusy = was;
     }
-    e.ORIENT = comboOrient->currentIndex();
-    e.SLOPE = comboNeigung->currentIndex();
+    // A window that follows its wall shows the wall's direction and runs in it: its own items stay
+    // as they are. With a direction of its own, an item is stored when the user picked one, or
+    // when the window has just been given its own direction and starts from the one shown.
+    if (chkOrientDiff->isChecked()) {
+        const auto shownFor = [](const QComboBox *combo, std::int32_t held) {
+            return held >= 0 && held < combo->count() ? held : -1;
+        };
+        if (e.ORDIFF != 1 || comboOrient->currentIndex() != shownFor(comboOrient, e.ORIENT))
+            e.ORIENT = comboOrient->currentIndex();
+        if (e.ORDIFF != 1 || comboNeigung->currentIndex() != shownFor(comboNeigung, e.SLOPE))
+            e.SLOPE = comboNeigung->currentIndex();
+    }
     e.CHOICE = combo_Auswahl->currentIndex();
     e.ORDIFF = chkOrientDiff->isChecked() ? 1 : 0;
     e.G_NAME = ToLatin1(lb_Description->text());
