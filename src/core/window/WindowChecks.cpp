@@ -102,7 +102,9 @@ bool TBTWindow::DialogValidData(TTextList &messages, kv::IEditorWindow *window) 
     bool valid = true;
     if (!dynamic_cast<IWindowEditor *>(window))
         kv::FatalAssert("pDialog", WindowModule, 0);
-    TBTWindow temporary;
+    // The check reads what an OK would store: where a rule greys a control, the element keeps
+    // its own value (the sunscreen thresholds, the shading switches), which a blank record lacks.
+    TBTWindow temporary = InputsOf(*this);
     try {
         temporary.GetData(window);
     } catch (...) {

@@ -268,11 +268,15 @@ void WindowViewFactors(S_Var_BT_trans &r) {
 } // namespace
 
 void WindowProjectionShading(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    // A record converted again after an OK reaches here without the full preparation: the rule
+    // holds on every path that computes the projections' shading.
+    WindowShadingRules(r);
     WindowHourlyProjection(r, c);
     WindowViewFactors(r);
 }
 
 void WindowHourlyTables(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    WindowShadingRules(r);
     WindowHourlyHce(r, c);
     WindowHourlyShadingInputs(r, c);
     WindowHourlyProjection(r, c);

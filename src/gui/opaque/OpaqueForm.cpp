@@ -375,7 +375,6 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
             DirectionItemsShowing(e.ORIENT, e.SLOPE, e.DEG_ORIENT, e.DEG_SLOPE);
         comboOrient->setCurrentIndex(shown.Orient);
         comboNeigung->setCurrentIndex(shown.Slope);
-        shownDirection_ = {shown.Orient, shown.Slope};
     }
     edit_Orient->setText(Q(e.DEG_ORIENT));
     edit_Slope->setText(Q(e.DEG_SLOPE));
@@ -443,10 +442,13 @@ void TFormVarBTopak::StoreToElement(TBTopak &e) {
         *text = standardAsHeld ? kvgui::FieldValue(field, *text) : S(field->text());
     e.iBereich = comboBereich->currentIndex();
     // The lists show the items of the degrees the run uses: an item the user did not choose
-    // leaves the stored item as it is.
-    if (comboOrient->currentIndex() != shownDirection_.first)
+    // leaves the stored item as it is. The items are compared with those the target's own
+    // direction shows, not those shown at the last filling: a working copy filled again with
+    // typed values (a library wall taken over) must still pass a chosen item to the element.
+    const DirectionItems stored = DirectionItemsShowing(e.ORIENT, e.SLOPE, e.DEG_ORIENT, e.DEG_SLOPE);
+    if (comboOrient->currentIndex() != stored.Orient)
         e.ORIENT = comboOrient->currentIndex();
-    if (comboNeigung->currentIndex() != shownDirection_.second)
+    if (comboNeigung->currentIndex() != stored.Slope)
         e.SLOPE = comboNeigung->currentIndex();
     e.DEG_ORIENT = S(edit_Orient->text());
     e.DEG_SLOPE = S(edit_Slope->text());

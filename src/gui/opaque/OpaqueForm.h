@@ -226,8 +226,6 @@ protected:
 
 private:
     // The overhang's and the side fins' fields, shown from and read into the record together.
-    // The list items shown for the stored direction (orientation, slope).
-    std::pair<int, int> shownDirection_{-1, -1};
     // The moisture check's fields with the texts of `e` they show.
     std::vector<std::pair<QLineEdit *, std::string *>> GlaserFields(TBTopak &e) const;
     kvgui::ProjectionFields Projection() const;
