@@ -26,11 +26,15 @@
 #include "../AddressSpace.h"
 #include "../WorkClocks.h"
 #include "MainTestFixture.h"
+#include "core/base/HeapGiveBack.h"
+#include "core/base/HugePageHeap.h"
 #include "core/base/Text.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/RunState.h"
 #include "core/project/ProjectElement.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/CommandGate.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
@@ -620,14 +624,28 @@ std::string KeptFileBytes(const QString &file) {
 TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
     if (AddressSanitizer)
         GTEST_SKIP() << "the address sanitizer ends a process that runs out of memory";
+    // A command given while the program is still at work waits for its turn: each step starts
+    // with the program idle, so each command below acts when it is given.
+    const auto idle = [] {
+        for (int i = 0; i < 10000 && (kv::WorkBusy() || kv::CommandsWaiting() > 0); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (kv::GiveBackFreeHeapPiece()) {
+        }
+    };
     Click("btn_New");
+    idle();
     const QString file = dir.filePath("kept.kvd");
     ui.ScriptFiles({file.toStdString()});
     Click("btn_SaveAs");
+    idle();
     const std::string saved = KeptFileBytes(file);
-    // An edit that makes the project's text far larger than the room the child has left.
+    ASSERT_FALSE(saved.empty()) << "the project was not saved before the test";
+    // An edit that makes the project's text far larger than the room the child has left. The
+    // heap's free memory stays mapped and is reused without a new mapping, so after other tests
+    // in this process it counts as room too: the text outgrows it.
     kv::TreeNode *root = Tree()->Tree().GetFirstNode();
-    static_cast<TProjectData *>(NodeElement(root))->Remarks.assign(1, std::string(48 << 20, 'r'));
+    const std::size_t remark = (std::size_t{48} << 20) + 2 * kv::FreeHeapBytes();
+    static_cast<TProjectData *>(NodeElement(root))->Remarks.assign(1, std::string(remark, 'r'));
     Tree()->Commands().SetModified(true);
     const std::vector<std::string> texts = TreeTexts();
     TFElementeTree *before = Tree();
@@ -636,6 +654,7 @@ TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
     WriteFile(huge, "BEGIN PROJECT\r\n");
     std::filesystem::resize_file(huge.toStdString(), 512u << 20);
 
+    idle();
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
