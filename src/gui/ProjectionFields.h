@@ -3,7 +3,9 @@
 // records keep them under the same keys.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <string>
+#include <utility>
 
 namespace kvgui {
 
@@ -20,6 +22,17 @@ inline std::string FieldValue(const QLineEdit *field, const std::string &held) {
 // The switch's value for the element: the box's, unless the rule greyed it.
 inline int SwitchValue(const QCheckBox *box, int held) {
     return GreyedByRule(box) ? held : (box->isChecked() ? 1 : 0);
+}
+
+// Upright again, the shading switches open, and one the rule greyed shows what the element holds.
+template <class Switches> void OpenSwitchesAsHeld(const Switches &switches) {
+    for (const auto &[box, held] : switches) {
+        if (GreyedByRule(box)) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(held != 0);
+        }
+        box->setEnabled(true);
+    }
 }
 
 struct ProjectionFields {

@@ -560,19 +560,11 @@ void TFormVarBTopak::RefreshSurfaceFields(const TData_Zone *zone) {
 void TFormVarBTopak::RefreshShadingChoices() {
     const std::optional<Real> slope = NumberOf(edit_Slope->text());
     const bool upright = !(slope && static_cast<int>(*slope) != 90);
-    // Upright again, a switch the rule greyed shows what the element holds.
     const std::pair<QCheckBox *, int> switches[] = {{chk_Overhang, localBT.OVERH},
                                                     {chk_Sidewing, localBT.SIDEW},
                                                     {chk_Horizont, localBT.HORIZ}};
-    for (const auto &[box, held] : switches) {
-        if (!upright)
-            continue;
-        if (kvgui::GreyedByRule(box)) {
-            const QSignalBlocker quiet(box);
-            box->setChecked(held != 0);
-        }
-        box->setEnabled(true);
-    }
+    if (upright)
+        kvgui::OpenSwitchesAsHeld(switches);
     chk_H_DirRad_only->setVisible(true);
     ShadingRules();
 }

@@ -752,18 +752,10 @@ void TFormVarBTtrans::RefreshFixedAngleOfIncidence() {
 void TFormVarBTtrans::RefreshShadingDirections() {
     const auto slope = kv::ParseInt(S(edit_Slope->text()));
     const bool upright = !(slope && *slope != 90);
-    // Upright again, a switch the rule greyed shows what the window holds.
     const std::pair<QCheckBox *, int> switches[] = {
         {chk_Horizont, work_.HORIZ}, {chk_Overhang, work_.OVERH}, {chk_Sidewing, work_.SIDEW}};
-    for (const auto &[box, held] : switches) {
-        if (!upright)
-            continue;
-        if (kvgui::GreyedByRule(box)) {
-            const QSignalBlocker quiet(box);
-            box->setChecked(held != 0);
-        }
-        box->setEnabled(true);
-    }
+    if (upright)
+        kvgui::OpenSwitchesAsHeld(switches);
     chk_H_DirRad_only->setVisible(true);
     lb_NoHorizontShading->hide();
     lb_NoOverShading->hide();
