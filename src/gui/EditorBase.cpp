@@ -419,6 +419,7 @@ bool TEditorBase::AcceptData() {
     const kv::InputCommit commit;
     if (!ValidateAndAccept())
         return false;
+    Shown.TakenOver();
     SetModified(false);
     return true;
 }

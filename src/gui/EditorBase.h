@@ -7,6 +7,7 @@
 #include "core/platform/EditorWindow.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
+#include "gui/ShownFields.h"
 
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,9 @@ public:
 
     QPushButton *btnUebernehmen = nullptr;
     QPushButton *btnCancel = nullptr;
+    // What the window showed of its element: an OK stores only what the user changed. A window
+    // notes its controls as it shows the element; every take-over makes what they show the held.
+    kvgui::ShownFields Shown;
 
     // The close question's two lines.
     QString CloseQuestionLine1 = "Form-data has been changed.";

@@ -1,0 +1,55 @@
+#pragma once
+// What a window showed of its element, control by control. The window's OK stores a control's
+// value only where the user changed it: an untouched control keeps what the element held, whatever
+// the control made of it when it was shown (a number in the field's format, a text cut to the
+// field, an item shown for a value the list lacks, a copy worked out from other fields, a box a
+// rule ticked). A value typed and typed back is untouched.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPointer>
+#include <string>
+
+namespace kvgui {
+
+class ShownFields {
+public:
+    // Shows `text` whole in `field` (its typing limit is not the element's) and notes it.
+    void Show(QLineEdit *field, const QString &text);
+    // Notes what a control shows as it stands, filled by the window's own code.
+    void Note(QLineEdit *field);
+    void Note(QComboBox *combo);
+    void Note(QAbstractButton *box);
+
+    // The control still shows what it showed when it was noted (a control never noted never is).
+    bool Untouched(const QObject *control) const;
+
+    // The element's value: `held` while the control shows what it showed, else the control's.
+    std::string Given(const QLineEdit *field, const std::string &held) const {
+        return Untouched(field) ? held : field->text().toStdString();
+    }
+    template <class Int> Int Given(const QComboBox *combo, Int held) const {
+        return Untouched(combo) ? held : static_cast<Int>(combo->currentIndex());
+    }
+    template <class Int> Int Given(const QAbstractButton *box, Int held) const {
+        return Untouched(box) ? held : static_cast<Int>(box->isChecked() ? 1 : 0);
+    }
+
+    // After a take-over the element holds what the controls show: that is what they show now.
+    void TakenOver();
+    // A window shown afresh notes its controls again.
+    void Forget() { shown_.clear(); }
+
+private:
+    struct Shown {
+        QPointer<QObject> control;
+        QString text;
+        int index = -1;
+        bool checked = false;
+    };
+    static Shown Now(QObject *control);
+    QHash<const QObject *, Shown> shown_;
+};
+
+} // namespace kvgui
