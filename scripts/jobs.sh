@@ -41,11 +41,11 @@ ran_tests() {
 # group least loaded yet. The times are those of ctest's last pass (COSTS, its cost file); a test
 # it has not timed counts as a short one. Split by index, a few long tests met in one group and
 # held the whole pass up for it. The suites named in SKIP (a file, one a line, "#" for comments)
-# are left out.
+# are left out; FILTER (a --gtest_filter value) keeps only the tests it names.
 test_groups() {
-  local bin=$1 groups=$2 costs=${3:-} skip=${4:-/dev/null}
+  local bin=$1 groups=$2 costs=${3:-} skip=${4:-/dev/null} filter=${5:-*}
   [[ -n "$costs" && -f "$costs" ]] || costs=/dev/null
-  "$bin" --gtest_list_tests 2>/dev/null | awk -v groups="$groups" -v skipfile="$skip" '
+  "$bin" --gtest_list_tests --gtest_filter="$filter" 2>/dev/null | awk -v groups="$groups" -v skipfile="$skip" '
     BEGIN { while ((getline line < skipfile) > 0) if (line ~ /^[^#]/) skips[++nskips] = line "." }
     # A cost line: the name (a parameterised test adds its parameter after "#"), its runs and
     # its mean time.
