@@ -32,6 +32,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/TreeElement.h"
 #include "core/variant/ResultInputs.h"
@@ -409,10 +410,17 @@ void TEditorBase::SetModified(bool modified) {
         sub->setWindowModified(modified);
 }
 
+std::function<void()> TEditorBase::Again(std::function<void()> command) {
+    const QPointer<TEditorBase> self(this);
+    return [self, command = std::move(command)] {
+        if (self && self->element_)
+            command();
+    };
+}
+
 bool TEditorBase::AcceptData() {
-    if (kv::RefusedDuringRun())
-        return false;
-    if (!element_ || !owner_)
+    const kv::CommandGate gate(Again([this] { AcceptData(); }), kv::TextOptionDuringRun);
+    if (gate.Closed() || !element_ || !owner_)
         return false;
     // The window, its element, the folders above and the update pass each ask whether the results
     // stay; one comparison of the inputs answers them all.
@@ -483,14 +491,30 @@ void TEditorBase::closeEvent(QCloseEvent *event) {
 }
 
 bool TEditorBase::MayClose() {
-    if (ShowsRunningPass && kv::RefusedDuringRun())
+    // The program's own close (the element locked or removed, its project closed) has detached
+    // the window first: it is no command of the user's and goes at once.
+    if (!element_)
+        return true;
+    // A close that drops nothing and leaves no pass drawing into a freed window goes beside any
+    // work; the others are the user's close command and pass the gate: a run keeps the window
+    // open with its box (nothing can be taken over, and a window showing the run stays until it
+    // has returned), other work makes the close wait for its end, its question asked then.
+    const bool asks = !closeWithoutQuestion_ && modified_;
+    if (!ShowsRunningPass && !asks)
+        return true;
+    const kv::CommandGate gate(Again([this, withoutQuestion = closeWithoutQuestion_] {
+                                   if (withoutQuestion)
+                                       CloseWithoutQuestion();
+                                   else if (QMdiSubWindow *sub = SubWindow())
+                                       sub->close();
+                                   else
+                                       close();
+                               }),
+                               kv::TextOptionDuringRun);
+    if (gate.Closed())
         return false;
     if (closeWithoutQuestion_ || !modified_)
         return true;
-    // During a pass nothing can be taken over; closing would drop what was typed, so the window
-    // stays open with the run's box and its changes, for OK once the pass has returned.
-    if (kv::RefusedDuringRun())
-        return false;
     QString title = CloseQuestionTitle;
     if (CloseQuestionNameField)
         title = CloseQuestionNameField->text().left(CloseQuestionTitleLength);

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "core/platform/EditorWindow.h"
@@ -17,9 +18,9 @@ class TTreeElement;
 class TFElementeTree;
 
 // What every editor window shares: the OK button `btnUebernehmen` shown exactly while changes
-// are pending (and the title's change mark with it), OK refused during a run, whether the window
-// may close (for every kind alike: see closeEvent), and the link to its element, which it drops
-// when it closes. Each editor only fills and reads its controls.
+// are pending (and the title's change mark with it), OK through the command gate, whether the
+// window may close (for every kind alike: see closeEvent), and the link to its element, which it
+// drops when it closes. Each editor only fills and reads its controls.
 class TEditorBase : public QWidget, public kv::IEditorWindow {
     Q_OBJECT
 public:
@@ -42,8 +43,14 @@ public:
 
     // Marks the window changed (every edit calls it) or unchanged.
     void SetModified(bool modified);
-    // OK: refused while a pass runs; otherwise validates and takes the data over.
+    // OK, whether the button, Enter or a take-over the tree asks gives it: refused during a run,
+    // waiting for the end of other work (false then: nothing was taken over yet); otherwise it
+    // validates and takes the data over.
     bool AcceptData();
+    // A command of the window (OK, a take-over into marked elements, a file or a turn of the
+    // element) given again when its turn comes at the gate: only while the window still shows
+    // its element.
+    std::function<void()> Again(std::function<void()> command);
 
     kv::TreeNode *Node() const { return node_; }
     TTreeElement *Element() const { return element_; }

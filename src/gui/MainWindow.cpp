@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -207,6 +209,15 @@ void TMainForm::BuildMenusAndTools() {
     mnu_About = action(help, "mnu_About", "About ...");
     QAction *manual = action(help, "mnu_Manual", "Manual");
 
+    // The keys every desktop gives these commands call the menu entries themselves, so that a
+    // key meets the gate, the entry's being off included, as the menu does.
+    const std::pair<QAction *, QKeySequence> keys[] = {
+        {mnu_New, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {mnu_Open, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {mnu_Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {mnu_SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}};
+    for (const auto &[entry, key] : keys)
+        entry->setShortcut(key);
     connect(mnu_New, &QAction::triggered, this, [this] { CreateNewProject(); });
     connect(mnu_Open, &QAction::triggered, this, [this] { OpenProject(); });
     connect(mnu_Save, &QAction::triggered, this, [this] { SaveProject(); });

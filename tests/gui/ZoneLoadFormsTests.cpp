@@ -35,6 +35,7 @@
 #include "core/platform/RunState.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
@@ -520,7 +521,7 @@ TEST_F(ZoneLoadWindows, TheBridgeAreaIsTakenOverOnceAfterTheRunWithoutPolling) {
             kv::ScriptedUiPort::processEvents();
             if (!clicked && kv::CurrentWorkPhase() == kv::WorkPhase::Updating) {
                 clicked = true;
-                kv::RefusedDuringRun();
+                const kv::CommandGate refused([] {}, kv::TextOptionDuringRun);
             }
         }
         MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon icon,

@@ -22,8 +22,6 @@ struct Work {
     int owners = 0;
     // The holders that are runs (a START), not update passes.
     int runs = 0;
-    // Events go through while work holds the program (between its pieces, or in a box it asks).
-    bool eventsWithin = false;
     bool passActive = false;
     // The pace: the pacer the marks go to, the phase of the last mark, and the share of a phase
     // the marks of the phase count as.
@@ -58,7 +56,8 @@ RunState CurrentRunState() { return work.state; }
 bool RunBusy() { return work.state != RunState::Idle; }
 
 void RequestRunStop() {
-    if (work.state == RunState::Running)
+    // Only a run stops: an update pass cut short would leave the results it computes half made.
+    if (work.state == RunState::Running && work.runs != 0)
         work.state = RunState::StopRequested;
 }
 
@@ -127,13 +126,6 @@ bool PassActive() { return work.passActive; }
 PassAtWork::PassAtWork() : previous_(work.passActive) { work.passActive = true; }
 
 PassAtWork::~PassAtWork() { work.passActive = previous_; }
-
-bool RefusedDuringRun(std::string_view text) {
-    if (!RunBusy() && !(WorkBusy() && work.eventsWithin))
-        return false;
-    CurrentUi().MessageBox(TitleError, std::string(text), MsgIcon::Error, MsgButtons::Ok);
-    return true;
-}
 
 PacedWork::PacedWork(WorkPacer &pacer) : previous_(work.pacer), previousPhase_(work.phase) {
     work.pacer = &pacer;
@@ -259,13 +251,11 @@ void WithStateAside(const std::function<void()> &events) {
     // Set aside innermost first, put back in the reverse order.
     std::vector<std::function<void()>> putBack;
     const bool answersOutOfMemory = std::exchange(callerAnswersOutOfMemory, false);
-    const bool within = std::exchange(work.eventsWithin, true);
     setAside = true;
     const auto putAllBack = [&] {
         for (auto it = putBack.rbegin(); it != putBack.rend(); ++it)
             (*it)();
         setAside = false;
-        work.eventsWithin = within;
         callerAnswersOutOfMemory = answersOutOfMemory;
     };
     try {

@@ -2,12 +2,11 @@
 // The one state of the program's work on a run: who owns the program, whether a pass is at work,
 // whether STOP was pressed, and how far the work came (its pace). A run lets the user's events
 // through while it works, so every action that changes, replaces or frees what a pass reads asks
-// this state, through the gate below, whether it may act now. STOP only asks the pass to end: the
-// program stays busy until the pass has returned (its hours, the storing of its results and the
-// refresh of the windows included), and only then may the project change again. Outside a run's
-// ownership no user input is let through: the windows repaint, the clicks wait.
+// this state, through the command gate (CommandGate.h), whether it may act now. STOP only asks the
+// pass to end: the program stays busy until the pass has returned (its hours, the storing of its
+// results and the refresh of the windows included), and only then may the project change again.
+// Outside a run's ownership no user input is let through: the windows repaint, the clicks wait.
 #include <functional>
-#include <string_view>
 
 namespace kv {
 
@@ -23,7 +22,8 @@ enum class RunState { Idle, Running, StopRequested };
 RunState CurrentRunState();
 // A pass is going on (running, or asked to stop and not yet returned).
 bool RunBusy();
-// STOP: a running pass is asked to end after its current piece of work. Nothing when idle.
+// STOP: a run is asked to end after its current piece of work. Nothing without a run (idle, or
+// an update pass the program started itself).
 void RequestRunStop();
 // STOP was pressed during this pass.
 bool RunStopRequested();
@@ -52,10 +52,9 @@ bool RunHeld();
 
 // Holds the program's work while it lives without being a run: a project read and its elements
 // computed, a window built in pieces. The events its pieces let through find the program busy:
-// what would replace, free or save the project waits for the work's end (see
-// RefuseProjectCommandDuringRun in ProjectCommands.h), what would change it is refused
-// (RefusedDuringRun). The work's own
-// steps are not events and go on; the user's clicks and keys wait as outside any work.
+// every command given meanwhile (what would replace, free, save or change the project) waits for
+// the work's end at the command gate (CommandGate.h). The work's own steps are not events and go
+// on; the user's clicks and keys wait as outside any work.
 class ProjectWork {
 public:
     ProjectWork();
@@ -104,11 +103,6 @@ private:
     RunOwnership owned_{PassKind::Update};
     bool previous_;
 };
-
-// The gate of every change to the project: while a pass is going on, or to an event let through
-// by work on the project, it shows the error box with `text` and answers true (the caller then
-// does nothing); otherwise false.
-bool RefusedDuringRun(std::string_view text = TextOptionDuringRun);
 
 // ---- The pace of the work ----
 // Long work on the user-interface thread (a run of many zones) marks the points between its pieces

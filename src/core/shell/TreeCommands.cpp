@@ -240,9 +240,22 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
 }
 
 bool TreeCommands::AcceptDialog(TreeNode *node, IEditorWindow *window) {
-    // Every editor's take-over reaches the tree here; an editor's OK asks the gate first, and
-    // whatever reaches this point some other way is refused by it too.
-    if (RefusedDuringRun())
+    // Every editor's take-over reaches the tree here; an editor's OK passed the gate already,
+    // and whatever reaches this point some other way passes it here, waiting while the window
+    // is still the element's.
+    const CommandGate gate(
+        [this, alive = std::weak_ptr<const bool>(alive_), node, window] {
+            if (alive.expired())
+                return;
+            const std::vector<TreeNode *> nodes = tree_.AllNodes();
+            if (std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+                return;
+            if (const TTreeElement *element = NodeElement(node);
+                element && element->Editor == window)
+                AcceptDialog(node, window);
+        },
+        TextOptionDuringRun);
+    if (gate.Closed())
         return false;
     TTreeElement *element = NodeElement(node);
     if (!element)
@@ -285,8 +298,22 @@ void TreeCommands::TVEnter(TreeNode *node) { TVDblClick(node); }
 
 // ---- node commands ----
 
+std::function<void()> TreeCommands::AgainOnSelected(std::function<void()> command) {
+    return [this, alive = std::weak_ptr<const bool>(alive_), node = selected_,
+            command = std::move(command)] {
+        if (alive.expired())
+            return;
+        const std::vector<TreeNode *> nodes = tree_.AllNodes();
+        if (node && std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+            return;
+        selected_ = node;
+        command();
+    };
+}
+
 bool TreeCommands::NodeCopyClick() {
-    if (RefusedDuringRun())
+    const CommandGate gate(AgainOnSelected([this] { NodeCopyClick(); }), TextOptionDuringRun);
+    if (gate.Closed())
         return false;
     TTreeElement *element = SelectedElement();
     if (!element)
@@ -342,7 +369,8 @@ void TreeCommands::WarnOfPastedValues(TreeNode *parent, const std::vector<TreeNo
 }
 
 bool TreeCommands::NodeInsertClick() {
-    if (RefusedDuringRun())
+    const CommandGate gate(AgainOnSelected([this] { NodeInsertClick(); }), TextOptionDuringRun);
+    if (gate.Closed())
         return false;
     if (!selected_ || !selected_->Data())
         return false;
@@ -367,7 +395,8 @@ bool TreeCommands::NodeInsertClick() {
 }
 
 bool TreeCommands::NodeDuplicateClick() {
-    if (RefusedDuringRun())
+    const CommandGate gate(AgainOnSelected([this] { NodeDuplicateClick(); }), TextOptionDuringRun);
+    if (gate.Closed())
         return false;
     TTreeElement *element = SelectedElement();
     if (!element)
@@ -394,7 +423,8 @@ bool TreeCommands::NodeDuplicateClick() {
 }
 
 bool TreeCommands::NodeNewClick() {
-    if (RefusedDuringRun())
+    const CommandGate gate(AgainOnSelected([this] { NodeNewClick(); }), TextOptionDuringRun);
+    if (gate.Closed())
         return false;
     if (!selected_ || !selected_->Data() || !selected_->Data()->Prototype)
         return false;
@@ -419,7 +449,9 @@ bool TreeCommands::NodeNewClick() {
 }
 
 bool TreeCommands::RemoveSelected(bool copyFirst) {
-    if (RefusedDuringRun())
+    const CommandGate gate(AgainOnSelected([this, copyFirst] { RemoveSelected(copyFirst); }),
+                           TextOptionDuringRun);
+    if (gate.Closed())
         return false;
     TreeNode *node = selected_;
     if (!node || !node->Parent() || !CanRemoveNode(node))
@@ -464,7 +496,8 @@ bool TreeCommands::NodeCutClick() { return RemoveSelected(true); }
 bool TreeCommands::NodeDeleteClick() { return RemoveSelected(false); }
 
 bool TreeCommands::SendLock(bool lock) {
-    if (RefusedDuringRun())
+    const CommandGate gate(AgainOnSelected([this, lock] { SendLock(lock); }), TextOptionDuringRun);
+    if (gate.Closed())
         return false;
     TTreeElement *element = SelectedElement();
     if (!element)
@@ -499,7 +532,8 @@ bool TreeCommands::NodeLockClick() { return SendLock(true); }
 bool TreeCommands::NodeUnlockClick() { return SendLock(false); }
 
 bool TreeCommands::NodeMarkClick() {
-    if (RefusedDuringRun())
+    const CommandGate gate(AgainOnSelected([this] { NodeMarkClick(); }), TextOptionDuringRun);
+    if (gate.Closed())
         return false;
     TTreeElement *element = SelectedElement();
     if (!element)

@@ -145,6 +145,9 @@ private:
                             const TTextList &lines);
     bool RemoveSelected(bool copyFirst);
     bool SendLock(bool lock);
+    // A node command given again when its turn comes at the gate: on the node selected when it
+    // was given, while these commands and that node are still there.
+    std::function<void()> AgainOnSelected(std::function<void()> command);
     // True when the list still shows what a selection showed of the variant last, and neither
     // the tree nor the variant's external data file has changed since: a check again would find
     // the same.

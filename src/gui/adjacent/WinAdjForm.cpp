@@ -47,6 +47,7 @@
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/results/SeriesResultTable.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/NodeDescr.h"
@@ -1201,7 +1202,9 @@ bool TFormWinAdj::TransferToForm(const TADJWindow &source) {
 }
 
 void TFormWinAdj::TransferToMarkedWindows() {
-    if (kv::RefusedDuringRun())
+    const kv::CommandGate gate(Again([this] { TransferToMarkedWindows(); }),
+                               kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     if (IsModified()) {
         kv::CurrentUi().MessageBox(

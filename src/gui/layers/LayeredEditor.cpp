@@ -35,6 +35,7 @@
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/results/SeriesResultTable.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/LayerDivisionSum.h"
@@ -168,7 +169,8 @@ bool TLayeredEditor::HasMarkedElements() const {
 }
 
 void TLayeredEditor::TransferToMarked() {
-    if (kv::RefusedDuringRun())
+    const kv::CommandGate gate(Again([this] { TransferToMarked(); }), kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     if (IsModified()) {
         kv::CurrentUi().MessageBox(
@@ -1067,7 +1069,8 @@ void TLayeredEditor::RotateElement() {
     if (bBusy || !rg_RotLayer)
         return;
     // The tree must not change under a run; nothing is turned then.
-    if (kv::RefusedDuringRun())
+    const kv::CommandGate gate(Again([this] { RotateElement(); }), kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     const int i = rg_RotLayer->ItemIndex();
     rg_RotLayer->SetItemIndex(i == 0 || i == 1 ? i + 1 : 0);
@@ -1081,7 +1084,8 @@ void TLayeredEditor::RotateElement() {
 void TLayeredEditor::InvertLayerStructure() {
     if (bBusy)
         return;
-    if (kv::RefusedDuringRun())
+    const kv::CommandGate gate(Again([this] { InvertLayerStructure(); }), kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     // The grid reverses only while the first section is shown, so every section keeps one order.
     if (gridSchichten->Shown() != 0)

@@ -308,7 +308,8 @@ void TFormDB_Mat::UpdateCaption() {
 }
 
 void TFormDB_Mat::ChooseCategory(int category) {
-    if (category < 1 || category > 11)
+    // Another category's file replaces the memo: what was typed into it is asked about first.
+    if (category < 1 || category > 11 || !MayDropTypedText())
         return;
     categoryIndex_ = category;
     lb_DBName->setFixedWidth(427);
@@ -412,31 +413,54 @@ void TFormDB_Mat::SaveClick() {
     const std::string target = folder_ + category_;
     if (kv::CurrentUi().MessageBox("Save File Data", "Save data to:\r\n\n" + target + " ?",
                                    kv::MsgIcon::Question,
-                                   kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes) {
-        std::vector<std::string> memo;
-        for (const QString &l : memoDB->toPlainText().split('\n'))
-            memo.push_back(l.toStdString());
-        // Saved under another name, the window shows its category file again as it is now: the
-        // typed text is in the file chosen.
-        if (kv::SaveMaterialFile(std::filesystem::path(target), memo, &known_)) {
-            btn_SaveDB->setEnabled(false);
-            btn_CloseDB->hide();
-            panel_EditDB->hide();
-            grid_MDB->show();
-            btn_EditDB->show();
-        } else {
-            // The typed text stays in the memo for another try (also when the user cancelled the
-            // save over a file another writer changed).
-            lb_DBPath1->setEnabled(true);
-            return;
-        }
-    }
+                                   kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes &&
+        !WriteTypedText())
+        return;
+    // Saved under another name, the window shows its category file again as it is now: the
+    // typed text is in the file chosen.
     const bool editing = panel_EditDB->isVisibleTo(this);
     ReadMaterialLibrary(target);
     btn_SaveDB->setEnabled(false);
     if (editing)
         grid_MDB->hide();
     lb_DBPath1->setEnabled(true);
+}
+
+bool TFormDB_Mat::WriteTypedText() {
+    std::vector<std::string> memo;
+    for (const QString &l : memoDB->toPlainText().split('\n'))
+        memo.push_back(l.toStdString());
+    if (!kv::SaveMaterialFile(std::filesystem::path(folder_ + category_), memo, &known_)) {
+        // The typed text stays in the memo for another try (also when the user cancelled the
+        // save over a file another writer changed).
+        lb_DBPath1->setEnabled(true);
+        return false;
+    }
+    btn_SaveDB->setEnabled(false);
+    btn_CloseDB->hide();
+    panel_EditDB->hide();
+    grid_MDB->show();
+    btn_EditDB->show();
+    return true;
+}
+
+bool TFormDB_Mat::TypedTextPending() const {
+    // The memo's change enables the save button also while a reading fills it; the edit panel
+    // opens with the button off, so only typing turns it on there.
+    return panel_EditDB->isVisibleTo(this) && btn_SaveDB->isEnabled();
+}
+
+bool TFormDB_Mat::MayDropTypedText() {
+    if (!TypedTextPending())
+        return true;
+    // As every window that holds typed changes: Yes keeps them in the file, No drops them,
+    // Cancel keeps the window as it is.
+    const kv::MsgAnswer answer = kv::CurrentUi().MessageBox(
+        "Material Library", "Data has been changed.\r\n\nSave modified data ?\r\n\n",
+        kv::MsgIcon::Question, kv::MsgButtons::YesNoCancel);
+    if (answer == kv::MsgAnswer::Cancel)
+        return false;
+    return answer != kv::MsgAnswer::Yes || WriteTypedText();
 }
 
 void TFormDB_Mat::CloseEditClick() {
@@ -487,6 +511,10 @@ bool TFormDB_Mat::eventFilter(QObject *obj, QEvent *event) {
 void TFormDB_Mat::StoreFolder() { kvgui::WriteLibraryFolder(this, kv::SetLayerLibPath, folder_); }
 
 void TFormDB_Mat::closeEvent(QCloseEvent *event) {
+    if (!MayDropTypedText()) {
+        event->ignore();
+        return;
+    }
     StoreFolder();
     if (gFormDB_Mat == this)
         gFormDB_Mat = nullptr;

@@ -69,6 +69,13 @@ private:
     void ConnectButtons();
     // The library folder into the settings (whenever the window goes).
     void StoreFolder();
+    // The memo's text into the category file; false, the text kept, when it was not written.
+    bool WriteTypedText();
+    // Text typed into the category file and not saved.
+    bool TypedTextPending() const;
+    // Before the typed text would go (the window closed, another category chosen): true when it
+    // may go, saved or dropped as the user answered.
+    bool MayDropTypedText();
     void UpdateCaption();
     TFElementeTree *tree_;
     LayerEditorLink owner_;

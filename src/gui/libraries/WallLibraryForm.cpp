@@ -25,6 +25,7 @@
 #include "core/platform/RunState.h"
 #include "core/platform/SettingsStore.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/CommandGate.h"
 #include "gui/CutCells.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
@@ -573,13 +574,31 @@ void Tform_WDB::RotateClick() {
 }
 
 void Tform_WDB::LibToForm() {
-    if (kv::RefusedDuringRun())
-        return;
     const int i = lbox_Waende->currentRow();
-    if (i < 0 || i >= static_cast<int>(WallLibraryEntries.size()) || !owner_.Valid() ||
-        !owner_.TakeLibraryWall)
+    if (i >= 0 && i < static_cast<int>(WallLibraryEntries.size()))
+        TakeEntry(WallLibraryEntries[static_cast<std::size_t>(i)], false);
+}
+
+void Tform_WDB::TakeEntry(const TWandWDB &entry, bool intoMarked) {
+    // A take-over changes the editor, or the marked elements, a run computes: it passes the gate
+    // as every command does, and one that waits takes the entry chosen when it was given.
+    const QPointer<Tform_WDB> self(this);
+    const kv::CommandGate gate(
+        [self, entry, intoMarked] {
+            if (self)
+                self->TakeEntry(entry, intoMarked);
+        },
+        kv::TextOptionDuringRun);
+    if (gate.Closed() || !owner_.Valid())
         return;
-    owner_.TakeLibraryWall(WallLibraryEntries[static_cast<std::size_t>(i)]);
+    if (!intoMarked) {
+        if (owner_.TakeLibraryWall)
+            owner_.TakeLibraryWall(entry);
+        return;
+    }
+    if (owner_.TakeIntoMarked && owner_.TakeIntoMarked(entry) == 0)
+        kv::CurrentUi().MessageBox(kv::WallLibraryTitle, owner_.NoMarkedText, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
 }
 
 void Tform_WDB::FormToLib() {
@@ -596,15 +615,9 @@ void Tform_WDB::FormToLib() {
 }
 
 void Tform_WDB::LibToForms() {
-    if (kv::RefusedDuringRun())
-        return;
     const int i = lbox_Waende->currentRow();
-    if (i < 0 || i >= static_cast<int>(WallLibraryEntries.size()) || !owner_.Valid() ||
-        !owner_.TakeIntoMarked)
-        return;
-    if (owner_.TakeIntoMarked(WallLibraryEntries[static_cast<std::size_t>(i)]) == 0)
-        kv::CurrentUi().MessageBox(kv::WallLibraryTitle, owner_.NoMarkedText, kv::MsgIcon::Error,
-                                   kv::MsgButtons::Ok);
+    if (i >= 0 && i < static_cast<int>(WallLibraryEntries.size()))
+        TakeEntry(WallLibraryEntries[static_cast<std::size_t>(i)], true);
 }
 
 void Tform_WDB::DeleteEntry() {

@@ -82,6 +82,8 @@ private:
     void FillList(int select);
     void ShowSelected();
     void SetName(const QString &name);
+    // `entry` into the editor, or into the marked elements beside the edited one.
+    void TakeEntry(const TWandWDB &entry, bool intoMarked);
     TFElementeTree *tree_;
     LayerEditorLink owner_;
     std::string folder_, file_;

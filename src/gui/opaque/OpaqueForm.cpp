@@ -29,6 +29,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/MainShared.h"
 #include "core/tree/LayerDivisionSum.h"
 #include "core/variant/ResultInputs.h"
@@ -854,7 +855,9 @@ bool TFormVarBTopak::TransferToForm(const TBTopak &source) {
 }
 
 void TFormVarBTopak::btnUebernehmenAllClick() {
-    if (kv::RefusedDuringRun())
+    const kv::CommandGate gate(Again([this] { btnUebernehmenAllClick(); }),
+                               kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     if (IsModified()) {
         kv::CurrentUi().MessageBox(

@@ -40,6 +40,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ShellTexts.h"
 #include "core/variant/ClimateEvaluation.h"
@@ -756,7 +757,13 @@ void TFormVariant::ShowClimateEvaluation() {
 
 void TFormVariant::button_TRYClick(QObject *sender) {
     // The climate a run reads is replaced here.
-    if (kv::RefusedDuringRun())
+    const QPointer<QObject> from(sender);
+    const kv::CommandGate gate(Again([this, from] {
+                                   if (from)
+                                       button_TRYClick(from);
+                               }),
+                               kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     // A location by user stays until the user unticks it: a new climate file then brings its
     // weather, not its place.

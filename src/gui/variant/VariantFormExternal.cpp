@@ -28,6 +28,7 @@
 #include "core/platform/RunState.h"
 #include "core/platform/SaveOverChange.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/ShellTexts.h"
 #include "core/variant/ExternalData.h"
 #include "core/variant/VariantWindowState.h"
@@ -412,7 +413,8 @@ bool TFormVariant::SaveExtFile(QString &path) {
 }
 
 void TFormVariant::NewExtFileClick() {
-    if (kv::RefusedDuringRun())
+    const kv::CommandGate gate(Again([this] { NewExtFileClick(); }), kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     if (kv::CurrentUi().MessageBox(kv::TitleNote, "Create a new external data file?",
                                    kv::MsgIcon::Question,
@@ -463,7 +465,8 @@ void TFormVariant::ShowExtFilePanels() {
 }
 
 void TFormVariant::LoadExtFileClick() {
-    if (kv::RefusedDuringRun())
+    const kv::CommandGate gate(Again([this] { LoadExtFileClick(); }), kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     kv::FileChoice choice;
     choice.Title = "Open External Data File";
@@ -498,7 +501,8 @@ std::optional<std::string> TFormVariant::AskExtFileToSave(const std::string &cur
 }
 
 void TFormVariant::SaveExtFileClick() {
-    if (kv::RefusedDuringRun())
+    const kv::CommandGate gate(Again([this] { SaveExtFileClick(); }), kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     TVariantData *v = TreeVariant();
     // A table without columns would make a file no one can read back: nothing is offered.
@@ -523,7 +527,8 @@ void TFormVariant::SaveExtFileClick() {
 }
 
 void TFormVariant::DelExtFileClick() {
-    if (kv::RefusedDuringRun())
+    const kv::CommandGate gate(Again([this] { DelExtFileClick(); }), kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     if (kv::CurrentUi().MessageBox(S(editName->text().left(64)), "Remove external data file?",
                                    kv::MsgIcon::Question,

@@ -42,6 +42,7 @@
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/results/ResultTable.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/MainShared.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
@@ -1156,7 +1157,9 @@ bool TFormVarBTtrans::OpticsKeyAllowed(int r, int c, QChar ch, QString &refusal)
 // ---------------------------------------------------------------- transfer
 
 void TFormVarBTtrans::btnUebernehmenAllClick() {
-    if (kv::RefusedDuringRun())
+    const kv::CommandGate gate(Again([this] { btnUebernehmenAllClick(); }),
+                               kv::TextOptionDuringRun);
+    if (gate.Closed())
         return;
     if (IsModified()) {
         kv::CurrentUi().MessageBox(
