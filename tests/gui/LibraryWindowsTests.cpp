@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <string>
 
 #include "EveryWindowWalk.h"
 #include "MainTestFixture.h"
@@ -181,6 +183,85 @@ TEST_F(LibraryWindows, MaterialEditSaveWritesTheCategoryFile) {
     EXPECT_EQ(lines[4], "0.040\t30\t1450\t30\t70\tXPS\r");
     EXPECT_EQ(grid->rowCount(), 4);
     EXPECT_FALSE(C<QWidget>(m, "panel_EditDB")->isVisibleTo(m));
+}
+
+// Text typed into a category file is never dropped unasked: the window's close and another
+// category's choice ask as every window holding typed changes does (Yes saves, No drops, Cancel
+// keeps the window, the category and the text); with nothing typed nothing is asked.
+TEST_F(LibraryWindows, MaterialLibraryAsksBeforeTextTypedIntoItsFileWouldGo) {
+    const std::string folder = dir.filePath("mats").toStdString() + "/";
+    QDir().mkpath(QString::fromStdString(folder));
+    const QByteArray head = "***\r\nCOND\tDENS\tCAP\tUMIN\tUMAX\tMATERIAL\r\n***\r\n";
+    const QByteArray eps = head + "0.035\t20\t1500\t20\t100\tEPS board\r\n";
+    WriteFile(QString::fromStdString(folder + "Mat1.dat"),
+              head + "0.870\t1800\t1000\t15\t35\tLime plaster\r\n");
+    store.Write(kv::SetLayerLibPath, folder);
+    const QString file = QString::fromStdString(folder + "Mat5.dat");
+    const auto fileText = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char *way;
+        bool typed;
+        kv::MsgAnswer answer;
+        // What is left: the window with the text, and the text in the file.
+        bool stays, saved;
+    } cases[] = {
+        {"close", true, kv::MsgAnswer::Cancel, true, false},
+        {"close", true, kv::MsgAnswer::No, false, false},
+        {"close", true, kv::MsgAnswer::Yes, false, true},
+        {"close", false, kv::MsgAnswer::Cancel, false, false},
+        {"category", true, kv::MsgAnswer::Cancel, true, false},
+        {"category", true, kv::MsgAnswer::No, false, false},
+        {"category", true, kv::MsgAnswer::Yes, false, true},
+        {"category", false, kv::MsgAnswer::Cancel, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.way) + (c.typed ? ", typed, answer " : ", nothing typed") +
+                     std::to_string(static_cast<int>(c.answer)));
+        WriteFile(file, eps);
+        QPointer<TFormDB_Mat> m = OpenMaterials();
+        ASSERT_TRUE(m);
+        C<QPushButton>(m, "panel_Btn5")->click();
+        C<QToolButton>(m, "btn_EditDB")->click();
+        auto *memo = C<QPlainTextEdit>(m, "memoDB");
+        const QString typed = "0.035\t20\t1500\t20\t100\tEPS board\n0.040\t30\t1450\t30\t70\tXPS";
+        // Put in as a paste puts it (the keys would not type the tab between the values).
+        if (c.typed) {
+            memo->selectAll();
+            memo->insertPlainText(typed);
+        }
+        ui.Clear();
+        ui.Script({c.answer});
+        if (std::string(c.way) == "close")
+            C<QPushButton>(m, "btnCancel")->click();
+        else
+            C<QPushButton>(m, "panel_Btn1")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ui.Boxes.size(), c.typed ? 1u : 0u);
+        if (c.typed && !ui.Boxes.empty()) {
+            EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::YesNoCancel);
+        }
+        const bool open = m && m->isVisible();
+        if (std::string(c.way) == "close") {
+            EXPECT_EQ(open, c.stays);
+        } else {
+            EXPECT_EQ(C<QLabel>(m, "lb_DBFileName")->text() == "Mat5.dat", c.stays);
+        }
+        if (c.stays) {
+            EXPECT_EQ(memo->toPlainText(), typed);
+            EXPECT_TRUE(C<QWidget>(m, "panel_EditDB")->isVisibleTo(m));
+        }
+        EXPECT_EQ(fileText().contains("XPS"), c.saved);
+        if (m && m->isVisible()) {
+            // What is still typed goes unsaved with the window.
+            if (c.stays)
+                ui.Script({kv::MsgAnswer::No});
+            C<QPushButton>(m, "btnCancel")->click();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(LibraryWindows, MaterialFolderWithoutTheFileSaysSoAndAsksForThePath) {

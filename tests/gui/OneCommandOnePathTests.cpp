@@ -2,11 +2,13 @@
 // decides there by the work under way: a run refuses it with its box (a quit asks the run to stop
 // and waits), other work makes it wait for its end. Commands that wait take their turns in the
 // order given, one after the other, each once. Return on a tree node does what a double-click does.
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -83,6 +85,9 @@ struct OneCommandOnePath : windowwalk::EveryWindow {
         Flush();
         Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
         Flush();
+        // The keys go to the main window, the active one.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     // The main window's menu entry (the tree's menu has entries of the same names).
     QAction *MenuAction(const char *name) {
@@ -91,6 +96,10 @@ struct OneCommandOnePath : windowwalk::EveryWindow {
         return a;
     }
     kv::TreeNode *Variant() { return Tree()->Tree().GetFirstNode()->Item(0); }
+    bool InTree(const kv::TreeNode *node) {
+        const std::vector<kv::TreeNode *> nodes = Tree()->Tree().AllNodes();
+        return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    }
     QMdiSubWindow *TreeFrame() { return qobject_cast<QMdiSubWindow *>(Tree()->parentWidget()); }
 };
 
@@ -243,9 +252,10 @@ TEST_F(OneCommandOnePath, TwoCommandsGivenDuringWorkRunInTheOrderGivenOnceEachOn
 
 // ---- each command the same from every way of giving it ----
 
-enum class Work { None, Run, UpdatePass, Open, PiecedWindow };
+enum class Work { None, Run, UpdatePass, Open, PiecedWindow, LockPass };
 const char *WorkName(Work w) {
-    const char *names[] = {"no work", "a run", "an update pass", "an open", "a pieced window"};
+    const char *names[] = {"no work", "a run",           "an update pass",
+                           "an open", "a pieced window", "the update pass of a lock"};
     return names[static_cast<int>(w)];
 }
 
@@ -273,6 +283,13 @@ struct CommandWays {
     // Prepares what the command acts on and returns whether it acted.
     std::function<std::function<bool()>()> prepare;
     std::vector<Way> ways;
+    // What the user set up before the work began (a window opened, a change typed).
+    std::function<void()> before = {};
+    // The command lives in a window of the project shown before the work, which an open
+    // replaces before the command can be given.
+    bool inAWindow = false;
+    // Offered only while a run goes on (STOP): otherwise there is nothing to do.
+    bool onlyInARun = false;
 };
 
 TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhateverWorkIsUnderWay) {
@@ -294,6 +311,15 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
             if (!b->isEnabled())
                 return false;
             b->click();
+            return true;
+        };
+    };
+    // The key every desktop gives the menu entry, pressed in the main window.
+    const auto key = [this](const char *name, QKeyCombination combination) {
+        return [this, name, combination] {
+            if (!MenuAction(name)->isEnabled())
+                return false;
+            QTest::keyClick(form.get(), combination.key(), combination.keyboardModifiers());
             return true;
         };
     };
@@ -323,6 +349,32 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
             return *runs > 0;
         });
     };
+    // The tree window's menu entries and buttons (the main window has entries of the same
+    // names).
+    const auto treeAction = [this](const char *name) {
+        return [this, name] {
+            QAction *a = Tree()->findChild<QAction *>(name);
+            if (!a->isEnabled())
+                return false;
+            a->trigger();
+            return true;
+        };
+    };
+    const auto treeButton = [this](const char *name) {
+        return [this, name] {
+            auto *b = Tree()->findChild<QAbstractButton *>(name);
+            if (!b->isEnabled())
+                return false;
+            b->click();
+            return true;
+        };
+    };
+    // The editor a change was typed into, its wall, and the wall marked for the library.
+    QPointer<TEditorBase> typed;
+    kv::TreeNode *typedWall = nullptr;
+    // The editor is still open on its element.
+    const auto Typing = [&] { return typed && typed->Element(); };
+    kv::TreeNode *markedWall = nullptr;
     const std::vector<CommandWays> commands = {
         {"New",
          [this] {
@@ -331,6 +383,7 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
          },
          {{"menu", action("mnu_New")},
           {"button", button("btn_New")},
+          {"key", key("mnu_New", Qt::CTRL | Qt::Key_N)},
           {"event", posted([this] { form->CreateNewProject(); })}}},
         {"Open",
          [&] {
@@ -339,6 +392,7 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
          },
          {{"menu", action("mnu_Open")},
           {"button", button("bt_Open")},
+          {"key", key("mnu_Open", Qt::CTRL | Qt::Key_O)},
           {"event", posted([this] { form->OpenProject(); })}}},
         {"Save",
          [this] {
@@ -350,12 +404,25 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
          },
          {{"menu", action("mnu_Save")},
           {"button", button("btn_Save")},
+          {"key", key("mnu_Save", Qt::CTRL | Qt::Key_S)},
           {"event", posted([this] { form->SaveProject(); })}}},
-        {"START", ran,
+        {"Save As",
+         [&] {
+             const QString file = dir.filePath("saved as.kvd");
+             QFile::remove(file);
+             port->ScriptFiles({file.toStdString()});
+             return [file] { return QFile::exists(file); };
+         },
+         {{"menu", action("mnu_SaveAs")},
+          {"key", key("mnu_SaveAs", Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+          {"event", posted([this] { form->SaveProjectAs(); })}}},
+        {"START",
+         ran,
          {{"menu", action("mnu_Start")},
           {"button", button("btn_StartSim")},
           {"event", posted([this] { form->StartSimClick(); })}}},
-        {"tree RUN", ran,
+        {"tree RUN",
+         ran,
          {{"button",
            [this] {
                // While a run goes on the button is STOP.
@@ -377,19 +444,169 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
            })}}},
         {"quit",
          [this] { return [this] { return !form->isVisible(); }; },
-         {{"posted", [] {
+         {{"posted",
+           [] {
                QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                return true;
            }},
-          {"sent", [] {
+          {"sent",
+           [] {
                QEvent quit(QEvent::Quit);
                QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
                return true;
            }}}},
+        {"STOP",
+         [] {
+             // The stop is asked while a run goes on; it is over with the run.
+             auto asked = std::make_shared<bool>(false);
+             return [asked] { return *asked = *asked || kv::RunStopRequested(); };
+         },
+         {{"menu", action("mnu_Stop")},
+          {"button", button("btn_StopSim")},
+          {"tree button",
+           [this] {
+               if (Tree()->Btn_Run->text() != "STOP")
+                   return false;
+               Tree()->Btn_Run->click();
+               return true;
+           }},
+          {"event", posted([this] { form->StopSimClick(); })}},
+         {},
+         false,
+         true},
+        {"delete",
+         [this] {
+             // The first wall, chosen in the tree as a click chooses it.
+             kv::TreeNode *wall = First<TBTopak>();
+             Tree()->TV->setCurrentItem(Tree()->ItemOf(wall));
+             const QPointer<TFElementeTree> tree = Tree();
+             return [this, tree, wall] { return tree && Tree() == tree && !InTree(wall); };
+         },
+         {{"menu", treeAction("mnu_Delete")},
+          {"button", treeButton("btn_Delete")},
+          {"event", posted([this] { Tree()->Commands().NodeDeleteClick(); })}}},
+        {"paste",
+         [this] {
+             // The first wall's block on the clipboard, as Copy leaves it, and its folder chosen.
+             kv::TreeNode *wall = First<TBTopak>();
+             kv::NodeClipboard &clipboard = Tree()->Commands().Clipboard();
+             clipboard.Lines.clear();
+             clipboard.NodeType = wall->Data()->NodeType;
+             NodeElement(wall)->WriteToList(wall, clipboard.Lines, 0);
+             kv::TreeNode *folder = wall->Parent();
+             Tree()->TV->setCurrentItem(Tree()->ItemOf(folder));
+             const QPointer<TFElementeTree> tree = Tree();
+             return [this, tree, folder, walls = folder->Count()] {
+                 return tree && Tree() == tree && folder->Count() > walls;
+             };
+         },
+         {{"menu", treeAction("mnu_Insert")},
+          {"button", treeButton("btn_Insert")},
+          {"event", posted([this] { Tree()->Commands().NodeInsertClick(); })}}},
+        {"editor OK",
+         [&] {
+             // A new name typed into it now: a run starts only with no change left untaken.
+             if (Typing()) {
+                 auto *name = typed->findChild<QLineEdit *>("editBTName");
+                 name->selectAll();
+                 QTest::keyClicks(name, "Gated wall");
+                 EXPECT_TRUE(typed->IsModified());
+             }
+             const QPointer<TFElementeTree> tree = Tree();
+             kv::TreeNode *wall = typedWall;
+             return [this, tree, wall] {
+                 return tree && Tree() == tree && InTree(wall) &&
+                        NodeElement(wall)->GetName() == "Gated wall";
+             };
+         },
+         {{"button",
+           [&] {
+               if (!Typing() || !typed->btnUebernehmen->isVisible() ||
+                   !typed->btnUebernehmen->isEnabled())
+                   return false;
+               typed->btnUebernehmen->click();
+               return true;
+           }},
+          {"Enter key",
+           [&] {
+               if (!Typing())
+                   return false;
+               QTest::keyClick(typed->findChild<QLineEdit *>("editBTName"), Qt::Key_Return);
+               return true;
+           }},
+          {"tree's take-over",
+           [&] {
+               if (!Typing())
+                   return false;
+               NodeElement(typedWall)->Editor->TakeOver();
+               return true;
+           }},
+          {"event",
+           [&] {
+               if (!Typing())
+                   return false;
+               return posted([&] {
+                   if (typed)
+                       typed->AcceptData();
+               })();
+           }}},
+         [&] {
+             // The first wall's editor opened from the tree.
+             typedWall = First<TBTopak>();
+             Tree()->Commands().TVDblClick(typedWall);
+             Flush();
+             typed = dynamic_cast<TEditorBase *>(NodeElement(typedWall)->Editor);
+             ASSERT_TRUE(typed);
+         },
+         true},
+        {"library take-over",
+         [&] {
+             const QPointer<TFElementeTree> tree = Tree();
+             kv::TreeNode *wall = markedWall;
+             // The library's entry goes into the marked wall, and its mark with it.
+             return [this, tree, wall] {
+                 return tree && Tree() == tree && InTree(wall) && !NodeElement(wall)->IsMarked();
+             };
+         },
+         {{"button",
+           [&] {
+               if (!Tform_WDB::Instance())
+                   return false;
+               Tform_WDB::Instance()->findChild<QPushButton *>("panel_Btn8")->click();
+               return true;
+           }},
+          {"event",
+           [&] {
+               if (!Tform_WDB::Instance())
+                   return false;
+               return posted([] {
+                   if (Tform_WDB *library = Tform_WDB::Instance())
+                       library->LibToForms();
+               })();
+           }}},
+         [&] {
+             // The first wall's editor and the wall library it opens, its first entry chosen,
+             // the wall marked in the tree (the project's one wall: the library's entry goes
+             // into its editor).
+             kv::TreeNode *first = First<TBTopak>();
+             Tree()->Commands().TVDblClick(first);
+             Flush();
+             auto *editor = dynamic_cast<TEditorBase *>(NodeElement(first)->Editor);
+             ASSERT_TRUE(editor);
+             OpenLibraries(editor);
+             Tform_WDB *library = Tform_WDB::Instance();
+             ASSERT_TRUE(library);
+             library->findChild<QPushButton *>("panel_Btn2")->click();
+             ASSERT_FALSE(WallLibraryEntries.empty());
+             library->SelectEntry(0);
+             markedWall = first;
+             NodeElement(markedWall)->SetMark();
+         },
+         true},
     };
-    const Work works[] = {Work::None, Work::Run, Work::UpdatePass, Work::Open,
-                          Work::PiecedWindow};
+    const Work works[] = {Work::None, Work::Run,          Work::UpdatePass,
+                          Work::Open, Work::PiecedWindow, Work::LockPass};
     for (const CommandWays &command : commands)
         for (const Work work : works) {
             std::vector<std::pair<std::string, Outcome>> outcomes;
@@ -399,6 +616,8 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
                 SCOPED_TRACE(where);
                 const QString opened = Project("opened.kvd", 1);
                 Restart(opened);
+                if (command.before)
+                    command.before();
                 GivingPort giving;
                 port = &giving;
                 giving.DefaultAnswer = kv::MsgAnswer::No;
@@ -439,8 +658,17 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
                     giving.when = [] { return kv::WorkBusy(); };
                     Tree()->Commands().OpenNodeDialog(First<TData_Zone>());
                     break;
+                case Work::LockPass: {
+                    // The last inner element locked from the tree's menu: the variant is
+                    // computed anew.
+                    kv::TreeNode *folder = First<TData_InnenBT>()->Parent();
+                    Tree()->SelectNode(folder->Item(folder->Count() - 1));
+                    giving.when = [] { return kv::PassActive() && !kv::RunHeld(); };
+                    Tree()->findChild<QAction *>("mnu_Lock")->trigger();
+                    break;
                 }
-                ASSERT_TRUE(giving.given);
+                }
+                ASSERT_TRUE(giving.given) << ::testing::PrintToString(giving.Texts());
                 for (int i = 0; i < 4; ++i)
                     Flush();
                 outcome.inTheEnd = acted();
@@ -458,7 +686,9 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
             SCOPED_TRACE(std::string(command.name) + " during " + WorkName(work));
             const Outcome &event = outcomes.back().second;
             for (const auto &[way, outcome] : outcomes) {
-                if (outcome.refusal == NotOffered)
+                if (outcome.refusal == NotOffered && command.onlyInARun && work != Work::Run)
+                    EXPECT_EQ(event, Outcome{}) << way;
+                else if (outcome.refusal == NotOffered)
                     EXPECT_FALSE(event.refusal.empty() || event.inTheEnd) << way;
                 else
                     EXPECT_EQ(outcome, event) << way;
@@ -466,19 +696,29 @@ TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhat
             // What the work under way makes of it: none acts at once; a run refuses it with its
             // box (the quit stops the run and waits); other work lets it act at its end.
             const std::string name = command.name;
+            const bool changesTheProject = name == "START" || name == "tree RUN" ||
+                                           name == "delete" || name == "paste" || command.inAWindow;
             Outcome expected;
-            if (work == Work::None) {
+            if (command.onlyInARun) {
+                // STOP stops a run at once, and nothing else: an update pass is no run.
+                if (work == Work::Run)
+                    expected = {"", true, true, true};
+            } else if (command.inAWindow && work == Work::UpdatePass) {
+                // The window went with its project before the command could be given.
+                expected = {NotOffered, false, false, false};
+            } else if (work == Work::None) {
                 expected = {"", true, true, false};
             } else if (work == Work::Run && name == "quit") {
                 expected = {"", false, true, true};
             } else if (work == Work::Run) {
-                expected = {name == "START" || name == "tree RUN" ? kv::TextOptionDuringRun
-                                                                  : kv::TextNotDuringRun,
+                expected = {changesTheProject ? kv::TextOptionDuringRun : kv::TextNotDuringRun,
                             false, false, false};
             } else {
                 // A save asked during an open finds its project replaced, and says so; the tree's
-                // RUN goes with the window it was given in.
-                const bool replaced = work == Work::Open && (name == "Save" || name == "tree RUN");
+                // commands and an editor's go with the window they were given in.
+                const bool replaced = work == Work::Open &&
+                                      (name == "Save" || name == "Save As" || name == "tree RUN" ||
+                                       name == "delete" || name == "paste" || command.inAWindow);
                 expected = {"", false, !replaced, false};
             }
             EXPECT_EQ(event, expected);
