@@ -4,6 +4,7 @@
 
 #include "core/platform/FatalAssert.h"
 #include "core/platform/RunState.h"
+#include "core/shell/CommandGate.h"
 #include "core/shell/ProjectCommands.h"
 #include "core/shell/ShellTexts.h"
 
@@ -280,6 +281,37 @@ TEST_F(ShellTree, EveryNodeCommandIsRefusedWhileAPassRuns) {
     EXPECT_EQ(ui.Boxes.back().Text, TextNotDuringRun);
     busy.reset();
     EXPECT_TRUE(cmd.CanClose());
+}
+
+// Work that is no run (a project read and computed, an update pass) makes a node command wait
+// without a word: nothing is done meanwhile, and at the work's end the command acts once, on the
+// node it was given for even when another is selected by then. STOP meanwhile stops nothing: an
+// update pass is no run, and one cut short would leave its results half made.
+TEST_F(ShellTree, ANodeCommandGivenDuringOtherWorkWaitsAndActsOnItsNodeAtTheEnd) {
+    for (const bool updatePass : {false, true}) {
+        SCOPED_TRACE(updatePass ? "an update pass" : "a project read");
+        TreeNode *doomed = Node(opak1, "Doomed", NT_OpakElement, 1, PlaceholderNodeType, nullptr);
+        const std::size_t walls = opak1->Count();
+        {
+            std::optional<ProjectWork> read;
+            std::optional<RunOwnership> pass;
+            if (updatePass)
+                pass.emplace(PassKind::Update);
+            else
+                read.emplace();
+            cmd.SelectNode(doomed);
+            EXPECT_FALSE(cmd.NodeDeleteClick());
+            cmd.SelectNode(wall);
+            cmd.BtnStopClick();
+            EXPECT_FALSE(RunStopRequested());
+            EXPECT_EQ(opak1->Count(), walls);
+            EXPECT_EQ(CommandsWaiting(), 1u);
+        }
+        EXPECT_EQ(CommandsWaiting(), 0u);
+        EXPECT_EQ(opak1->Count(), walls - 1);
+        EXPECT_EQ(opak1->Item(0), wall);
+        EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    }
 }
 
 // ---- editors ----
