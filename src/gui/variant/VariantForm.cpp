@@ -16,8 +16,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSizeGrip>
@@ -290,17 +290,18 @@ void TFormVariant::ShowData(const TVariantData &v) {
 
 void TFormVariant::NoteShown() {
     Shown.Forget();
-    for (QLineEdit *e : {editName, editComm, edit_Objekt, edit_Str, edit_Nr, edit_PLZ, edit_Ort,
-                         edit_Date, edit_AnzIter, edit_eLW, edit_eSky, edit_hre, edit_hri, edit_Lat,
-                         edit_Long, edit_Lo, edit_TeMult, edit_TeAdd, edit_IdirMult, edit_IdirAdd,
-                         edit_IdifMult, edit_IdifAdd, edit_RH, edit_WG, edit_GRef})
+    for (QLineEdit *e : {editName,      editComm,     edit_Objekt, edit_Str,      edit_Nr,
+                         edit_PLZ,      edit_Ort,     edit_Date,   edit_AnzIter,  edit_eLW,
+                         edit_eSky,     edit_hre,     edit_hri,    edit_Lat,      edit_Long,
+                         edit_Lo,       edit_TeMult,  edit_TeAdd,  edit_IdirMult, edit_IdirAdd,
+                         edit_IdifMult, edit_IdifAdd, edit_RH,     edit_WG,       edit_GRef})
         Shown.Note(e);
     for (QComboBox *c : {combo_StartDay, combo_StartMon, combo_StopDay, combo_StopMon,
                          combo_TimeStep, combo_Iteration, combo_Tsky, combo_Tamb, combo_extFileTsky,
                          combo_extFileTamb, combo_extFileTe, combo_extFileIdir, combo_extFileIdif})
         Shown.Note(c);
-    for (QCheckBox *b : {chk_SZ, chk_LW_in, chk_LW_out, chk_eDINVDI, chk_UserLocation,
-                         chk_Fixed_RH, chk_Fixed_WG, chk_UserTe, chk_UserRad})
+    for (QCheckBox *b : {chk_SZ, chk_LW_in, chk_LW_out, chk_eDINVDI, chk_UserLocation, chk_Fixed_RH,
+                         chk_Fixed_WG, chk_UserTe, chk_UserRad})
         Shown.Note(b);
     for (QAbstractButton *b : regionGroup->buttons())
         Shown.Note(b);
