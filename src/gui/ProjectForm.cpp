@@ -437,20 +437,23 @@ QImage ReadPlanPicture(const QString &path, kv::TextFileRefusal *why = nullptr) 
 void TFormProject::ShowProjectData(const TProjectData &project) {
     Work = project;
     filling_ = true;
-    editName->setText(Q(Work.NAME));
-    editComm->setText(Q(Work.COMM));
-    editAuthor->setText(Q(Work.AUTHOR));
-    editDate->setText(Q(Work.DATE));
-    edit_AuftragNr->setText(Q(Work.ORDER));
-    edit_Firma->setText(Q(Work.COMPANY));
-    edit_Str->setText(Q(Work.STREET));
-    edit_PLZ->setText(Q(Work.ZIP));
-    edit_Ort->setText(Q(Work.LOCATION));
-    edit_ImgPath->setText(Q(Work.REMARK));
+    // Each field shows its text whole and notes it: what the user leaves as shown is stored as
+    // the project holds it.
+    Shown.Show(editName, Q(Work.NAME));
+    Shown.Show(editComm, Q(Work.COMM));
+    Shown.Show(editAuthor, Q(Work.AUTHOR));
+    Shown.Show(editDate, Q(Work.DATE));
+    Shown.Show(edit_AuftragNr, Q(Work.ORDER));
+    Shown.Show(edit_Firma, Q(Work.COMPANY));
+    Shown.Show(edit_Str, Q(Work.STREET));
+    Shown.Show(edit_PLZ, Q(Work.ZIP));
+    Shown.Show(edit_Ort, Q(Work.LOCATION));
+    Shown.Show(edit_ImgPath, Q(Work.REMARK));
     QStringList lines;
     for (const std::string &l : Work.Remarks)
         lines << Q(l);
     memo_Anm->setPlainText(lines.join('\n'));
+    shownRemarks_ = memo_Anm->toPlainText();
     filling_ = false;
 
     plan_ = QImage();
@@ -474,18 +477,26 @@ void TFormProject::ShowProjectData(const TProjectData &project) {
 }
 
 void TFormProject::StoreProjectData(TProjectData &project) {
-    project.NAME = editName->text().toStdString();
-    project.COMM = editComm->text().toStdString();
-    project.AUTHOR = editAuthor->text().toStdString();
-    project.DATE = editDate->text().toStdString();
-    project.ORDER = edit_AuftragNr->text().toStdString();
-    project.COMPANY = edit_Firma->text().toStdString();
-    project.STREET = edit_Str->text().toStdString();
-    project.ZIP = edit_PLZ->text().toStdString();
-    project.LOCATION = edit_Ort->text().toStdString();
-    project.REMARK = edit_ImgPath->text().toStdString();
-    project.Remarks.clear();
+    // Work holds what the window showed; `project` may be Work itself.
+    const TProjectData &held = Work;
+    project.NAME = Shown.Given(editName, held.NAME);
+    project.COMM = Shown.Given(editComm, held.COMM);
+    project.AUTHOR = Shown.Given(editAuthor, held.AUTHOR);
+    project.DATE = Shown.Given(editDate, held.DATE);
+    project.ORDER = Shown.Given(edit_AuftragNr, held.ORDER);
+    project.COMPANY = Shown.Given(edit_Firma, held.COMPANY);
+    project.STREET = Shown.Given(edit_Str, held.STREET);
+    project.ZIP = Shown.Given(edit_PLZ, held.ZIP);
+    project.LOCATION = Shown.Given(edit_Ort, held.LOCATION);
+    project.REMARK = Shown.Given(edit_ImgPath, held.REMARK);
+    // The remarks as the user left them: an empty line or none, a line break within a line, are
+    // the project's own while the text is the one shown.
     const QString text = memo_Anm->toPlainText();
+    if (text == shownRemarks_) {
+        project.Remarks = held.Remarks;
+        return;
+    }
+    project.Remarks.clear();
     if (!text.isEmpty())
         for (const QString &l : text.split('\n'))
             project.Remarks.push_back(l.toStdString());
@@ -493,6 +504,7 @@ void TFormProject::StoreProjectData(TProjectData &project) {
 
 void TFormProject::AfterAccept() {
     StoreProjectData(Work);
+    shownRemarks_ = memo_Anm->toPlainText();
     setWindowTitle("Project: " + Q(Work.NAME) + "[*]");
 }
 

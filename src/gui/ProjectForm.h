@@ -93,6 +93,8 @@ private:
     void ShowPlan();
     bool filling_ = false;
     QImage plan_;
+    // The remarks as shown; the memo is no control the shown fields note.
+    QString shownRemarks_;
 };
 
 // Registers the project window with the editor factory.

@@ -331,8 +331,9 @@ std::vector<KeyLine> OwnKeys(const QList<QByteArray> &lines, Span block) {
     return out;
 }
 
-// The kinds of element blocks a file holds, in the order they first appear. The variant and
-// its window are another test's; sections and folders are no elements.
+// The kinds of element blocks a file holds, in the order they first appear. The variant and the
+// project have cases of their own (VariantAndProjectCases); sections and folders are no
+// elements.
 std::vector<QByteArray> ElementKinds(const QList<QByteArray> &lines) {
     std::vector<QByteArray> kinds;
     for (const QByteArray &line : lines) {
@@ -407,8 +408,39 @@ const std::vector<std::pair<const char *, const char *>> TiltedProjections = {
     {"FS_SP2", "1.0"},   {"FS_Dh1", "10.0"}, {"FS_Hh1", "6.0"}, {"FS_Dh5", "10.0"},
     {"FS_Hh5", "6.0"}};
 
+// The variant window's rules: without an external data file its switches show unticked and its
+// column lists empty; a location by user; a day the month lacks shown as the month's last; a
+// region other than the one whose file the variant names; the missing climate's marks.
+std::vector<RuleValues> VariantAndProjectRules() {
+    return {
+        {"VARIANT",
+         "no_external_file_with_its_switches",
+         {{"CHKTSKY", "1"},
+          {"CALCTSKY", "2"},
+          {"CALCTAMB", "1"},
+          {"CHK_TE", "1"},
+          {"CHK_RAD", "1"},
+          {"TSKY_FILE", "0"},
+          {"TAMB_FILE", "1"},
+          {"TE_FILE", "2"},
+          {"IDIR_FILE", "3"},
+          {"IDIF_FILE", "4"}},
+         {}},
+        {"VARIANT",
+         "location_by_user",
+         {{"USER_LOC", "1"}, {"LAT", "30.0"}, {"LONG", "12.5"}, {"L0", "30.0"}},
+         {}},
+        {"VARIANT",
+         "day_the_month_lacks",
+         {{"STARTM", "1"}, {"STARTD", "30"}, {"STOPM", "2"}, {"STOPD", "4"}},
+         {}},
+        {"VARIANT", "region_of_another_file", {{"REGION", "0"}}, {}},
+        {"VARIANT", "climate_file_missing", {{"TRYORT", "not installed.try"}}, {}},
+    };
+}
+
 std::vector<RuleValues> Rules() {
-    std::vector<RuleValues> rules;
+    std::vector<RuleValues> rules = VariantAndProjectRules();
     RuleValues wall{"OPAK_ELEMENT", "tilted_projections", TiltedProjections, {}};
     // The standard's moisture settings in force over other values in the fields.
     wall.keys.insert(wall.keys.end(), {{"GL_NORM", "1"}, {"GL_Tt", "100"}, {"GL_T_Ta", "3.0"}});
@@ -893,6 +925,36 @@ TEST_P(OneFigureForEveryKey, GivesOneFigureEveryWayAndAnUntouchedOkWritesOnlyLis
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, OneFigureForEveryKey, ::testing::ValuesIn(KeyCases()),
+                         [](const ::testing::TestParamInfo<KeyCase> &i) { return i.param.name; });
+
+// The variant window and the project window, from the same projects: each key of their blocks
+// an expression, a text longer than its field, a value beside others it disagrees with, and the
+// variant window's rules.
+std::vector<KeyCase> VariantAndProjectCases() {
+    std::vector<KeyCase> cases;
+    const std::pair<KeyValues, const char *> generated[] = {
+        {KeyValues::Expression, "expression"},
+        {KeyValues::Long, "long"},
+        {KeyValues::DisagreeEven, "disagree_even"},
+        {KeyValues::DisagreeOdd, "disagree_odd"}};
+    for (const char *source : KeyProjects) {
+        const std::string project = QFileInfo(source).baseName().toStdString();
+        for (const char *block : {"VARIANT", "PROJECT"}) {
+            const QByteArray kind(block);
+            const std::string k = kind.toStdString();
+            for (const auto &[values, name] : generated)
+                cases.push_back({project + "_" + k + "_" + name, source, kind, values, ""});
+            for (const RuleValues &r : VariantAndProjectRules())
+                if (kind == r.kind)
+                    cases.push_back(
+                        {project + "_" + k + "_" + r.what, source, kind, KeyValues::Rule, r.what});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(VariantAndProject, OneFigureForEveryKey,
+                         ::testing::ValuesIn(VariantAndProjectCases()),
                          [](const ::testing::TestParamInfo<KeyCase> &i) { return i.param.name; });
 
 #endif

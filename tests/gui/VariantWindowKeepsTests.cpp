@@ -1,6 +1,7 @@
 // The variant window stores only what the user gave it: opening it, an OK after a field typed and
 // typed back, and its START change neither the project file nor the run's figure; a missing
-// climate file is said by name and leaves nothing of the window's marks in the project.
+// climate file is said by name and leaves nothing of the window's marks in the project. The
+// project window keeps its texts and remark lines the same way.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -123,9 +125,10 @@ struct KeepsWhatWasGiven : MainFixture {
     }
 };
 
-// A location by user and a region whose year is installed: opening the window, its START and an
-// untouched OK keep the box, the location and the climate file the variant names, in the file
-// and in the figure.
+// A location by user, a region whose year is installed, texts longer than their fields, the
+// switches of an external data file the variant has not, a day the month lacks: opening the
+// window, its START and an untouched OK keep what the variant holds, in the file and in the
+// figure, and the OK takes it without a word.
 TEST_F(KeepsWhatWasGiven, OpeningStartAndUntouchedOkChangeNeitherFileNorFigure) {
     struct Case {
         const char *name;
@@ -135,6 +138,26 @@ TEST_F(KeepsWhatWasGiven, OpeningStartAndUntouchedOkChangeNeitherFileNorFigure) 
         {"location by user", {{"USER_LOC", "1"}, {"LAT", "30.0"}}, false},
         {"region's year installed", {}, true},
         {"both", {{"USER_LOC", "1"}, {"LAT", "30.0"}, {"LONG", "12.5"}}, true},
+        {"texts longer than their fields",
+         {{"OBJECT", "An object whose name runs well past the forty letters of its field"},
+          {"NO", "12a-14c, back building"},
+          {"ZIP", "D-70000-1234"},
+          {"DATE", "the first of January of the year 2026, morning"},
+          {"NITER", "004"},
+          {"E_LW", "0.93000000"},
+          {"USER_LOC", "1"},
+          {"LAT", "48.6400"},
+          {"L0", "15.000"}},
+         false},
+        {"no external data file, its switches on",
+         {{"CHKTSKY", "1"},
+          {"CHK_TE", "1"},
+          {"CHK_RAD", "1"},
+          {"TE_FILE", "2"},
+          {"IDIR_FILE", "3"},
+          {"IDIF_FILE", "4"}},
+         false},
+        {"a day the month lacks", {{"STARTM", "1"}, {"STARTD", "30"}}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +223,47 @@ TEST_F(KeepsWhatWasGiven, StartWithTheClimateFileMissingTwiceThenBack) {
     EXPECT_EQ(after.indexOf("???"), -1);
     EXPECT_EQ(C<QLabel>("lb_TRYOrtFile")->text(), "TRY Deutschland.try");
     EXPECT_EQ(C<QLineEdit>("edit_Lat")->text(), "48.64");
+}
+
+// The project window: texts longer than any field and remark lines, an empty one among them, are
+// kept by an untouched OK; a remark typed is taken with the lines as the memo shows them.
+TEST_F(KeepsWhatWasGiven, TheProjectWindowKeepsItsTextsAndRemarkLines) {
+    const QByteArray company(300, 'c');
+    kv::TreeNode *node = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTemplate1(
+        [&](QByteArray &bytes) {
+            const QByteArray was = "\r\n  COMPANY  = -\r\n";
+            ASSERT_GE(bytes.indexOf(was), 0);
+            bytes.replace(was, "\r\n  COMPANY  = " + company + "\r\n");
+            const qsizetype remark = bytes.indexOf("\r\n  REMARK   = ");
+            ASSERT_GE(remark, 0);
+            bytes.insert(bytes.indexOf("\r\n", remark + 2),
+                         "\r\n  ANM       = first\r\n  ANM       = \r\n  ANM       = third");
+        },
+        "Living room, south", node));
+    const QByteArray before = Saved("before.kvd");
+    ASSERT_GE(before.indexOf("ANM       = \r\n"), 0);
+    kv::TreeNode *root = Tree()->Tree().GetFirstNode();
+    Tree()->Commands().OpenNodeDialog(root);
+    auto *project = dynamic_cast<TEditorBase *>(NodeElement(root)->Editor);
+    ASSERT_NE(project, nullptr);
+    auto *author = MainFixture::C<QLineEdit>(project, "editAuthor");
+    const QString was = author->text();
+    author->setText(was + "x");
+    author->setText(was);
+    ui.Clear();
+    MainFixture::C<QPushButton>(project, "btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(Saved("ok.kvd"), before);
+
+    auto *memo = MainFixture::C<QPlainTextEdit>(project, "memo_Anm");
+    memo->setPlainText(memo->toPlainText() + "\nfourth");
+    MainFixture::C<QPushButton>(project, "btnUebernehmen")->click();
+    const QByteArray typed = Saved("typed.kvd");
+    EXPECT_GE(typed.indexOf("ANM       = first\r\n  ANM       = \r\n  ANM       = third\r\n"
+                            "  ANM       = fourth\r\n"),
+              0);
+    EXPECT_EQ(Line(typed, "COMPANY"), company.toStdString());
 }
 
 // The region maps are drawn when their page is first shown, not while the window is built, and

@@ -16,8 +16,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSizeGrip>
@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/Numbers.h"
@@ -194,14 +195,16 @@ void TFormVariant::ShowData(const TVariantData &v) {
     const TVariantData &d = work_;
     // The fields are filled from the variant anew; the missing climate's marks are set again below.
     placeholders_.clear();
-    editName->setText(Q(d.NAME));
-    editComm->setText(Q(d.COMM));
-    edit_Objekt->setText(Q(d.OBJECT));
-    edit_Str->setText(Q(d.STREET));
-    edit_Nr->setText(Q(d.NO));
-    edit_PLZ->setText(Q(d.ZIP));
-    edit_Ort->setText(Q(d.LOCATION));
-    edit_Date->setText(Q(d.DATE));
+    // Every field shows its value whole: a text longer than the field's typing limit is the
+    // variant's all the same.
+    Shown.Show(editName, Q(d.NAME));
+    Shown.Show(editComm, Q(d.COMM));
+    Shown.Show(edit_Objekt, Q(d.OBJECT));
+    Shown.Show(edit_Str, Q(d.STREET));
+    Shown.Show(edit_Nr, Q(d.NO));
+    Shown.Show(edit_PLZ, Q(d.ZIP));
+    Shown.Show(edit_Ort, Q(d.LOCATION));
+    Shown.Show(edit_Date, Q(d.DATE));
     SetIndex(combo_StartMon, d.STARTM);
     SetIndex(combo_StopMon, d.STOPM);
     SetDayOfMonth(combo_StartDay, d.STARTM, d.STARTD);
@@ -241,6 +244,8 @@ void TFormVariant::ShowData(const TVariantData &v) {
     chk_UserTe->setChecked(d.CHK_TE != 0);
     chk_UserRad->setChecked(d.CHK_RAD != 0);
     SetIndex(combo_extFileTe, d.TE_FILE);
+    SetIndex(combo_extFileIdir, d.IDIR_FILE);
+    SetIndex(combo_extFileIdif, d.IDIF_FILE);
     lb_BoundaryFile->setText(QFileInfo(Q(d.EXT_FILE)).fileName());
     lb_BoundaryPathFileName->SetPath(Q(d.EXT_FILE));
     NoColumns->setText(QString::number(d.ExtColumnCount));
@@ -278,69 +283,121 @@ void TFormVariant::ShowData(const TVariantData &v) {
         ShowClimateEvaluation();
         FillExtGrid();
     }
+    NoteShown();
     filling_ = false;
     SetModified(false);
 }
 
+void TFormVariant::NoteShown() {
+    Shown.Forget();
+    for (QLineEdit *e : {editName,      editComm,     edit_Objekt, edit_Str,      edit_Nr,
+                         edit_PLZ,      edit_Ort,     edit_Date,   edit_AnzIter,  edit_eLW,
+                         edit_eSky,     edit_hre,     edit_hri,    edit_Lat,      edit_Long,
+                         edit_Lo,       edit_TeMult,  edit_TeAdd,  edit_IdirMult, edit_IdirAdd,
+                         edit_IdifMult, edit_IdifAdd, edit_RH,     edit_WG,       edit_GRef})
+        Shown.Note(e);
+    for (QComboBox *c : {combo_StartDay, combo_StartMon, combo_StopDay, combo_StopMon,
+                         combo_TimeStep, combo_Iteration, combo_Tsky, combo_Tamb, combo_extFileTsky,
+                         combo_extFileTamb, combo_extFileTe, combo_extFileIdir, combo_extFileIdif})
+        Shown.Note(c);
+    for (QCheckBox *b : {chk_SZ, chk_LW_in, chk_LW_out, chk_eDINVDI, chk_UserLocation, chk_Fixed_RH,
+                         chk_Fixed_WG, chk_UserTe, chk_UserRad})
+        Shown.Note(b);
+    for (QAbstractButton *b : regionGroup->buttons())
+        Shown.Note(b);
+    shownTryort_ = lb_TRYOrtFile->text();
+    shownExtFile_ = lb_BoundaryPathFileName->text();
+    shownColumns_ = NoColumns->text();
+    shownRemarks_ = memo_VarAnm->toPlainText();
+}
+
 void TFormVariant::StoreData(TVariantData &v) {
-    v.NAME = S(editName->text());
-    v.COMM = S(editComm->text());
-    v.OBJECT = S(edit_Objekt->text());
-    v.STREET = S(edit_Str->text());
-    v.NO = S(edit_Nr->text());
-    v.ZIP = S(edit_PLZ->text());
-    v.LOCATION = S(edit_Ort->text());
-    v.DATE = S(edit_Date->text());
-    v.STARTD = combo_StartDay->currentIndex();
-    v.STARTM = combo_StartMon->currentIndex();
-    v.STOPD = combo_StopDay->currentIndex();
-    v.STOPM = combo_StopMon->currentIndex();
-    v.TSTEP = combo_TimeStep->currentIndex();
-    v.ITER = combo_Iteration->currentIndex();
-    v.NITER = S(edit_AnzIter->text());
-    v.CHKSZ = chk_SZ->isChecked();
-    v.CHKLW = chk_LW_in->isChecked();
-    v.CHKTSKY = chk_LW_out->isChecked();
-    v.CHKDINVDI = chk_eDINVDI->isChecked();
-    v.CALCTSKY = combo_Tsky->currentIndex();
-    v.CALCTAMB = combo_Tamb->currentIndex();
-    v.TSKY_FILE = combo_extFileTsky->currentIndex();
-    v.TAMB_FILE = combo_extFileTamb->currentIndex();
-    v.E_LW = S(edit_eLW->text());
-    v.E_SKY = S(edit_eSky->text());
-    v.HRE = S(edit_hre->text());
-    v.HRI = S(edit_hri->text());
+    // What the window showed of the variant and the user left as it was is stored as the variant
+    // held it, not as the control made it: a day the month lacks, a choice beyond a list, a box
+    // a rule unticked. `v` may be work_ itself, which holds what was shown.
+    const TVariantData &held = work_;
+    v.NAME = Shown.Given(editName, held.NAME);
+    v.COMM = Shown.Given(editComm, held.COMM);
+    v.OBJECT = Shown.Given(edit_Objekt, held.OBJECT);
+    v.STREET = Shown.Given(edit_Str, held.STREET);
+    v.NO = Shown.Given(edit_Nr, held.NO);
+    v.ZIP = Shown.Given(edit_PLZ, held.ZIP);
+    v.LOCATION = Shown.Given(edit_Ort, held.LOCATION);
+    v.DATE = Shown.Given(edit_Date, held.DATE);
+    v.STARTD = Shown.Given(combo_StartDay, held.STARTD);
+    v.STARTM = Shown.Given(combo_StartMon, held.STARTM);
+    v.STOPD = Shown.Given(combo_StopDay, held.STOPD);
+    v.STOPM = Shown.Given(combo_StopMon, held.STOPM);
+    v.TSTEP = Shown.Given(combo_TimeStep, held.TSTEP);
+    v.ITER = Shown.Given(combo_Iteration, held.ITER);
+    v.NITER = Shown.Given(edit_AnzIter, held.NITER);
+    v.CHKSZ = Shown.Given(chk_SZ, held.CHKSZ);
+    v.CHKLW = Shown.Given(chk_LW_in, held.CHKLW);
+    v.CHKTSKY = Shown.Given(chk_LW_out, held.CHKTSKY);
+    v.CHKDINVDI = Shown.Given(chk_eDINVDI, held.CHKDINVDI);
+    v.CALCTSKY = Shown.Given(combo_Tsky, held.CALCTSKY);
+    v.CALCTAMB = Shown.Given(combo_Tamb, held.CALCTAMB);
+    v.E_LW = Shown.Given(edit_eLW, held.E_LW);
+    v.E_SKY = Shown.Given(edit_eSky, held.E_SKY);
+    v.HRE = Shown.Given(edit_hre, held.HRE);
+    v.HRI = Shown.Given(edit_hri, held.HRI);
     // A field showing the missing climate's mark holds nothing the user gave: the variant keeps
     // what it had there.
-    const auto given = [this](QWidget *field, const QString &text, const std::string &kept) {
-        return placeholders_.contains(field) ? kept : S(text);
+    const auto given = [this](QLineEdit *field, const std::string &kept) {
+        return placeholders_.contains(field) ? kept : Shown.Given(field, kept);
     };
-    v.TRYORT = given(lb_TRYOrtFile, lb_TRYOrtFile->text(), work_.TRYORT);
-    v.USER_LOC = chk_UserLocation->isChecked();
-    v.LAT = given(edit_Lat, edit_Lat->text(), work_.LAT);
-    v.LONG = given(edit_Long, edit_Long->text(), work_.LONG);
-    v.L0 = given(edit_Lo, edit_Lo->text(), work_.L0);
-    v.REGION = regionGroup->checkedId();
-    v.TEMULT = S(edit_TeMult->text());
-    v.TEADD = S(edit_TeAdd->text());
-    v.IDIRMULT = S(edit_IdirMult->text());
-    v.IDIRADD = S(edit_IdirAdd->text());
-    v.IDIFMULT = S(edit_IdifMult->text());
-    v.IDIFADD = S(edit_IdifAdd->text());
-    v.HUMIDITY = S(edit_RH->text());
-    v.FIX_RH = chk_Fixed_RH->isChecked();
-    v.WINDSPEED = S(edit_WG->text());
-    v.FIX_SPEED = chk_Fixed_WG->isChecked();
-    v.GROUNDREF = S(edit_GRef->text());
-    v.CHK_TE = chk_UserTe->isChecked();
-    v.CHK_RAD = chk_UserRad->isChecked();
-    v.TE_FILE = combo_extFileTe->currentIndex();
-    v.IDIR_FILE = combo_extFileIdir->currentIndex();
-    v.IDIF_FILE = combo_extFileIdif->currentIndex();
-    v.EXT_FILE = S(lb_BoundaryPathFileName->text());
-    v.ExtColumnCount = static_cast<int>(kv::ParseInt(S(NoColumns->text())).value_or(0));
-    v.Remarks.clear();
+    v.TRYORT = placeholders_.contains(lb_TRYOrtFile) || lb_TRYOrtFile->text() == shownTryort_
+                   ? held.TRYORT
+                   : S(lb_TRYOrtFile->text());
+    v.USER_LOC = Shown.Given(chk_UserLocation, held.USER_LOC);
+    v.LAT = given(edit_Lat, held.LAT);
+    v.LONG = given(edit_Long, held.LONG);
+    v.L0 = given(edit_Lo, held.L0);
+    const QList<QAbstractButton *> regions = regionGroup->buttons();
+    v.REGION = std::all_of(regions.begin(), regions.end(),
+                           [this](const QAbstractButton *b) { return Shown.Untouched(b); })
+                   ? held.REGION
+                   : regionGroup->checkedId();
+    v.TEMULT = Shown.Given(edit_TeMult, held.TEMULT);
+    v.TEADD = Shown.Given(edit_TeAdd, held.TEADD);
+    v.IDIRMULT = Shown.Given(edit_IdirMult, held.IDIRMULT);
+    v.IDIRADD = Shown.Given(edit_IdirAdd, held.IDIRADD);
+    v.IDIFMULT = Shown.Given(edit_IdifMult, held.IDIFMULT);
+    v.IDIFADD = Shown.Given(edit_IdifAdd, held.IDIFADD);
+    v.HUMIDITY = Shown.Given(edit_RH, held.HUMIDITY);
+    v.FIX_RH = Shown.Given(chk_Fixed_RH, held.FIX_RH);
+    v.WINDSPEED = Shown.Given(edit_WG, held.WINDSPEED);
+    v.FIX_SPEED = Shown.Given(chk_Fixed_WG, held.FIX_SPEED);
+    v.GROUNDREF = Shown.Given(edit_GRef, held.GROUNDREF);
+    // Without an external data file its switches and columns show the rule's result, unticked
+    // and empty, and take no choice: the variant keeps its own for the file to come (the run
+    // replaces the missing data by the climate's).
+    const TVariantData *tree = TreeVariant();
+    const bool noExtFile = tree && tree->NoExtFile;
+    const auto extGiven = [&](QComboBox *c, int kept) {
+        return noExtFile ? kept : Shown.Given(c, kept);
+    };
+    v.CHK_TE = chk_UserTe->isEnabled() ? Shown.Given(chk_UserTe, held.CHK_TE) : held.CHK_TE;
+    v.CHK_RAD = chk_UserRad->isEnabled() ? Shown.Given(chk_UserRad, held.CHK_RAD) : held.CHK_RAD;
+    v.TSKY_FILE = extGiven(combo_extFileTsky, held.TSKY_FILE);
+    v.TAMB_FILE = extGiven(combo_extFileTamb, held.TAMB_FILE);
+    v.TE_FILE = extGiven(combo_extFileTe, held.TE_FILE);
+    v.IDIR_FILE = extGiven(combo_extFileIdir, held.IDIR_FILE);
+    v.IDIF_FILE = extGiven(combo_extFileIdif, held.IDIF_FILE);
+    // The file and its column count change by the page's commands, which set the variant's
+    // file themselves; the labels only show them.
+    v.EXT_FILE = lb_BoundaryPathFileName->text() == shownExtFile_
+                     ? held.EXT_FILE
+                     : S(lb_BoundaryPathFileName->text());
+    v.ExtColumnCount = NoColumns->text() == shownColumns_
+                           ? held.ExtColumnCount
+                           : static_cast<int>(kv::ParseInt(S(NoColumns->text())).value_or(0));
     const QString text = memo_VarAnm->toPlainText();
+    if (text == shownRemarks_) {
+        v.Remarks = held.Remarks;
+        return;
+    }
+    v.Remarks.clear();
     if (!text.isEmpty())
         for (const QString &line : text.split('\n'))
             v.Remarks.push_back(S(line));
@@ -478,12 +535,18 @@ void TFormVariant::ShowRunClimate() {
     // it gave, with nothing marked changed.
     const bool wasFilling = filling_;
     filling_ = true;
+    // What the run read is the variant's now: an OK after it stores it as the variant holds it.
     lb_TRYOrtFile->setText(Q(v->TRYORT));
     placeholders_.remove(lb_TRYOrtFile);
+    work_.TRYORT = v->TRYORT;
+    shownTryort_ = lb_TRYOrtFile->text();
     if (!chk_UserLocation->isChecked()) {
-        kvgui::ShowWholeText(edit_Lat, Q(v->LAT));
-        kvgui::ShowWholeText(edit_Long, Q(v->LONG));
-        kvgui::ShowWholeText(edit_Lo, Q(v->L0));
+        work_.LAT = v->LAT;
+        work_.LONG = v->LONG;
+        work_.L0 = v->L0;
+        Shown.Show(edit_Lat, Q(v->LAT));
+        Shown.Show(edit_Long, Q(v->LONG));
+        Shown.Show(edit_Lo, Q(v->L0));
         for (QLineEdit *e : {edit_Lat, edit_Long, edit_Lo})
             placeholders_.remove(e);
     }

@@ -346,6 +346,11 @@ private:
     TVariantData *TreeVariant() const;
 
     TVariantData work_;
+    // Notes what each control shows of work_, for StoreData to tell the user's changes.
+    void NoteShown();
+    // What the labels and the remarks showed of work_; they have no place among the noted
+    // controls.
+    QString shownTryort_, shownExtFile_, shownColumns_, shownRemarks_;
     // The fields that show the missing climate's mark rather than anything the user gave.
     QSet<QWidget *> placeholders_;
     bool built_ = false;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <utility>
 
 #include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
@@ -496,8 +497,17 @@ void TFormVariant::UpdateSimSettingsControls() {
                                        kv::MsgIcon::Error, kv::MsgButtons::Ok);
         }
     } else {
-        chk_UserTe->setEnabled(true);
-        chk_UserRad->setEnabled(true);
+        // A file there again lets the switches show what the variant holds, as it was shown.
+        for (auto [box, held] :
+             {std::pair{chk_UserTe, work_.CHK_TE}, std::pair{chk_UserRad, work_.CHK_RAD}}) {
+            if (box->isEnabled())
+                continue;
+            box->setChecked(held != 0);
+            box->setEnabled(true);
+            Shown.Note(box);
+        }
+        panel_UserT->setVisible(chk_UserTe->isChecked());
+        panel_UserRad->setVisible(chk_UserRad->isChecked());
     }
     ShowExtFilePanels();
     filling_ = wasFilling;

@@ -601,8 +601,11 @@ void TFormVariant::ShowZoneResults() {
                                 {combo_extFileTamb, v->VarData.TambColumn},
                                 {combo_extFileTe, v->VarData.TeColumn},
                                 {combo_extFileIdir, v->VarData.IdirColumn},
-                                {combo_extFileIdif, v->VarData.IdifColumn}})
+                                {combo_extFileIdif, v->VarData.IdifColumn}}) {
             SetIndex(c, v->VarData.ExtFileInUse ? index : -1);
+            // The column the run read is shown; the variant keeps the one it holds.
+            Shown.Note(c);
+        }
     }
     lb_NoValidData->hide();
     ShowStoppedMark();
