@@ -584,9 +584,11 @@ std::string WorkedOutTreeName(const QList<QByteArray> &before, qsizetype i,
     if (!before[i].trimmed().startsWith("NAME") || !after.trimmed().startsWith("NAME"))
         return {};
     for (Span ground : BlocksOf(before, "BOUNDARY_ELEMENT")) {
-        if (ground.begin >= i || ground.end <= i)
+        const std::vector<KeyLine> keys = OwnKeys(before, ground);
+        // The element's own NAME line, not a section's.
+        if (std::none_of(keys.begin(), keys.end(), [&](const KeyLine &k) { return k.line == i; }))
             continue;
-        for (const KeyLine &k : OwnKeys(before, ground))
+        for (const KeyLine &k : keys)
             if (k.key == "BTNAME") {
                 const QByteArray is = after.mid(after.indexOf('=') + 1).trimmed();
                 return is == k.value || is.startsWith(k.value + " -> linked with <")
