@@ -13,6 +13,8 @@ ShownFields::Shown ShownFields::Now(QObject *control) {
         s.index = combo->currentIndex();
     else if (const auto *box = qobject_cast<const QAbstractButton *>(control))
         s.checked = box->isChecked();
+    else if (const auto *group = qobject_cast<const TRadioGroup *>(control))
+        s.index = group->ItemIndex();
     return s;
 }
 
@@ -24,6 +26,7 @@ void ShownFields::Show(QLineEdit *field, const QString &text) {
 void ShownFields::Note(QLineEdit *field) { shown_.insert(field, Now(field)); }
 void ShownFields::Note(QComboBox *combo) { shown_.insert(combo, Now(combo)); }
 void ShownFields::Note(QAbstractButton *box) { shown_.insert(box, Now(box)); }
+void ShownFields::Note(TRadioGroup *group) { shown_.insert(group, Now(group)); }
 
 bool ShownFields::Untouched(const QObject *control) const {
     const auto it = shown_.constFind(control);

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <string>
 
+#include "gui/RadioGroup.h"
+
 namespace kvgui {
 
 class ShownFields {
@@ -21,6 +23,7 @@ public:
     void Note(QLineEdit *field);
     void Note(QComboBox *combo);
     void Note(QAbstractButton *box);
+    void Note(TRadioGroup *group);
 
     // The control still shows what it showed when it was noted (a control never noted never is).
     bool Untouched(const QObject *control) const;
@@ -34,6 +37,9 @@ public:
     }
     template <class Int> Int Given(const QAbstractButton *box, Int held) const {
         return Untouched(box) ? held : static_cast<Int>(box->isChecked() ? 1 : 0);
+    }
+    template <class Int> Int Given(const TRadioGroup *group, Int held) const {
+        return Untouched(group) ? held : static_cast<Int>(group->ItemIndex());
     }
 
     // After a take-over the element holds what the controls show: that is what they show now.

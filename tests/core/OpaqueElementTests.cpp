@@ -179,6 +179,33 @@ TEST_F(OpaqueElement, EditorProtocol) {
     OpakFormCount = 0;
 }
 
+// An editor whose user typed only the sky factor: like the window, it stores what was typed
+// and leaves every other value of the record it is given as it is.
+class TypedSkyOnlyEditor : public FakeOpakEditor {
+public:
+    void StoreToElement(TBTopak &e) override { e.FSKY = Fsky; }
+};
+
+// The check at OK reads what the OK would store, the element's own values beside the typed one;
+// a blank record would lack the element's name, areas and layers and refuse every such OK.
+TEST_F(OpaqueElement, TheOkCheckReadsTheElementBesideWhatWasTyped) {
+    TBTopak *e = ReadFixture();
+    const std::string sky = e->FSKY;
+    TypedSkyOnlyEditor editor;
+    const struct {
+        const char *typed;
+        bool valid;
+    } cases[] = {{"0.5", true}, {"0.25", true}, {"3", false}, {"sky", false}};
+    for (const auto &c : cases) {
+        editor.Fsky = c.typed;
+        TTextList found;
+        EXPECT_EQ(e->DialogValidData(found, &editor), c.valid) << c.typed;
+        // Only the typed field is named; none of the element's own values is.
+        EXPECT_EQ(found.size(), c.valid ? 0u : 1u) << c.typed;
+        EXPECT_EQ(e->FSKY, sky) << "the check ran on a copy";
+    }
+}
+
 TEST_F(OpaqueElement, RefreshKindsAndLockRequests) {
     TBTopak *e = AddElement(DefaultElement());
     FakeOpakEditor editor;

@@ -609,11 +609,35 @@ void ShortPeriod(QList<QByteArray> &lines) {
         }
 }
 
+// A ground element's tree name written as its editor works it out: the element's own name, and
+// for a linked element " -> linked with <...>" after it. No run reads it.
+std::string WorkedOutTreeName(const QList<QByteArray> &before, qsizetype i,
+                              const QByteArray &after) {
+    if (!before[i].trimmed().startsWith("NAME") || !after.trimmed().startsWith("NAME"))
+        return {};
+    for (Span ground : BlocksOf(before, "BOUNDARY_ELEMENT")) {
+        const std::vector<KeyLine> keys = OwnKeys(before, ground);
+        // The element's own NAME line, not a section's.
+        if (std::none_of(keys.begin(), keys.end(), [&](const KeyLine &k) { return k.line == i; }))
+            continue;
+        for (const KeyLine &k : keys)
+            if (k.key == "BTNAME") {
+                const QByteArray is = after.mid(after.indexOf('=') + 1).trimmed();
+                return is == k.value || is.startsWith(k.value + " -> linked with <")
+                           ? "the tree's name: the element's name and its link"
+                           : "";
+            }
+    }
+    return {};
+}
+
 // Why a line written by an untouched OK changes no figure, or an empty text where it is not
 // one of the listed lines: the layer line of a section after the first, which takes the first
 // section's thickness of the layer and nothing else (the sections are one build-up of layers,
 // and the run takes the first section's thicknesses too).
 std::string ListedLine(const QList<QByteArray> &before, qsizetype i, const QByteArray &after) {
+    if (const std::string name = WorkedOutTreeName(before, i, after); !name.empty())
+        return name;
     if (!before[i].trimmed().startsWith("LAYER") || !after.trimmed().startsWith("LAYER"))
         return {};
     // The section of the line and the element's first section: the sections of an element
@@ -701,32 +725,6 @@ const std::pair<const char *, const char *> LaterLines[] = {
     {"TFormVarBTtrans", "SLOPE"},
     {"TFormVarBTtrans", "DEG_ORIENT"},
     {"TFormVarBTtrans", "DEG_SLOPE"},
-    {"TFormBTAdj", "AE"},
-    {"TFormBTAdj", "AI"},
-    {"TFormBTAdj", "EPS1"},
-    {"TFormBTAdj", "EPS2"},
-    {"TFormBTAdj", "HSE"},
-    {"TFormBTAdj", "HSI"},
-    {"TFormBTAdj", "MFLOW12"},
-    {"TFormBTAdj", "MFLOW21"},
-    {"TFormBTAdj", "NAME"},
-    {"TFormBTAdj", "NAMEZ1"},
-    {"TFormBTAdj", "NAMEZ2"},
-    {"TFormBTAdj", "ORIENT"},
-    {"TFormBTAdj", "ROTLAY"},
-    {"TFormBTAdj", "SLOPE"},
-    {"TFormVarBTopak", "AE"},
-    {"TFormVarBTopak", "AI"},
-    {"TFormVarBTopak", "DEG_ORIENT"},
-    {"TFormVarBTopak", "DEG_SLOPE"},
-    {"TFormVarBTopak", "EPSE"},
-    {"TFormVarBTopak", "EPSI"},
-    {"TFormVarBTopak", "FSKY"},
-    {"TFormVarBTopak", "GL_V_To"},
-    {"TFormVarBTopak", "HSE"},
-    {"TFormVarBTopak", "HSI"},
-    {"TFormVarBTopak", "ORIENT"},
-    {"TFormVarBTopak", "SLOPE"},
     {"TFormVarBTtrans", "1/R3"},
     {"TFormVarBTtrans", "ABS3"},
     {"TFormVarBTtrans", "CHOICE"},
@@ -739,43 +737,11 @@ const std::pair<const char *, const char *> LaterLines[] = {
     {"TFormVarBTtrans", "WIN_ID"},
     {"TFormVarBTtrans", "eB3"},
     {"TFormVarBTtrans", "eF3"},
-    {"TForm_ErdBT", "AE"},
-    {"TForm_ErdBT", "AI"},
-    {"TForm_ErdBT", "B1"},
-    {"TForm_ErdBT", "B2"},
-    {"TForm_ErdBT", "CGROUND"},
-    {"TForm_ErdBT", "DGROUND"},
-    {"TForm_ErdBT", "D_PERI"},
-    {"TForm_ErdBT", "EPSI"},
-    {"TForm_ErdBT", "FX"},
-    {"TForm_ErdBT", "HSE"},
-    {"TForm_ErdBT", "HSI"},
-    {"TForm_ErdBT", "H_PERI"},
-    {"TForm_ErdBT", "KGROUND"},
-    {"TForm_ErdBT", "K_PERI"},
-    {"TForm_ErdBT", "M1"},
-    {"TForm_ErdBT", "M2"},
-    {"TForm_ErdBT", "NAME"},
-    {"TForm_ErdBT", "P_PERI"},
-    {"TForm_ErdBT", "RGROUND"},
-    {"TForm_ErdBT", "TAMPL"},
-    {"TForm_ErdBT", "TBOUND"},
-    {"TForm_ErdBT", "TC_BOUND"},
-    {"TForm_ErdBT", "TESET"},
-    {"TForm_ErdBT", "TPHASE"},
-    {"TForm_ErdBT", "TZMEAN"},
-    {"TForm_ErdBT", "WWALL"},
     {"TForm_Humid", "CHOICE"},
     {"TForm_Humid", "NAME"},
     {"TForm_IGain", "CHOICE"},
     {"TForm_IGain", "IGAIN"},
     {"TForm_IGain", "NAME"},
-    {"TForm_InnenBT", "ABS1"},
-    {"TForm_InnenBT", "ABS2"},
-    {"TForm_InnenBT", "EPS1"},
-    {"TForm_InnenBT", "EPS2"},
-    {"TForm_InnenBT", "HSI1"},
-    {"TForm_InnenBT", "HSI2"},
     {"TForm_Luftw", "CHOICE"},
     {"TForm_Luftw", "DT1"},
     {"TForm_Luftw", "DT2"},

@@ -153,7 +153,9 @@ void TBTadj::PutData(kv::IEditorWindow *window) {
 bool TBTadj::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
     if (!dynamic_cast<IBTadjEditor *>(window))
         kv::FatalAssert("pDialog", AdjWallModule, 0);
-    TBTadj temporary;
+    // What an OK would store: a control the user left as shown stores the element's own value.
+    TBTadj temporary = InputsOf(*this);
+    temporary.Editor = nullptr;
     try {
         temporary.GetData(window);
     } catch (const BTadjConversionError &) {

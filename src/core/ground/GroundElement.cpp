@@ -140,8 +140,8 @@ void TData_ErdBT::PutData(kv::IEditorWindow *window) {
 }
 
 bool TData_ErdBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
-    return EditorInputsValid<IErdBTEditor, TData_ErdBT, ErdBTConversionError>(window, messages,
-                                                                              GroundModule);
+    return EditorInputsValid<IErdBTEditor, TData_ErdBT, ErdBTConversionError>(
+        window, messages, GroundModule, InputsOf(*this));
 }
 
 void TData_ErdBT::CloseForm() { CloseEditorIn(Editor); }

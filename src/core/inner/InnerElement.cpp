@@ -80,7 +80,7 @@ void TData_InnenBT::PutData(kv::IEditorWindow *window) {
 
 bool TData_InnenBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
     return EditorInputsValid<IInnenBTEditor, TData_InnenBT, InnenBTConversionError>(
-        window, messages, InnerModule);
+        window, messages, InnerModule, InputsOf(*this));
 }
 
 void TData_InnenBT::CloseForm() { CloseEditorIn(Editor); }

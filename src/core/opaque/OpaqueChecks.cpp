@@ -203,7 +203,10 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
 bool TBTopak::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
     if (!dynamic_cast<IOpakEditor *>(window))
         kv::FatalAssert("pDialog", "SrcApp\\UVarBTopak", 0);
-    TBTopak temporary;
+    // The check reads what an OK would store: a control the user left as shown stores the
+    // element's own value, which a blank record lacks.
+    TBTopak temporary = *this;
+    temporary.Editor = nullptr;
     bool valid = true;
     temporary.GetData(window);
     temporary.CheckData(valid, messages);

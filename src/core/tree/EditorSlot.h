@@ -45,13 +45,14 @@ template <class Editor> Editor &EditorBehind(kv::IEditorWindow *window, const ch
 }
 
 // Whether the inputs in the element's editor pass the element's checks. They are taken over into
-// a copy, so the element itself stays as it was; a text that does not convert is left to the
-// checks to report.
+// `temporary`, a copy of the element where its editor stores only what the user changed (a blank
+// record would lack the element's own values), so the element itself stays as it was; a text
+// that does not convert is left to the checks to report.
 template <class Editor, class Element, class ConversionError>
 bool EditorInputsValid(kv::IEditorWindow *window, std::vector<std::string> &messages,
-                       const char *module) {
+                       const char *module, Element temporary = Element()) {
     EditorBehind<Editor>(window, module);
-    Element temporary;
+    temporary.Editor = nullptr;
     bool valid = true;
     try {
         temporary.GetData(window);

@@ -555,14 +555,14 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     if (localBT.iBereich < 0 || localBT.iBereich >= localBT.AnzahlBereiche())
         localBT.iBereich = 0;
     const TBTadj &e = localBT;
-    editBTName->setText(Q(e.NAME));
-    editComm->setText(Q(e.COMM));
-    editHc1->setText(Q(e.HSI));
-    editHc2->setText(Q(e.HSE));
-    editFSI1->setText(Q(e.AI));
-    editFSI2->setText(Q(e.AE));
-    editE1->setText(Q(e.EPS1));
-    editE2->setText(Q(e.EPS2));
+    Shown.Show(editBTName, Q(e.NAME));
+    Shown.Show(editComm, Q(e.COMM));
+    Shown.Show(editHc1, Q(e.HSI));
+    Shown.Show(editHc2, Q(e.HSE));
+    Shown.Show(editFSI1, Q(e.AI));
+    Shown.Show(editFSI2, Q(e.AE));
+    Shown.Show(editE1, Q(e.EPS1));
+    Shown.Show(editE2, Q(e.EPS2));
     FillZoneCombos();
     // The zones are found by the identity the element stores, as the core resolves them.
     auto position = [this](const std::string &id, int fallback) {
@@ -573,20 +573,29 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     };
     combo_Zone1->setCurrentIndex(position(e.IDZ_1, e.ZONE1));
     combo_Zone2->setCurrentIndex(position(e.IDZ_2, e.ZONE2));
+    Shown.Note(combo_Zone1);
+    Shown.Note(combo_Zone2);
     st_ID1->setText(Q(e.IDZ_1));
     st_ID2->setText(Q(e.IDZ_2));
     grid_TT->SetLines(e.Lines);
     combo_AirCoupling->setCurrentIndex(std::clamp(e.CHOICE, 0, 3));
+    Shown.Note(combo_AirCoupling);
     comboOrient->setCurrentIndex(e.ORIENT);
     comboNeigung->setCurrentIndex(e.SLOPE);
+    Shown.Note(comboOrient);
+    Shown.Note(comboNeigung);
     rg_RotLayer->SetItemIndex(std::clamp(e.ROTLAY, 0, 2));
-    edit_mflow12->setText(Q(e.MFLOW12));
-    edit_mflow21->setText(Q(e.MFLOW21));
+    Shown.Note(rg_RotLayer);
+    Shown.Show(edit_mflow12, Q(e.MFLOW12));
+    Shown.Show(edit_mflow21, Q(e.MFLOW21));
     kvgui::FillExtColumnList(combo_extFile12, Node(), kvgui::TitleColumns());
     kvgui::FillExtColumnList(combo_extFile21, Node(), kvgui::TitleColumns());
     kvgui::ShowExtColumn(combo_extFile12, e.CFILE12);
     kvgui::ShowExtColumn(combo_extFile21, e.CFILE21);
+    Shown.Note(combo_extFile12);
+    Shown.Note(combo_extFile21);
     chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
+    Shown.Note(chk_SaveSchichtTemp);
     TLayeredEditor::LayerTempsSwitched();
     editBereichA->setText(Q(e.Walls[static_cast<std::size_t>(e.iBereich)].AREA));
     gridSchichten->ShowSection();
@@ -599,17 +608,21 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
 }
 
 void TFormBTAdj::StoreToElement(TBTadj &e) {
-    e.NAME = S(editBTName->text());
-    e.COMM = S(editComm->text());
-    e.HSI = S(editHc1->text());
-    e.HSE = S(editHc2->text());
-    e.AI = S(editFSI1->text());
-    e.AE = S(editFSI2->text());
-    e.EPS1 = S(editE1->text());
-    e.EPS2 = S(editE2->text());
+    e.NAME = Shown.Given(editBTName, e.NAME);
+    e.COMM = Shown.Given(editComm, e.COMM);
+    e.HSI = Shown.Given(editHc1, e.HSI);
+    e.HSE = Shown.Given(editHc2, e.HSE);
+    e.AI = Shown.Given(editFSI1, e.AI);
+    e.AE = Shown.Given(editFSI2, e.AE);
+    e.EPS1 = Shown.Given(editE1, e.EPS1);
+    e.EPS2 = Shown.Given(editE2, e.EPS2);
     // A locked zone has no position among the active ones: the element keeps the one it had.
+    // A zone list the user left as shown keeps the element's zone, its identity and the name
+    // stored beside it.
     auto side = [this](const QComboBox *combo, std::int32_t &index, std::string &id,
                        std::string &name, std::int32_t kept) {
+        if (Shown.Untouched(combo))
+            return;
         const int at = combo->currentIndex();
         const TData_Zone *zone = ChosenZone(combo);
         index = at >= 0 && static_cast<std::size_t>(at) >= activeZones_ && zone ? kept : at;
@@ -618,15 +631,18 @@ void TFormBTAdj::StoreToElement(TBTadj &e) {
     };
     side(combo_Zone1, e.ZONE1, e.IDZ_1, e.NAMEZ1, localBT.ZONE1);
     side(combo_Zone2, e.ZONE2, e.IDZ_2, e.NAMEZ2, localBT.ZONE2);
-    e.CHOICE = std::max(combo_AirCoupling->currentIndex(), 0);
-    e.ORIENT = comboOrient->currentIndex();
-    e.SLOPE = comboNeigung->currentIndex();
-    e.ROTLAY = Rotation();
-    e.MFLOW12 = S(edit_mflow12->text());
-    e.MFLOW21 = S(edit_mflow21->text());
-    e.CFILE12 = kvgui::ChosenExtColumn(combo_extFile12);
-    e.CFILE21 = kvgui::ChosenExtColumn(combo_extFile21);
-    e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
+    e.CHOICE = Shown.Untouched(combo_AirCoupling) ? e.CHOICE
+                                                  : std::max(combo_AirCoupling->currentIndex(), 0);
+    e.ORIENT = Shown.Given(comboOrient, e.ORIENT);
+    e.SLOPE = Shown.Given(comboNeigung, e.SLOPE);
+    e.ROTLAY = Shown.Given(rg_RotLayer, e.ROTLAY);
+    e.MFLOW12 = Shown.Given(edit_mflow12, e.MFLOW12);
+    e.MFLOW21 = Shown.Given(edit_mflow21, e.MFLOW21);
+    if (!Shown.Untouched(combo_extFile12))
+        e.CFILE12 = kvgui::ChosenExtColumn(combo_extFile12);
+    if (!Shown.Untouched(combo_extFile21))
+        e.CFILE21 = kvgui::ChosenExtColumn(combo_extFile21);
+    e.SaveSchichtTemp = Shown.Given(chk_SaveSchichtTemp, e.SaveSchichtTemp);
     e.iBereich = localBT.iBereich;
     e.Lines = grid_TT->Lines();
     StoreShownSection();
@@ -640,8 +656,17 @@ void TFormBTAdj::RefreshSectionView() {
         [](const TBTadj &e) -> const S_ADJ_BT_opak & { return e.Data; }, kv::ZoneSides());
 }
 
-// The windows that follow the wall take its slope and orientation.
-void TFormBTAdj::Accepted() { PropagateToWindows(Node()); }
+void TFormBTAdj::TakeOverWorkingCopy() {
+    directionGiven_ = !Shown.Untouched(comboOrient) || !Shown.Untouched(comboNeigung);
+    TLayeredKindEditor::TakeOverWorkingCopy();
+}
+
+// The windows that follow the wall take a slope and orientation given to it; an OK that leaves
+// the direction as it was leaves them as they are (they run in the wall's direction anyway).
+void TFormBTAdj::Accepted() {
+    if (directionGiven_)
+        PropagateToWindows(Node());
+}
 
 void TFormBTAdj::RecalculateAccepted() {
     TBTadj *e = TreeElement();

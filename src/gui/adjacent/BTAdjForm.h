@@ -88,6 +88,7 @@ public:
 
 protected:
     QLineEdit *AcceptNameField() const override { return editBTName; }
+    void TakeOverWorkingCopy() override;
     void Accepted() override;
     void RecalculateAccepted() override;
 
@@ -130,6 +131,8 @@ private:
     // The zone lists' entries: the active zones, then a locked zone the element names.
     std::vector<TData_Zone *> zones_;
     std::size_t activeZones_ = 0;
+    // The last take-over gave the element a direction its windows have not followed yet.
+    bool directionGiven_ = false;
 };
 
 // The time chart of the element between zones: its sixteen series, their colours, the menu's

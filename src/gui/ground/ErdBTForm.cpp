@@ -528,18 +528,19 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
     if (!(localBT.iActBereich >= 0 && localBT.iActBereich < localBT.AnzahlBereicheBP()))
         localBT.iActBereich = 0; // a RANGE outside the sections shows the first one
     const TData_ErdBT &e = localBT;
-    edit_Name->setText(Q(e.BTNAME));
-    edit_TreeName->setText(Q(e.NAME));
-    editComm->setText(Q(e.COMM));
-    editHci->setText(Q(e.HSI));
-    editHce->setText(Q(e.HSE));
-    editFSI1->setText(Q(e.AI));
-    editFSI2->setText(Q(e.AE));
-    editEI->setText(Q(e.EPSI));
+    Shown.Show(edit_Name, Q(e.BTNAME));
+    Shown.Show(edit_TreeName, Q(e.NAME));
+    Shown.Show(editComm, Q(e.COMM));
+    Shown.Show(editHci, Q(e.HSI));
+    Shown.Show(editHce, Q(e.HSE));
+    Shown.Show(editFSI1, Q(e.AI));
+    Shown.Show(editFSI2, Q(e.AE));
+    Shown.Show(editEI, Q(e.EPSI));
     {
         const QSignalBlocker block(combo_BoundTemp);
         combo_BoundTemp->setCurrentIndex(e.BOUND);
     }
+    Shown.Note(combo_BoundTemp);
     FillBoundaryElementList();
     {
         // The link is held by identity: a sibling locked since it was made moves no position.
@@ -556,31 +557,36 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
         }
         combo_BoundaryBT->setCurrentIndex(index);
     }
+    Shown.Note(combo_BoundaryBT);
     rb_Tc1->setChecked(e.TSEL == 0);
     rb_Tc2->setChecked(e.TSEL != 0);
-    edit_TSet->setText(Q(e.TESET));
-    edit_m1->setText(Q(e.M1));
-    edit_b1->setText(Q(e.B1));
-    edit_m2->setText(Q(e.M2));
-    edit_b2->setText(Q(e.B2));
-    edit_Fx->setText(Q(e.FX));
+    Shown.Note(rb_Tc2);
+    Shown.Show(edit_TSet, Q(e.TESET));
+    Shown.Show(edit_m1, Q(e.M1));
+    Shown.Show(edit_b1, Q(e.B1));
+    Shown.Show(edit_m2, Q(e.M2));
+    Shown.Show(edit_b2, Q(e.B2));
+    Shown.Show(edit_Fx, Q(e.FX));
     kvgui::FillExtColumnList(combo_extFile, Node(), kvgui::TitleColumns());
     kvgui::ShowExtColumn(combo_extFile, e.COLFILE);
-    edit_Tmean->setText(Q(e.TBOUND));
-    edit_TAmpl->setText(Q(e.TAMPL));
-    edit_TPhase->setText(Q(e.TPHASE));
-    edit_zGround->setText(Q(e.DGROUND));
-    edit_kGround->setText(Q(e.KGROUND));
-    edit_rGround->setText(Q(e.RGROUND));
-    edit_cGround->setText(Q(e.CGROUND));
-    edit_TzMean->setText(Q(e.TZMEAN));
-    edit_w_extWall->setText(Q(e.WWALL));
-    edit_P_Perimeter->setText(Q(e.P_PERI));
-    edit_k_Perimeter->setText(Q(e.K_PERI));
-    edit_d_Perimeter->setText(Q(e.D_PERI));
-    edit_H_Perimeter->setText(Q(e.H_PERI));
+    Shown.Note(combo_extFile);
+    Shown.Show(edit_Tmean, Q(e.TBOUND));
+    Shown.Show(edit_TAmpl, Q(e.TAMPL));
+    Shown.Show(edit_TPhase, Q(e.TPHASE));
+    Shown.Show(edit_zGround, Q(e.DGROUND));
+    Shown.Show(edit_kGround, Q(e.KGROUND));
+    Shown.Show(edit_rGround, Q(e.RGROUND));
+    Shown.Show(edit_cGround, Q(e.CGROUND));
+    Shown.Show(edit_TzMean, Q(e.TZMEAN));
+    Shown.Show(edit_w_extWall, Q(e.WWALL));
+    Shown.Show(edit_P_Perimeter, Q(e.P_PERI));
+    Shown.Show(edit_k_Perimeter, Q(e.K_PERI));
+    Shown.Show(edit_d_Perimeter, Q(e.D_PERI));
+    Shown.Show(edit_H_Perimeter, Q(e.H_PERI));
     rg_RotLayer->SetItemIndex(std::clamp(e.ROTLAY, 0, 2));
+    Shown.Note(rg_RotLayer);
     chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
+    Shown.Note(chk_SaveSchichtTemp);
     comboBereich->clear();
     for (int i = 0; i < localBT.AnzahlBereicheBP(); ++i)
         comboBereich->addItem(Q(localBT.Walls[static_cast<std::size_t>(i)].NAME));
@@ -595,39 +601,43 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
 }
 
 void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
-    e.BTNAME = S(edit_Name->text());
+    e.BTNAME = Shown.Given(edit_Name, e.BTNAME);
+    // The tree's name is no input: it is worked out from the element's name and its link, and no
+    // run reads it.
     e.NAME = S(edit_TreeName->text());
-    e.COMM = S(editComm->text());
-    e.HSI = S(editHci->text());
-    e.HSE = S(editHce->text());
-    e.AI = S(editFSI1->text());
-    e.AE = S(editFSI2->text());
-    e.EPSI = S(editEI->text());
-    e.BOUND = std::max(combo_BoundTemp->currentIndex(), 0);
-    e.TC_BOUND = std::max(combo_BoundaryBT->currentIndex(), 0);
-    e.TSEL = rb_Tc1->isChecked() ? 0 : 1;
-    e.TESET = S(edit_TSet->text());
-    e.M1 = S(edit_m1->text());
-    e.B1 = S(edit_b1->text());
-    e.M2 = S(edit_m2->text());
-    e.B2 = S(edit_b2->text());
-    e.FX = S(edit_Fx->text());
-    e.COLFILE = kvgui::ChosenExtColumn(combo_extFile);
-    e.TBOUND = S(edit_Tmean->text());
-    e.TAMPL = S(edit_TAmpl->text());
-    e.TPHASE = S(edit_TPhase->text());
-    e.DGROUND = S(edit_zGround->text());
-    e.KGROUND = S(edit_kGround->text());
-    e.RGROUND = S(edit_rGround->text());
-    e.CGROUND = S(edit_cGround->text());
-    e.TZMEAN = S(edit_TzMean->text());
-    e.WWALL = S(edit_w_extWall->text());
-    e.P_PERI = S(edit_P_Perimeter->text());
-    e.K_PERI = S(edit_k_Perimeter->text());
-    e.D_PERI = S(edit_d_Perimeter->text());
-    e.H_PERI = S(edit_H_Perimeter->text());
-    e.ROTLAY = Rotation();
-    e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
+    e.COMM = Shown.Given(editComm, e.COMM);
+    e.HSI = Shown.Given(editHci, e.HSI);
+    e.HSE = Shown.Given(editHce, e.HSE);
+    e.AI = Shown.Given(editFSI1, e.AI);
+    e.AE = Shown.Given(editFSI2, e.AE);
+    e.EPSI = Shown.Given(editEI, e.EPSI);
+    e.BOUND = Shown.Given(combo_BoundTemp, e.BOUND);
+    e.TC_BOUND = Shown.Untouched(combo_BoundaryBT) ? e.TC_BOUND
+                                                   : std::max(combo_BoundaryBT->currentIndex(), 0);
+    e.TSEL = Shown.Given(rb_Tc2, e.TSEL);
+    e.TESET = Shown.Given(edit_TSet, e.TESET);
+    e.M1 = Shown.Given(edit_m1, e.M1);
+    e.B1 = Shown.Given(edit_b1, e.B1);
+    e.M2 = Shown.Given(edit_m2, e.M2);
+    e.B2 = Shown.Given(edit_b2, e.B2);
+    e.FX = Shown.Given(edit_Fx, e.FX);
+    if (!Shown.Untouched(combo_extFile))
+        e.COLFILE = kvgui::ChosenExtColumn(combo_extFile);
+    e.TBOUND = Shown.Given(edit_Tmean, e.TBOUND);
+    e.TAMPL = Shown.Given(edit_TAmpl, e.TAMPL);
+    e.TPHASE = Shown.Given(edit_TPhase, e.TPHASE);
+    e.DGROUND = Shown.Given(edit_zGround, e.DGROUND);
+    e.KGROUND = Shown.Given(edit_kGround, e.KGROUND);
+    e.RGROUND = Shown.Given(edit_rGround, e.RGROUND);
+    e.CGROUND = Shown.Given(edit_cGround, e.CGROUND);
+    e.TZMEAN = Shown.Given(edit_TzMean, e.TZMEAN);
+    e.WWALL = Shown.Given(edit_w_extWall, e.WWALL);
+    e.P_PERI = Shown.Given(edit_P_Perimeter, e.P_PERI);
+    e.K_PERI = Shown.Given(edit_k_Perimeter, e.K_PERI);
+    e.D_PERI = Shown.Given(edit_d_Perimeter, e.D_PERI);
+    e.H_PERI = Shown.Given(edit_H_Perimeter, e.H_PERI);
+    e.ROTLAY = Shown.Given(rg_RotLayer, e.ROTLAY);
+    e.SaveSchichtTemp = Shown.Given(chk_SaveSchichtTemp, e.SaveSchichtTemp);
     e.iActBereich = localBT.iActBereich;
     if (e.BOUND == BoundLinked && &e != &localBT) {
         // The element chosen in this editor's list, by its identity; with none chosen (the linked

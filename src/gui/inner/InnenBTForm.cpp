@@ -148,18 +148,20 @@ void TForm_InnenBT::LoadFromElement(TData_InnenBT &element) {
     if (localBT.Range < 0 || localBT.Range >= static_cast<int>(localBT.Walls.size()))
         localBT.Range = 0;
     const TData_InnenBT &e = localBT;
-    editBTName->setText(Q(e.Name));
-    editComm->setText(Q(e.Comment));
-    editHc1->setText(Q(e.Hsi1));
-    editHc2->setText(Q(e.Hsi2));
-    editFSI1->setText(Q(e.Fs1));
-    editFSI2->setText(Q(e.Fs2));
-    editE1->setText(Q(e.Eps1));
-    editE2->setText(Q(e.Eps2));
+    Shown.Show(editBTName, Q(e.Name));
+    Shown.Show(editComm, Q(e.Comment));
+    Shown.Show(editHc1, Q(e.Hsi1));
+    Shown.Show(editHc2, Q(e.Hsi2));
+    Shown.Show(editFSI1, Q(e.Fs1));
+    Shown.Show(editFSI2, Q(e.Fs2));
+    Shown.Show(editE1, Q(e.Eps1));
+    Shown.Show(editE2, Q(e.Eps2));
     chk_SaveSchichtTemp->setChecked(e.SaveLayerTemps == 1);
+    Shown.Note(chk_SaveSchichtTemp);
     btn_StoreLayerTemp0->setVisible(e.SaveLayerTemps != 1);
     btn_StoreLayerTemp1->setVisible(e.SaveLayerTemps == 1);
     rg_RotLayer->SetItemIndex(std::clamp(e.RotLay, 0, 2));
+    Shown.Note(rg_RotLayer);
     ShowRotation();
     editBereichA->setText(Q(e.Walls[static_cast<std::size_t>(e.Range)].AREA));
     setWindowTitle(Q(localBT.GetName()));
@@ -169,16 +171,16 @@ void TForm_InnenBT::LoadFromElement(TData_InnenBT &element) {
 }
 
 void TForm_InnenBT::StoreToElement(TData_InnenBT &e) {
-    e.Name = S(editBTName->text());
-    e.Comment = S(editComm->text());
-    e.Hsi1 = S(editHc1->text());
-    e.Hsi2 = S(editHc2->text());
-    e.Fs1 = S(editFSI1->text());
-    e.Fs2 = S(editFSI2->text());
-    e.Eps1 = S(editE1->text());
-    e.Eps2 = S(editE2->text());
-    e.RotLay = Rotation();
-    e.SaveLayerTemps = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
+    e.Name = Shown.Given(editBTName, e.Name);
+    e.Comment = Shown.Given(editComm, e.Comment);
+    e.Hsi1 = Shown.Given(editHc1, e.Hsi1);
+    e.Hsi2 = Shown.Given(editHc2, e.Hsi2);
+    e.Fs1 = Shown.Given(editFSI1, e.Fs1);
+    e.Fs2 = Shown.Given(editFSI2, e.Fs2);
+    e.Eps1 = Shown.Given(editE1, e.Eps1);
+    e.Eps2 = Shown.Given(editE2, e.Eps2);
+    e.RotLay = Shown.Given(rg_RotLayer, e.RotLay);
+    e.SaveLayerTemps = Shown.Given(chk_SaveSchichtTemp, e.SaveLayerTemps);
     e.Range = localBT.Range;
     StoreShownSection();
     e.Walls = localBT.Walls;

@@ -337,37 +337,41 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
     localBT.CopyLayerThicknesses();
     divisionsRaised_ = false;
     const TBTopak &e = localBT;
-    editBTName->setText(Q(e.NAME));
-    editComm->setText(Q(e.COMM));
-    editHci->setText(Q(e.HSI));
-    editHce->setText(Q(e.HSE));
+    Shown.Show(editBTName, Q(e.NAME));
+    Shown.Show(editComm, Q(e.COMM));
+    Shown.Show(editHci, Q(e.HSI));
+    Shown.Show(editHce, Q(e.HSE));
     chk_hce->setChecked(e.EXT_HSE != 0);
-    editFSI->setText(Q(e.AI));
-    editAE->setText(Q(e.AE));
-    editEI->setText(Q(e.EPSI));
-    editEE->setText(Q(e.EPSE));
+    Shown.Note(chk_hce);
+    Shown.Show(editFSI, Q(e.AI));
+    Shown.Show(editAE, Q(e.AE));
+    Shown.Show(editEI, Q(e.EPSI));
+    Shown.Show(editEE, Q(e.EPSE));
     rg_RotLayer->SetItemIndex(e.ROTLAY);
-    edit_H->setText(Q(e.H));
-    edit_L->setText(Q(e.L));
+    Shown.Note(rg_RotLayer);
+    Shown.Show(edit_H, Q(e.H));
+    Shown.Show(edit_L, Q(e.L));
     chk_Horizont->setChecked(e.HORIZ != 0);
+    Shown.Note(chk_Horizont);
     chk_H_DirRad_only->setChecked(e.HDIR != 0);
+    Shown.Note(chk_H_DirRad_only);
     for (int k = 0; k < 8; ++k) {
         SetCell(grid_FsHorizontal, k + 1, 1, Q(e.FS_Dh[static_cast<std::size_t>(k)]));
         SetCell(grid_FsHorizontal, k + 1, 2, Q(e.FS_Hh[static_cast<std::size_t>(k)]));
     }
     SetCell(grid_FsHorizontal, 9, 2, Q(e.FS_DH));
     Projection().Show(e);
-    edit_T_Ti->setText(Q(e.GL_T_Ti));
-    edit_T_Ta->setText(Q(e.GL_T_Ta));
-    edit_T_Phii->setText(Q(e.GL_T_Phii));
-    edit_T_Phia->setText(Q(e.GL_T_Phia));
-    edit_Tt->setText(Q(e.GL_Tt));
-    edit_Vt->setText(Q(e.GL_Vt));
-    edit_V_Phi->setText(Q(e.GL_V_Phi));
-    edit_V_To->setText(Q(e.GL_V_To));
-    edit_V_T->setText(Q(e.GL_V_T));
-    edit_hsi_Glaser->setText(Q(e.GL_HSI));
-    edit_hse_Glaser->setText(Q(e.GL_HSE));
+    Shown.Show(edit_T_Ti, Q(e.GL_T_Ti));
+    Shown.Show(edit_T_Ta, Q(e.GL_T_Ta));
+    Shown.Show(edit_T_Phii, Q(e.GL_T_Phii));
+    Shown.Show(edit_T_Phia, Q(e.GL_T_Phia));
+    Shown.Show(edit_Tt, Q(e.GL_Tt));
+    Shown.Show(edit_Vt, Q(e.GL_Vt));
+    Shown.Show(edit_V_Phi, Q(e.GL_V_Phi));
+    Shown.Show(edit_V_To, Q(e.GL_V_To));
+    Shown.Show(edit_V_T, Q(e.GL_V_T));
+    Shown.Show(edit_hsi_Glaser, Q(e.GL_HSI));
+    Shown.Show(edit_hse_Glaser, Q(e.GL_HSE));
     {
         // Filling is no choice of the user: the rotation that a choice implies stays as stored.
         const QSignalBlocker b1(comboOrient), b2(comboNeigung);
@@ -377,13 +381,23 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
         comboOrient->setCurrentIndex(shown.Orient);
         comboNeigung->setCurrentIndex(shown.Slope);
     }
-    edit_Orient->setText(Q(e.DEG_ORIENT));
-    edit_Slope->setText(Q(e.DEG_SLOPE));
-    edit_Fsky->setText(Q(e.FSKY));
+    Shown.Note(comboOrient);
+    Shown.Note(comboNeigung);
+    Shown.Show(edit_Orient, Q(e.DEG_ORIENT));
+    Shown.Show(edit_Slope, Q(e.DEG_SLOPE));
+    Shown.Show(edit_Fsky, Q(e.FSKY));
     chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
+    Shown.Note(chk_SaveSchichtTemp);
     combo_GlaserWallRoof->setCurrentIndex(e.GL_RG);
+    Shown.Note(combo_GlaserWallRoof);
     chk_GlaserUser->setChecked(e.GL_NORM != 0);
+    Shown.Note(chk_GlaserUser);
     comboNeigung->setEnabled(comboOrient->currentIndex() != 0);
+    // The degrees beside the lists show what the items stand for (a horizontal element's "0",
+    // a listed direction's degrees) as soon as the window shows them: that is what was shown.
+    RefreshOrientationAndSlope();
+    Shown.Note(edit_Orient);
+    Shown.Note(edit_Slope);
     UpdateCaption();
     comboBereich->clear();
     for (int i = 0; i < localBT.AnzahlBereiche(); ++i)
@@ -414,20 +428,21 @@ kvgui::ProjectionFields TFormVarBTopak::Projection() const {
 }
 
 void TFormVarBTopak::StoreToElement(TBTopak &e) {
-    e.NAME = S(editBTName->text());
-    e.COMM = S(editComm->text());
-    e.HSI = S(editHci->text());
-    e.HSE = S(editHce->text());
-    e.EXT_HSE = chk_hce->isChecked() ? 1 : 0;
-    e.AI = S(editFSI->text());
-    e.AE = S(editAE->text());
-    e.EPSI = S(editEI->text());
-    e.EPSE = S(editEE->text());
-    e.ROTLAY = std::max(rg_RotLayer->ItemIndex(), 0);
-    e.H = S(edit_H->text());
-    e.L = S(edit_L->text());
-    e.HORIZ = static_cast<decltype(e.HORIZ)>(kvgui::SwitchValue(chk_Horizont, e.HORIZ));
-    e.HDIR = chk_H_DirRad_only->isChecked() ? 1 : 0;
+    e.NAME = Shown.Given(editBTName, e.NAME);
+    e.COMM = Shown.Given(editComm, e.COMM);
+    e.HSI = Shown.Given(editHci, e.HSI);
+    e.HSE = Shown.Given(editHce, e.HSE);
+    e.EXT_HSE = Shown.Given(chk_hce, e.EXT_HSE);
+    e.AI = Shown.Given(editFSI, e.AI);
+    e.AE = Shown.Given(editAE, e.AE);
+    e.EPSI = Shown.Given(editEI, e.EPSI);
+    e.EPSE = Shown.Given(editEE, e.EPSE);
+    e.ROTLAY = Shown.Given(rg_RotLayer, e.ROTLAY);
+    e.H = Shown.Given(edit_H, e.H);
+    e.L = Shown.Given(edit_L, e.L);
+    e.HORIZ = static_cast<decltype(e.HORIZ)>(
+        kvgui::SwitchValue(chk_Horizont, Shown.Given(chk_Horizont, e.HORIZ)));
+    e.HDIR = Shown.Given(chk_H_DirRad_only, e.HDIR);
     for (int k = 0; k < 8; ++k) {
         e.FS_Dh[static_cast<std::size_t>(k)] = S(CellText(grid_FsHorizontal, k + 1, 1));
         e.FS_Hh[static_cast<std::size_t>(k)] = S(CellText(grid_FsHorizontal, k + 1, 2));
@@ -437,26 +452,22 @@ void TFormVarBTopak::StoreToElement(TBTopak &e) {
     // The standard's moisture settings stand in the fields while it is chosen; the check reads
     // them, not the element's, and the element keeps what was typed.
     // A standard or a kind of element the user chose here gives its values to the element.
-    const bool standardAsHeld = chk_GlaserUser->isChecked() == (e.GL_NORM != 0) &&
-                                combo_GlaserWallRoof->currentIndex() == e.GL_RG;
+    const bool standardAsHeld = Shown.Untouched(chk_GlaserUser) && Shown.Untouched(combo_GlaserWallRoof);
     for (const auto &[field, text] : GlaserFields(e))
-        *text = standardAsHeld ? kvgui::FieldValue(field, *text) : S(field->text());
+        *text = standardAsHeld ? kvgui::FieldValue(field, Shown.Given(field, *text))
+                               : Shown.Given(field, *text);
     e.iBereich = comboBereich->currentIndex();
     // The lists show the items of the degrees the run uses: an item the user did not choose
-    // leaves the stored item as it is. The items are compared with those the target's own
-    // direction shows, not those shown at the last filling: a working copy filled again with
-    // typed values (a library wall taken over) must still pass a chosen item to the element.
-    const DirectionItems stored = DirectionItemsShowing(e.ORIENT, e.SLOPE, e.DEG_ORIENT, e.DEG_SLOPE);
-    if (comboOrient->currentIndex() != stored.Orient)
-        e.ORIENT = comboOrient->currentIndex();
-    if (comboNeigung->currentIndex() != stored.Slope)
-        e.SLOPE = comboNeigung->currentIndex();
-    e.DEG_ORIENT = S(edit_Orient->text());
-    e.DEG_SLOPE = S(edit_Slope->text());
-    e.FSKY = S(edit_Fsky->text());
-    e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
-    e.GL_RG = combo_GlaserWallRoof->currentIndex();
-    e.GL_NORM = chk_GlaserUser->isChecked() ? 1 : 0;
+    // leaves the stored item as it is, and the degrees a list's item wrote beside it are stored
+    // only when the user chose the item or typed them.
+    e.ORIENT = Shown.Given(comboOrient, e.ORIENT);
+    e.SLOPE = Shown.Given(comboNeigung, e.SLOPE);
+    e.DEG_ORIENT = Shown.Given(edit_Orient, e.DEG_ORIENT);
+    e.DEG_SLOPE = Shown.Given(edit_Slope, e.DEG_SLOPE);
+    e.FSKY = Shown.Given(edit_Fsky, e.FSKY);
+    e.SaveSchichtTemp = Shown.Given(chk_SaveSchichtTemp, e.SaveSchichtTemp);
+    e.GL_RG = Shown.Given(combo_GlaserWallRoof, e.GL_RG);
+    e.GL_NORM = Shown.Given(chk_GlaserUser, e.GL_NORM);
     const int section = comboBereich->currentIndex();
     if (section >= 0 && section < localBT.AnzahlBereiche()) {
         localBT.Walls[static_cast<std::size_t>(section)].NAME = S(editBereichName->text());
