@@ -65,7 +65,8 @@ TEST_F(TransferButton, FollowsASiblingsMarkAtOnceInEveryEditorThatHasOne) {
         EXPECT_FALSE(button->isVisibleTo(editor));
 
         // A sibling of the same kind, duplicated by the tree window.
-        const std::type_info &kind = typeid(*NodeElement(node));
+        const TTreeElement &element = *NodeElement(node);
+        const std::type_info &kind = typeid(element);
         const std::vector<kv::TreeNode *> before = Tree()->Tree().AllNodes();
         Command(node, "mnu_Duplicate");
         kv::TreeNode *sibling = Added(kind, before);
