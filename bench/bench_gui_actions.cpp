@@ -25,8 +25,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <functional>
 #include <iostream>

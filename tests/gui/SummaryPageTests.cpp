@@ -248,8 +248,8 @@ TEST_F(SummaryPage, TheElementTableOfManyZonesFillsInPiecesWithThePointerBusy) {
             for (int r = 2; r < grid->rowCount(); ++r)
                 filled += grid->item(r, 1) != nullptr;
             const QCursor *pointer = QGuiApplication::overrideCursor();
-            seen.push_back({filled, grid->rowCount() - 2,
-                            pointer && pointer->shape() == Qt::BusyCursor});
+            seen.push_back(
+                {filled, grid->rowCount() - 2, pointer && pointer->shape() == Qt::BusyCursor});
         }
     };
     std::vector<Seen> seen;

@@ -19,8 +19,7 @@ enum class SaveOver { Write, AnotherName, Cancel };
 // Write without a question when the file is unchanged, gone since, or not the one `known` is of.
 // `pieceDone` is called between the pieces of the file's check (see ChangeOnDisk).
 SaveOver AskBeforeWritingOver(const std::filesystem::path &file, const FileIdentity &known,
-                              const std::string &what,
-                              const std::function<void()> &pieceDone = {});
+                              const std::string &what, const std::function<void()> &pieceDone = {});
 
 // The file a save writes, for files without a save-as path of their own (the libraries): `file`,
 // or after the question the file chosen under another name with `choice` (asked again when that

@@ -82,7 +82,8 @@ QColor KindColour(kv::ElementRowKind kind) {
 constexpr int KindRole = Qt::UserRole + 1;
 constexpr int ElementTableRowHeight = 17;
 // The least widths of the element table's columns.
-constexpr int ElementColumnWidths[14] = {123, 126, 154, 64, 60, 66, 60, 60, 50, 50, 50, 49, 49, 266};
+constexpr int ElementColumnWidths[14] = {123, 126, 154, 64, 60, 66, 60,
+                                         60,  50,  50,  50, 49, 49, 266};
 
 // The element table's title outlines and each row's kind marker, drawn after the cell itself.
 class ElementTableDelegate : public QStyledItemDelegate {
@@ -604,9 +605,8 @@ std::vector<kvgui::RefreshSteps::Step> TVariantReportPage::ElementTableSteps() {
         });
     steps.emplace_back([this, showGrid] {
         memoGrid->clear();
-        for (QWidget *w :
-             {static_cast<QWidget *>(sgrid_BT), static_cast<QWidget *>(lb_UValueNote),
-              static_cast<QWidget *>(lb_si), static_cast<QWidget *>(lb_se)})
+        for (QWidget *w : {static_cast<QWidget *>(sgrid_BT), static_cast<QWidget *>(lb_UValueNote),
+                           static_cast<QWidget *>(lb_si), static_cast<QWidget *>(lb_se)})
             w->setVisible(*showGrid);
         return false;
     });
