@@ -1,14 +1,18 @@
 // What a user does with a large building besides opening it, each action as the user feels it:
 // template 1, 3 or 8 made 200 or 500 rooms is opened, its variant run with the toolbar's START,
 // then the variant window opened, the report shown and exported, the project saved under a new
-// name and saved again, a new project made, the building opened again and the program quit.
+// name and saved again, a new project made, the building opened again and the program quit; and
+// template 3 made 2,000 rooms opened once (BM_OpenLarge).
 //
 //   bench_gui_actions [--benchmark_filter=...]
 //
 // For each action `<action>_piece_ms` is the window thread's longest CPU time between two passes of
 // the events the action lets through, `<action>_silence_ms` the longest stretch in which a 20 ms
-// timer beside it did not tick. Under `valgrind --tool=callgrind --instr-atstart=no` with
-// KV_PIECE_DUMPS set each piece is a dump named after its action: the largest "summary:" of an
+// timer beside it did not tick. An action that frees a project goes on until the memory it freed
+// went back to the system: the give-back's pieces between the events are pieces of the action.
+// Under `valgrind --tool=callgrind --instr-atstart=no` with
+// KV_PIECE_DUMPS set each piece is a dump named after its action (KV_PIECE_DUMPS=name,... only
+// those of the actions named): the largest "summary:" of an
 // action's dumps is the instructions of its longest piece.
 // The projects are made as scale_project makes them, into a temporary folder; boxes are answered
 // "No" (nothing is saved unasked) and printed to standard error.
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <functional>
@@ -30,6 +35,7 @@
 #include <string>
 
 #include "../tools/ScaleProject.h"
+#include "core/base/HeapGiveBack.h"
 #include "core/platform/Globals.h"
 #include "core/platform/SettingsStore.h"
 #include "core/variant/VariantElement.h"
@@ -94,7 +100,11 @@ struct Program {
 __attribute__((noinline)) void Measured(benchmark::State &state, Program &p,
                                         const std::string &name,
                                         const std::function<void()> &action) {
-    static const bool dumps = qEnvironmentVariableIsSet("KV_PIECE_DUMPS");
+    // KV_PIECE_DUMPS=name,name,... dumps only the pieces of those actions.
+    static const QStringList only =
+        qEnvironmentVariable("KV_PIECE_DUMPS").split(',', Qt::SkipEmptyParts);
+    const bool dumps = qEnvironmentVariableIsSet("KV_PIECE_DUMPS") &&
+                       (only.isEmpty() || only.contains(QString::fromStdString(name)));
     // The pieces KV_PIECES prints follow the name of their action.
     if (qEnvironmentVariableIsSet("KV_PIECES"))
         std::cerr << "== " << name << "\n";
@@ -105,6 +115,12 @@ __attribute__((noinline)) void Measured(benchmark::State &state, Program &p,
     p.ui.pieces.Start();
     action();
     QApplication::processEvents();
+    // The give-back of a freed project's memory runs between the events, a piece at a time.
+    while (kv::FreeHeapGoingBack()) {
+        p.ui.pieces.PassBegins();
+        QApplication::processEvents();
+        p.ui.pieces.PassEnded();
+    }
     p.ui.pieces.End();
     silence.Stop();
     p.ui.pieces.Dumping(false);
@@ -166,6 +182,28 @@ void BM_Actions(benchmark::State &state) {
 }
 BENCHMARK(BM_Actions)
     ->ArgsProduct({{1, 3, 8}, {200, 500}})
+    ->ArgNames({"template", "zones"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// A very large building opened once: its read, decode and hash in pieces like the rest.
+void BM_OpenLarge(benchmark::State &state) {
+    const QString file =
+        ScaledProject(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (file.isEmpty()) {
+        state.SkipWithError("the project was not made");
+        return;
+    }
+    for (auto _ : state) {
+        Program p;
+        bool opened = false;
+        Measured(state, p, "open", [&] { opened = p.form->OpenProjectFile(file); });
+        if (!opened)
+            state.SkipWithError("the project did not open");
+    }
+}
+BENCHMARK(BM_OpenLarge)
+    ->Args({3, 2000})
     ->ArgNames({"template", "zones"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

@@ -82,6 +82,28 @@ TEST(TextInPieces, AReadInPiecesGivesTheTextEncodingAndIdentityOfAReadInOne) {
     }
 }
 
+// The check before a save over a large file reads and hashes it a piece at a time, and tells a
+// change anywhere in it, in the last piece too, as the check at once does.
+TEST(TextInPieces, TheCheckOfAFileOnDiskGoesInPiecesAndFindsAChangeInAnyOfThem) {
+    const std::size_t piece = kv::WorkBytesPerPiece;
+    const std::string bytes = AsciiLines(3 * piece + 123);
+    const TempFile file(bytes);
+    const kv::FileIdentity known = kv::IdentityOfBytes(file.path, bytes);
+    int pieces = 0;
+    EXPECT_EQ(kv::ChangeOnDisk(file.path, known, [&] { ++pieces; }), kv::DiskChange::Unchanged);
+    EXPECT_GE(pieces, 3);
+    for (std::size_t at : {std::size_t{0}, piece + 1, bytes.size() - 1}) {
+        SCOPED_TRACE(at);
+        std::string changed = bytes;
+        changed[at] = 'X';
+        const TempFile other(changed);
+        kv::FileIdentity same = known;
+        same.File = kv::IdentityOfBytes(other.path, changed).File;
+        EXPECT_EQ(kv::ChangeOnDisk(other.path, same, [] {}), kv::DiskChange::Changed);
+        EXPECT_EQ(kv::ChangeOnDisk(other.path, same), kv::DiskChange::Changed);
+    }
+}
+
 TEST(TextInPieces, AHashFedInPiecesIsTheHashOfTheWholeWhereverItIsCut) {
     std::string bytes;
     for (int i = 0; i < 1000; ++i)

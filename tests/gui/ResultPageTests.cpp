@@ -18,6 +18,8 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <tuple>
 
 #include "gui/ChartAxes.h"
@@ -444,3 +446,45 @@ TEST_F(ResultTableTitles, AClickOnTheTitlesTakesTheWholeColumn) {
 }
 
 } // namespace
+
+// A table of many zones: 300 columns whose titles and values differ in width from column to
+// column.
+struct WideTable : kv::ResultTable {
+    int Rows() const override { return 2 + 400; }
+    int Columns() const override { return 300; }
+    int TitleRows() const override { return 2; }
+    std::string Cell(int row, int column) const override {
+        if (row < 2)
+            return "Zone " + std::string(static_cast<std::size_t>(column % 23), 'W') +
+                   std::to_string(column);
+        return std::to_string((row * 7919 + column * 104729) % (column % 5 == 0 ? 1000000 : 100)) +
+               ".5";
+    }
+    Real Value(int dataRow, int column) const override { return dataRow + column / 100.0L; }
+    Real X(int dataRow) const override { return 2 + dataRow / 24.0L; }
+};
+
+// A table measured in pieces ends with every column as wide as one measured at once, the first
+// columns measured from the start; a table set again leaves nothing of the last one's pieces.
+TEST(ResultTableInPieces, EndsWithTheWidthsOfATableMeasuredAtOnce) {
+    QWidget window;
+    auto *whole = new TResultPage("transGrid", "scrollBarTime", &window);
+    auto *pieced = new TResultPage("transGrid2", "scrollBarTime2", &window);
+    const auto table = std::make_shared<WideTable>();
+    whole->SetTable(table);
+    EXPECT_FALSE(whole->NextMeasurePiece());
+    pieced->SetTable(table, true);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(pieced->TableView()->columnWidth(c), whole->TableView()->columnWidth(c)) << c;
+    int pieces = 0;
+    while (pieced->NextMeasurePiece()) {
+        ++pieces;
+        ASSERT_LT(pieces, 100);
+    }
+    EXPECT_GT(pieces, 2);
+    for (int c = 0; c < table->Columns(); ++c)
+        EXPECT_EQ(pieced->TableView()->columnWidth(c), whole->TableView()->columnWidth(c)) << c;
+    pieced->SetTable(table, true);
+    pieced->SetTable(table);
+    EXPECT_FALSE(pieced->NextMeasurePiece());
+}

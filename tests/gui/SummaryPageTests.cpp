@@ -214,6 +214,80 @@ TEST_F(SummaryPage, TheReportOfManyZonesGoesInInPiecesWithThePointerBusy) {
     EXPECT_EQ(QString::fromLatin1(f.readAll()), memo->toPlainText().replace("\n", "\r\n") + "\r\n");
 }
 
+// The variant window opened over the results of many zones fills its element table in pieces,
+// the windows repainting between them with the pointer busy, and ends with the core's table.
+TEST_F(SummaryPage, TheElementTableOfManyZonesFillsInPiecesWithThePointerBusy) {
+    const QString rooms = dir.filePath("rooms.kvd");
+    ASSERT_EQ(kv::scale::Make("--zones", 40, std::string(KV_TEST_DATA) + "/engine/box.kvd",
+                              rooms.toStdString()),
+              0);
+    OpenAndRun(rooms);
+    if (HasFatalFailure())
+        return;
+    FindVariantData(VariantNode())->CloseForm();
+    QApplication::processEvents();
+    ASSERT_EQ(FindVariantData(VariantNode())->Editor, nullptr);
+
+    // The rows of the element table filled each time the windows repainted, the pointer then.
+    struct Seen {
+        int filled, rows;
+        bool busy;
+    };
+    struct RepaintingUi : kv::ScriptedUiPort {
+        QtUiPort real;
+        kv::TreeNode *variant = nullptr;
+        std::vector<Seen> seen;
+        void RepaintWindows() override {
+            real.RepaintWindows();
+            auto *window = dynamic_cast<TFormVariant *>(
+                static_cast<TEditorBase *>(FindVariantData(variant)->Editor));
+            auto *grid = window ? window->findChild<QTableWidget *>("sgrid_BT") : nullptr;
+            if (!grid)
+                return;
+            int filled = 0;
+            for (int r = 2; r < grid->rowCount(); ++r)
+                filled += grid->item(r, 1) != nullptr;
+            const QCursor *pointer = QGuiApplication::overrideCursor();
+            seen.push_back(
+                {filled, grid->rowCount() - 2, pointer && pointer->shape() == Qt::BusyCursor});
+        }
+    };
+    std::vector<Seen> seen;
+    {
+        RepaintingUi repainting;
+        repainting.variant = VariantNode();
+        const worktime::ClockInstalled clock(kv::WorkPieceTime);
+        Tree()->Commands().OpenNodeDialog(VariantNode());
+        seen = repainting.seen;
+    }
+    QApplication::processEvents();
+    w = dynamic_cast<TFormVariant *>(
+        static_cast<TEditorBase *>(FindVariantData(VariantNode())->Editor));
+    ASSERT_NE(w, nullptr);
+
+    // The table the core composes, cell by cell.
+    const kv::ElementTable core = kv::FillElementTable(VariantNode());
+    auto *grid = Find<QTableWidget>("sgrid_BT");
+    ASSERT_EQ(grid->rowCount(), static_cast<int>(core.Rows.size()));
+    ASSERT_GT(core.Rows.size(), 250u);
+    for (std::size_t r = 0; r < core.Rows.size(); ++r)
+        for (int c = 0; c < 14; ++c) {
+            const QTableWidgetItem *item = grid->item(static_cast<int>(r), c);
+            ASSERT_NE(item, nullptr) << r << " " << c;
+            EXPECT_EQ(item->text().toStdString(), core.Rows[r].Cells[static_cast<std::size_t>(c)])
+                << r << " " << c;
+        }
+
+    // A repaint met the table part way filled; every one with the pointer busy.
+    ASSERT_FALSE(seen.empty());
+    bool partWay = false;
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_TRUE(seen[k].busy) << k;
+        partWay = partWay || (seen[k].filled > 0 && seen[k].filled < seen[k].rows);
+    }
+    EXPECT_TRUE(partWay);
+}
+
 TEST_F(SummaryPage, TheFourViewsFillAfterARun) {
     RegisterOpakForm();
     OpenAndRun();

@@ -100,7 +100,8 @@ FileIdentity IdentityOfBytes(const fs::path &file, std::string_view bytes) {
 
 bool SameFilePath(const fs::path &a, const fs::path &b) { return CanonicalOf(a) == CanonicalOf(b); }
 
-DiskChange ChangeOnDisk(const fs::path &file, const FileIdentity &known) {
+DiskChange ChangeOnDisk(const fs::path &file, const FileIdentity &known,
+                        const std::function<void()> &pieceDone) {
     if (!known.Known || !SameFilePath(file, known.File))
         return DiskChange::Unchanged;
     struct stat st {};
@@ -110,10 +111,18 @@ DiskChange ChangeOnDisk(const fs::path &file, const FileIdentity &known) {
         return DiskChange::Changed;
     std::string bytes;
     TextFileRefusal why = TextFileRefusal::None;
-    if (!ReadFileBytes(file, bytes, known.Size, &why))
+    // Hashed as it comes in, a piece at a time.
+    BytesHash hash;
+    const auto eachPiece = [&](std::string_view piece) {
+        hash.Feed(piece);
+        if (pieceDone)
+            pieceDone();
+    };
+    if (!ReadFileBytes(file, bytes, known.Size, &why, eachPiece))
         return why == TextFileRefusal::Missing ? DiskChange::Gone : DiskChange::Changed;
-    return bytes.size() == known.Size && HashOf(bytes) == known.Hash ? DiskChange::Unchanged
-                                                                     : DiskChange::Changed;
+    return bytes.size() == known.Size && hash.Size() == known.Size && hash.Value() == known.Hash
+               ? DiskChange::Unchanged
+               : DiskChange::Changed;
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace kv {
@@ -58,6 +59,9 @@ enum class DiskChange {
 
 // Whether `file` still holds what `known` recorded. A `known` of another file, or none, is
 // Unchanged: the program has no earlier contents of `file` to compare with.
-DiskChange ChangeOnDisk(const std::filesystem::path &file, const FileIdentity &known);
+// `pieceDone`, when given, is called after each piece of the file read and hashed (about
+// WorkBytesPerPiece): the check of a large project's file is then no one long piece.
+DiskChange ChangeOnDisk(const std::filesystem::path &file, const FileIdentity &known,
+                        const std::function<void()> &pieceDone = {});
 
 } // namespace kv

@@ -9,9 +9,9 @@ namespace kv {
 namespace fs = std::filesystem;
 
 SaveOver AskBeforeWritingOver(const fs::path &file, const FileIdentity &known,
-                              const std::string &what) {
+                              const std::string &what, const std::function<void()> &pieceDone) {
     // A file that is gone holds nothing of another writer: it is written as it was.
-    if (ChangeOnDisk(file, known) != DiskChange::Changed)
+    if (ChangeOnDisk(file, known, pieceDone) != DiskChange::Changed)
         return SaveOver::Write;
     const MsgAnswer answer = CurrentUi().MessageBox(
         "WARNING",

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@ enum class SaveOver { Write, AnotherName, Cancel };
 // The question before a save over `file` that now holds something else than `known` recorded:
 // overwrite, save under another name, or cancel. `what` names the kind of file ("project file").
 // Write without a question when the file is unchanged, gone since, or not the one `known` is of.
+// `pieceDone` is called between the pieces of the file's check (see ChangeOnDisk).
 SaveOver AskBeforeWritingOver(const std::filesystem::path &file, const FileIdentity &known,
-                              const std::string &what);
+                              const std::string &what, const std::function<void()> &pieceDone = {});
 
 // The file a save writes, for files without a save-as path of their own (the libraries): `file`,
 // or after the question the file chosen under another name with `choice` (asked again when that

@@ -71,8 +71,8 @@ bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
                                        "Save the project in another folder.",
                                        kv::MsgIcon::Error, kv::MsgButtons::Ok);
         if (!refused) {
-            const kv::SaveOver over =
-                kv::AskBeforeWritingOver(fileName, tree.FileOnDisk, "project file");
+            const kv::SaveOver over = kv::AskBeforeWritingOver(fileName, tree.FileOnDisk,
+                                                               "project file", kv::PieceOfWorkDone);
             refused = over != kv::SaveOver::Write;
             if (anotherName)
                 *anotherName = over == kv::SaveOver::AnotherName;

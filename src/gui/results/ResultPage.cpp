@@ -281,7 +281,7 @@ void TResultPage::BuildChartsAndSlider(const QString &sliderName) {
     value_->setWordWrap(true);
 }
 
-void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {
+void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table, bool measureInPieces) {
     model_->SetTable(std::move(table));
     const int rows = Table() ? Table()->DataRows() : 0;
     const QSignalBlocker block(slider_);
@@ -295,16 +295,50 @@ void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {
     // The columns keep their widths, or widen to show their titles and the values of the first
     // week whole, every weekday's name among them (a year of rows is too long to measure, and
     // its values are of a kind). A table of many zones has thousands of columns: each is measured
-    // over its titles and first day now, over the week when it first comes into view.
+    // over its titles and first day now (or in the pieces that follow), over the week when it
+    // first comes into view.
     weekMeasured_.assign(static_cast<std::size_t>(model_->columnCount()), false);
+    measureNext_ = -1;
+    // The columns the first look at the table meets are measured at once.
+    constexpr int MeasuredAtOnce = 16;
     for (int c = 0; c < model_->columnCount(); ++c) {
-        const int width = c == 0 && model_->columnCount() > 1 ? 83
-                          : c == 1                            ? 91
-                                   : view_->horizontalHeader()->defaultSectionSize();
-        view_->setColumnWidth(c, std::max(width, MeasuredWidth(c, 24)));
+        if (measureInPieces && c >= MeasuredAtOnce) {
+            if (measureNext_ < 0)
+                measureNext_ = c;
+            view_->setColumnWidth(c, LeastWidth(c));
+        } else {
+            view_->setColumnWidth(c, std::max(LeastWidth(c), MeasuredWidth(c, 24)));
+        }
     }
-    MeasureColumnsInView();
+    if (measureNext_ < 0)
+        MeasureColumnsInView();
     onSlider(0);
+}
+
+int TResultPage::LeastWidth(int c) const {
+    return c == 0 && model_->columnCount() > 1 ? 83
+           : c == 1                            ? 91
+                                               : view_->horizontalHeader()->defaultSectionSize();
+}
+
+bool TResultPage::NextMeasurePiece() {
+    if (measureNext_ == MeasureInView) {
+        // The columns in view over their week, in a piece of their own.
+        measureNext_ = -1;
+        MeasureColumnsInView();
+        return true;
+    }
+    if (measureNext_ < 0)
+        return false;
+    constexpr int ColumnsPerPiece = 96;
+    const int columns = model_->columnCount();
+    const int end = std::min(columns, measureNext_ + ColumnsPerPiece);
+    for (int c = measureNext_; c < end; ++c)
+        // A column scrolled into view meanwhile was measured over its week already.
+        if (!weekMeasured_[static_cast<std::size_t>(c)])
+            view_->setColumnWidth(c, std::max(LeastWidth(c), MeasuredWidth(c, 24)));
+    measureNext_ = end < columns ? end : MeasureInView;
+    return true;
 }
 
 int TResultPage::MeasuredWidth(int column, int dataRows) const {

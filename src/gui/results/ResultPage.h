@@ -100,7 +100,11 @@ public:
     TResultPage(const QString &tableName, const QString &sliderName, QWidget *parent = nullptr);
 
     // Shows a table; the charts are filled by the owner (it knows which columns go where).
-    void SetTable(std::shared_ptr<const kv::ResultTable> table);
+    // `measureInPieces`: the columns beyond the first few keep their least width until
+    // NextMeasurePiece measures them, a few at a call (a table of many zones has thousands).
+    void SetTable(std::shared_ptr<const kv::ResultTable> table, bool measureInPieces = false);
+    // Measures the next columns a SetTable in pieces left; false when none was left.
+    bool NextMeasurePiece();
     const kv::ResultTable *Table() const { return model_->Table(); }
     // The columns of heating and cooling flags ("H", "C", "-"): on them the evaluation offers
     // only the counts of the flags, under their own captions, and no hourly means.
@@ -223,6 +227,12 @@ private:
     void MeasureColumnsInView();
     std::vector<bool> weekMeasured_;
     bool measuring_ = false;
+    // The first column a SetTable in pieces has left to measure; MeasureInView when only the
+    // columns in view are left to be measured over their week; -1 when nothing is left.
+    static constexpr int MeasureInView = -2;
+    int measureNext_ = -1;
+    // The least width of a column, before it is measured.
+    int LeastWidth(int column) const;
     void onSlider(int row);
     void onChartSlider(TResultChart *chart);
     // A slider's range from the chart's present time axis, its position kept.

@@ -170,7 +170,10 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     kvgui::MarkViews(ClimateViewButtons(), btn_ClimateChart);
     ShowResultsView(resultPage->TableShown() ? 2 : 1);
     built_ = true;
-    FillElementTable();
+    // The element table of many zones is long to fill: the window's first showing of the
+    // variant fills it, in pieces where the window is filled so.
+    elementTableDue_ = true;
+    ShowStoppedMark();
     SetModified(false);
 }
 
@@ -280,8 +283,15 @@ void TFormVariant::ShowData(const TVariantData &v) {
         const QSignalBlocker bn(combo_Neig), bo(combo_Ori);
         combo_Neig->setCurrentIndex(0);
         combo_Ori->setCurrentIndex(0);
-        ShowClimateEvaluation();
-        FillExtGrid();
+        // A year of climate evaluated: a step of its own where the window is filled in pieces.
+        climateSteps_.Begin({[this] {
+                                 ShowClimateEvaluation();
+                                 return false;
+                             },
+                             [this] {
+                                 FillExtGrid();
+                                 return false;
+                             }});
     }
     NoteShown();
     filling_ = false;

@@ -19,6 +19,7 @@
 #include "core/variant/VariantElement.h"
 #include "gui/ChartReduce.h"
 #include "gui/EditorBase.h"
+#include "gui/RefreshSteps.h"
 #include "gui/ScheduleDialog.h"
 
 class QBarSet;
@@ -66,6 +67,9 @@ public:
     void ShowData(const TVariantData &variant) override;
     void ShowZoneResults() override;
     void FillElementTable() override;
+    // The climate evaluation's, the element table's and the result table's steps left by a
+    // filling in pieces, then the charts' walks.
+    bool NextRefreshPiece() override;
     void WriteSummaryReport() override;
     void ShowProgress(const VariantProgress &progress) override;
     void EndProgress(int seconds) override;
@@ -359,6 +363,11 @@ private:
     bool busy_ = false;
     int resultsView_ = 2;
     std::shared_ptr<kv::ZoneResultTable> zoneTable_;
+    // The first climate evaluation and the fillings of the element table, each in steps when
+    // begun while a kv::PiecedRefresh lives (a window opened over a large run's results).
+    kvgui::RefreshSteps climateSteps_, elementSteps_;
+    // The element table is filled with the first results shown, in pieces where they are.
+    bool elementTableDue_ = false;
     std::shared_ptr<kv::ResultTable> elementTable_;
     std::shared_ptr<kv::ClimateYearTable> climateTable_;
     std::shared_ptr<kv::ExtDataTable> extTable_;

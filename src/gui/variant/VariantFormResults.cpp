@@ -589,6 +589,8 @@ void TFormVariant::SetAddZoneSeries(TResultChart *chart, QComboBox *combo, bool 
 }
 
 void TFormVariant::ShowZoneResults() {
+    if (elementTableDue_)
+        FillElementTable();
     TVariantData *v = TreeVariant();
     if (!v)
         return;
@@ -623,7 +625,9 @@ void TFormVariant::ShowZoneResults() {
     busy_ = true;
     zoneTable_ = std::make_shared<kv::ZoneResultTable>(kv::ZoneResultInputOf(Node()));
     const kv::ZoneResultTable &t = *zoneTable_;
-    resultPage->SetTable(zoneTable_);
+    // The columns of many zones are measured in the pieces that follow when the window is
+    // filled in pieces.
+    resultPage->SetTable(zoneTable_, kv::RefreshInPieces());
     resultPage->SetStepsPerHour(v->VarData.StepsPerHour);
     collectPage->SetStepsPerHour(v->VarData.StepsPerHour);
     if (!rb_TQ_Zone->isChecked())
@@ -798,9 +802,15 @@ void TFormVariant::FillElementResults(int quantity) {
 }
 
 void TFormVariant::FillElementTable() {
+    elementTableDue_ = false;
     if (built_)
-        reportPage->FillElementTable();
+        elementSteps_.Begin(reportPage->ElementTableSteps());
     ShowStoppedMark();
+}
+
+bool TFormVariant::NextRefreshPiece() {
+    return climateSteps_.Next() || elementSteps_.Next() || resultPage->NextMeasurePiece() ||
+           TEditorBase::NextRefreshPiece();
 }
 
 void TFormVariant::WriteSummaryReport() {

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "core/base/CharTests.h"
 #include "core/platform/Globals.h"
@@ -80,6 +81,9 @@ QColor KindColour(kv::ElementRowKind kind) {
 
 constexpr int KindRole = Qt::UserRole + 1;
 constexpr int ElementTableRowHeight = 17;
+// The least widths of the element table's columns.
+constexpr int ElementColumnWidths[14] = {123, 126, 154, 64, 60, 66, 60,
+                                         60,  50,  50,  50, 49, 49, 266};
 
 // The element table's title outlines and each row's kind marker, drawn after the cell itself.
 class ElementTableDelegate : public QStyledItemDelegate {
@@ -214,9 +218,8 @@ QWidget *TVariantReportPage::BuildElementPanel() {
     lay->addWidget(Label(panel_Report1, "lb_Report1", "Element Report"));
     sgrid_BT = Grid(panel_Report1, "sgrid_BT", 2, 14);
     sgrid_BT->verticalHeader()->setDefaultSectionSize(ElementTableRowHeight);
-    const int widths[14] = {123, 126, 154, 64, 60, 66, 60, 60, 50, 50, 50, 49, 49, 266};
     for (int c = 0; c < 14; ++c)
-        sgrid_BT->setColumnWidth(c, widths[c]);
+        sgrid_BT->setColumnWidth(c, ElementColumnWidths[c]);
     sgrid_BT->setToolTip("Use double click on line to open corresponding form");
     sgrid_BT->setItemDelegate(new ElementTableDelegate(sgrid_BT));
     sgrid_BT->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -553,35 +556,68 @@ void TVariantReportPage::ShowPanel(int panel) {
 }
 
 void TVariantReportPage::FillElementTable() {
-    if (!VariantNode())
-        return;
-    const kv::ElementTable t = kv::FillElementTable(VariantNode());
-    rows_ = t.Rows;
-    sgrid_BT->setRowCount(static_cast<int>(rows_.size()));
-    for (int r = 2; r < static_cast<int>(rows_.size()); ++r) {
-        const kv::ElementTableRow &row = rows_[static_cast<std::size_t>(r)];
-        for (int c = 0; c < 14; ++c) {
-            SetText(sgrid_BT, r, c, Q(row.Cells[static_cast<std::size_t>(c)]));
-            sgrid_BT->item(r, c)->setData(KindRole, QVariant());
+    for (kvgui::RefreshSteps::Step &step : ElementTableSteps())
+        while (step()) {
         }
-        if (row.Kind != kv::ElementRowKind::None)
-            sgrid_BT->item(r, 1)->setData(KindRole, static_cast<int>(row.Kind));
-    }
+}
+
+std::vector<kvgui::RefreshSteps::Step> TVariantReportPage::ElementTableSteps() {
+    if (!VariantNode())
+        return {};
+    // A table of many zones has thousands of rows: its texts go in a few hundred rows a step and
+    // each column is measured over them in a step of its own, so that a window filled in pieces
+    // lets the events through between them.
+    constexpr int RowsPerStep = 160;
+    auto showGrid = std::make_shared<bool>(false);
+    auto nextRow = std::make_shared<int>(2);
+    std::vector<kvgui::RefreshSteps::Step> steps;
+    steps.emplace_back([this, showGrid, nextRow] {
+        if (!VariantNode())
+            return false;
+        kv::ElementTable t = kv::FillElementTable(VariantNode());
+        rows_ = std::move(t.Rows);
+        *showGrid = t.ShowGrid;
+        *nextRow = 2;
+        sgrid_BT->setRowCount(static_cast<int>(rows_.size()));
+        return false;
+    });
+    steps.emplace_back([this, nextRow] {
+        const int end = std::min(static_cast<int>(rows_.size()), *nextRow + RowsPerStep);
+        for (int r = *nextRow; r < end; ++r) {
+            const kv::ElementTableRow &row = rows_[static_cast<std::size_t>(r)];
+            for (int c = 0; c < 14; ++c) {
+                SetText(sgrid_BT, r, c, Q(row.Cells[static_cast<std::size_t>(c)]));
+                sgrid_BT->item(r, c)->setData(KindRole, QVariant());
+            }
+            if (row.Kind != kv::ElementRowKind::None)
+                sgrid_BT->item(r, 1)->setData(KindRole, static_cast<int>(row.Kind));
+        }
+        *nextRow = end;
+        return end < static_cast<int>(rows_.size());
+    });
     // The widths are the least; a wider font than the table was laid out for widens a column
     // to its texts.
-    static const int widths[14] = {123, 126, 154, 64, 60, 66, 60, 60, 50, 50, 50, 49, 49, 266};
-    for (int c = 0; c < 13; ++c) {
-        sgrid_BT->resizeColumnToContents(c);
-        sgrid_BT->setColumnWidth(c, std::max(widths[c], sgrid_BT->columnWidth(c)));
-    }
-    memoGrid->clear();
-    for (QWidget *w : {static_cast<QWidget *>(sgrid_BT), static_cast<QWidget *>(lb_UValueNote),
-                       static_cast<QWidget *>(lb_si), static_cast<QWidget *>(lb_se)})
-        w->setVisible(t.ShowGrid);
-    FillLayerTable();
-    balanceStale_ = true;
-    if (panel_Report2->isVisible())
-        ShowElementBalance();
+    for (int c = 0; c < 13; ++c)
+        steps.emplace_back([this, c] {
+            sgrid_BT->resizeColumnToContents(c);
+            sgrid_BT->setColumnWidth(c, std::max(ElementColumnWidths[c], sgrid_BT->columnWidth(c)));
+            return false;
+        });
+    steps.emplace_back([this, showGrid] {
+        memoGrid->clear();
+        for (QWidget *w : {static_cast<QWidget *>(sgrid_BT), static_cast<QWidget *>(lb_UValueNote),
+                           static_cast<QWidget *>(lb_si), static_cast<QWidget *>(lb_se)})
+            w->setVisible(*showGrid);
+        return false;
+    });
+    steps.emplace_back([this] {
+        FillLayerTable();
+        balanceStale_ = true;
+        if (panel_Report2->isVisible())
+            ShowElementBalance();
+        return false;
+    });
+    return steps;
 }
 
 void TVariantReportPage::FillLayerTable() {

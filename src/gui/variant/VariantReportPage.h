@@ -13,6 +13,7 @@
 #include "core/report/ElementTable.h"
 #include "core/report/LayerTable.h"
 #include "core/report/SummaryReport.h"
+#include "gui/RefreshSteps.h"
 
 class QAction;
 class QChartView;
@@ -35,6 +36,8 @@ public:
     // The element table, the live graph's zone list and the layer table (the balance too while
     // its panel shows; otherwise when it is shown next).
     void FillElementTable();
+    // The same filling as steps, each short, for a window filled in pieces (kvgui::RefreshSteps).
+    std::vector<kvgui::RefreshSteps::Step> ElementTableSteps();
     // The report composed anew into memo_Summary: at once while it shows, else when it is shown
     // or read next (laying out the report of many zones takes seconds).
     void WriteSummaryReport();
