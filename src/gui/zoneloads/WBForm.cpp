@@ -276,7 +276,8 @@ std::vector<TWBruecke> TForm_WB::ReadLineGrid() const {
 }
 
 void TForm_WB::GridsToElement(TZoneLoadElement &element) {
-    static_cast<TData_WB &>(element).Lines = ReadLineGrid();
+    static_cast<TData_WB &>(element).Lines = Shown.Given(
+        grid_WB, static_cast<const TData_WB &>(Held()).Lines, [this] { return ReadLineGrid(); });
 }
 
 void TForm_WB::ElementToGrids(TZoneLoadElement &element) {
