@@ -64,6 +64,9 @@ public:
     void TakenOver();
     // A window shown afresh notes its controls again.
     void Forget() { shown_.clear(); }
+    // A control whose value the window takes over itself, on the user's behalf: stored as it
+    // stands at the next OK.
+    void Forget(const QObject *control) { shown_.remove(control); }
 
 private:
     struct Shown {

@@ -626,6 +626,21 @@ std::string ListedLine(const QList<QByteArray> &before, qsizetype i, const QByte
     return was == is ? "one build-up of layers: the first section's thickness" : "";
 }
 
+// Why a line written while a window is open changes no figure, by the window: the thermal
+// bridges' area `A` is the element's copy of the area the run used (the user's with "Chk. Area",
+// else the envelope's), which the open window takes over after each pass; the run never reads
+// A. Empty where no rule lists the line.
+std::string ListedWindowLine(const QByteArray &window, const QList<QByteArray> &before,
+                             qsizetype i) {
+    const QByteArray line = before[i].trimmed();
+    if (window != "TForm_WB" || line.left(line.indexOf('=')).trimmed() != "A")
+        return {};
+    for (Span tb : BlocksOf(before, "NODE_TB"))
+        if (tb.begin < i && tb.end > i)
+            return "the thermal bridges' copy of the area the run used, taken over after a pass";
+    return {};
+}
+
 // Lines an untouched OK still writes in the windows of other kinds, {window, key}: the text of
 // a long number written in the field's format, a text cut to its field, a stored copy (a zone's
 // area and volume, the air change's name and lines, a gain, a bridge's area) written as the
@@ -803,6 +818,8 @@ TEST_P(OneFigureForEveryKey, GivesOneFigureEveryWayAndAnUntouchedOkWritesOnlyLis
         for (qsizetype i = 0; i < was.size(); ++i) {
             if (was[i].trimmed() != is[i].trimmed()) {
                 const QByteArray key = was[i].left(was[i].indexOf('=')).trimmed();
+                if (!ListedWindowLine(window, was, i).empty())
+                    continue;
                 if (ListedLine(was, i, is[i]).empty() && LeftForLater(window, key)) {
                     RecordProperty("left_for_later", was[i].trimmed().toStdString() + " -> " +
                                                          is[i].trimmed().toStdString());
