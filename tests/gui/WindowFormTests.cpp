@@ -1529,12 +1529,14 @@ TEST_F(WindowFileRuns, EveryWayToStartRunsTheFileAsItsPlainEquivalent) {
         // The list shows the glazing the window holds and runs with.
         EXPECT_TRUE(
             editor->findChild<QComboBox *>("combo_Auswahl")->currentText().startsWith("2005"));
+        const int position = Element().CHOICE;
         editor->findChild<QPushButton *>("btnUebernehmen")->click();
         Flush();
         ui.Clear();
         EXPECT_EQ(Start().first, expected) << "START after OK";
-        // OK keeps the glazing and writes the list position it shows.
-        EXPECT_EQ(Element().CHOICE, 13);
+        // OK keeps the glazing and the list position the element holds: the list's item shown
+        // for it is no choice of the user's.
+        EXPECT_EQ(Element().CHOICE, position);
         EXPECT_EQ(Element().WIN_ID, "2005");
         EXPECT_EQ(Element().NPANE, 2);
         EXPECT_EQ(Element().UGLAS, "1.27");
