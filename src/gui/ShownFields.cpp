@@ -15,6 +15,16 @@ ShownFields::Shown ShownFields::Now(QObject *control) {
         s.checked = box->isChecked();
     else if (const auto *group = qobject_cast<const TRadioGroup *>(control))
         s.index = group->ItemIndex();
+    else if (const auto *label = qobject_cast<const QLabel *>(control))
+        s.text = label->text();
+    else if (const auto *grid = qobject_cast<const QTableWidget *>(control)) {
+        s.columns = grid->columnCount();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < s.columns; ++c) {
+                const QTableWidgetItem *item = grid->item(r, c);
+                s.cells << (item ? item->text() : QString());
+            }
+    }
     return s;
 }
 
@@ -27,13 +37,28 @@ void ShownFields::Note(QLineEdit *field) { shown_.insert(field, Now(field)); }
 void ShownFields::Note(QComboBox *combo) { shown_.insert(combo, Now(combo)); }
 void ShownFields::Note(QAbstractButton *box) { shown_.insert(box, Now(box)); }
 void ShownFields::Note(TRadioGroup *group) { shown_.insert(group, Now(group)); }
+void ShownFields::Note(QLabel *label) { shown_.insert(label, Now(label)); }
+void ShownFields::Note(QTableWidget *grid) { shown_.insert(grid, Now(grid)); }
 
 bool ShownFields::Untouched(const QObject *control) const {
     const auto it = shown_.constFind(control);
     if (it == shown_.cend() || !it->control)
         return false;
     const Shown now = Now(it->control.data());
-    return now.text == it->text && now.index == it->index && now.checked == it->checked;
+    return now.text == it->text && now.index == it->index && now.checked == it->checked &&
+           now.columns == it->columns && now.cells == it->cells;
+}
+
+bool ShownFields::Untouched(const QTableWidget *grid, int row, int column) const {
+    const auto it = shown_.constFind(grid);
+    if (it == shown_.cend() || !it->control || row < 0 || column < 0 ||
+        column >= it->columns || column >= grid->columnCount() || row >= grid->rowCount())
+        return false;
+    const qsizetype at = static_cast<qsizetype>(row) * it->columns + column;
+    if (at >= it->cells.size())
+        return false;
+    const QTableWidgetItem *item = grid->item(row, column);
+    return (item ? item->text() : QString()) == it->cells[at];
 }
 
 void ShownFields::TakenOver() {

@@ -7,8 +7,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStringList>
+#include <QTableWidget>
 #include <string>
 
 #include "gui/RadioGroup.h"
@@ -24,9 +27,14 @@ public:
     void Note(QComboBox *combo);
     void Note(QAbstractButton *box);
     void Note(TRadioGroup *group);
+    // A label the window fills from the element and from the user's choices (a glazing's name).
+    void Note(QLabel *label);
+    // Every cell of a grid: a cell, or the grid's lines as a whole, are the user's once changed.
+    void Note(QTableWidget *grid);
 
     // The control still shows what it showed when it was noted (a control never noted never is).
     bool Untouched(const QObject *control) const;
+    bool Untouched(const QTableWidget *grid, int row, int column) const;
 
     // The element's value: `held` while the control shows what it showed, else the control's.
     std::string Given(const QLineEdit *field, const std::string &held) const {
@@ -41,11 +49,30 @@ public:
     template <class Int> Int Given(const TRadioGroup *group, Int held) const {
         return Untouched(group) ? held : static_cast<Int>(group->ItemIndex());
     }
+    std::string Given(const QLabel *label, const std::string &held) const {
+        return Untouched(label) ? held : label->text().toStdString();
+    }
+    std::string Given(const QTableWidget *grid, int row, int column,
+                      const std::string &held) const {
+        if (Untouched(grid, row, column))
+            return held;
+        const QTableWidgetItem *item = grid->item(row, column);
+        return item ? item->text().toStdString() : std::string();
+    }
+    // What a control stands for as a whole (a grid's lines): `held` while it shows what it
+    // showed, else what `read` makes of it.
+    template <class Value, class Read>
+    Value Given(const QObject *control, const Value &held, Read read) const {
+        return Untouched(control) ? held : Value(read());
+    }
 
     // After a take-over the element holds what the controls show: that is what they show now.
     void TakenOver();
     // A window shown afresh notes its controls again.
     void Forget() { shown_.clear(); }
+    // A control whose value the window takes over itself, on the user's behalf: stored as it
+    // stands at the next OK.
+    void Forget(const QObject *control) { shown_.remove(control); }
 
 private:
     struct Shown {
@@ -53,6 +80,8 @@ private:
         QString text;
         int index = -1;
         bool checked = false;
+        int columns = 0;   // a grid's
+        QStringList cells; // a grid's, row by row
     };
     static Shown Now(QObject *control);
     QHash<const QObject *, Shown> shown_;

@@ -682,85 +682,19 @@ std::string ListedLine(const QList<QByteArray> &before, qsizetype i, const QByte
     return was == is ? "one build-up of layers: the first section's thickness" : "";
 }
 
-// Lines an untouched OK still writes in the windows of other kinds, {window, key}: the text of
-// a long number written in the field's format, a text cut to its field, a stored copy (a zone's
-// area and volume, the air change's name and lines, a gain, a bridge's area) written as the
-// window works it out. None of them changes a figure: every case compares the figures of all
-// paths after the OK. They are to follow the wall's and the window's rule (the element keeps
-// what was given) next; until then each is recorded with its case, not failed.
-const std::pair<const char *, const char *> LaterLines[] = {
-    // A long number's text in the window editor's field format; a glazing U above 5.88 taken as
-    // 5.88 with its box (the figures after the OK are compared all the same).
-    {"TFormVarBTtrans", "DEG_AI"},
-    {"TFormVarBTtrans", "FFRM"},
-    {"TFormVarBTtrans", "FSI"},
-    {"TFormVarBTtrans", "FSIMAX"},
-    {"TFormVarBTtrans", "FSKY"},
-    {"TFormVarBTtrans", "FS_EXT"},
-    {"TFormVarBTtrans", "FS_OP"},
-    {"TFormVarBTtrans", "FS_Oa"},
-    {"TFormVarBTtrans", "FS_Ob1"},
-    {"TFormVarBTtrans", "FS_Ob2"},
-    {"TFormVarBTtrans", "FS_SP1"},
-    {"TFormVarBTtrans", "FS_SP2"},
-    {"TFormVarBTtrans", "FS_Sa1"},
-    {"TFormVarBTtrans", "FS_Sa11"},
-    {"TFormVarBTtrans", "FS_Sa2"},
-    {"TFormVarBTtrans", "FS_Sa22"},
-    {"TFormVarBTtrans", "FS_Sb1"},
-    {"TFormVarBTtrans", "FS_Sb2"},
-    {"TFormVarBTtrans", "H"},
-    {"TFormVarBTtrans", "HSE"},
-    {"TFormVarBTtrans", "HSI"},
-    {"TFormVarBTtrans", "IMAX"},
-    {"TFormVarBTtrans", "IMIN"},
-    {"TFormVarBTtrans", "L"},
-    {"TFormVarBTtrans", "RE_EXT"},
-    {"TFormVarBTtrans", "RSIMAX"},
-    {"TFormVarBTtrans", "TMAX"},
-    {"TFormVarBTtrans", "UFRM"},
-    {"TFormVarBTtrans", "UGLAS"},
-    // A following window's direction lines take its wall's (the run uses the wall's).
-    {"TFormVarBTtrans", "ORIENT"},
-    {"TFormVarBTtrans", "SLOPE"},
-    {"TFormVarBTtrans", "DEG_ORIENT"},
-    {"TFormVarBTtrans", "DEG_SLOPE"},
-    {"TFormVarBTtrans", "1/R3"},
-    {"TFormVarBTtrans", "ABS3"},
-    {"TFormVarBTtrans", "CHOICE"},
-    {"TFormVarBTtrans", "CHO_FS"},
-    {"TFormVarBTtrans", "COND_GAP2"},
-    {"TFormVarBTtrans", "D3"},
-    {"TFormVarBTtrans", "D_GAP2"},
-    {"TFormVarBTtrans", "GAS_GAP2"},
-    {"TFormVarBTtrans", "G_NAME"},
-    {"TFormVarBTtrans", "WIN_ID"},
-    {"TFormVarBTtrans", "eB3"},
-    {"TFormVarBTtrans", "eF3"},
-    {"TForm_Humid", "CHOICE"},
-    {"TForm_Humid", "NAME"},
-    {"TForm_IGain", "CHOICE"},
-    {"TForm_IGain", "IGAIN"},
-    {"TForm_IGain", "NAME"},
-    {"TForm_Luftw", "CHOICE"},
-    {"TForm_Luftw", "DT1"},
-    {"TForm_Luftw", "DT2"},
-    {"TForm_Luftw", "NAME"},
-    {"TForm_Luftw", "TE_MIN_inc"},
-    {"TForm_Luftw", "TN"},
-    {"TForm_Luftw", "TTair"},
-    {"TForm_WB", "A"},
-    {"TForm_WB", "NAME"},
-    {"TForm_Zone", "AN_data"},
-    {"TForm_Zone", "CHK_EXT_C"},
-    {"TForm_Zone", "CLIMATE_T"},
-    {"TForm_Zone", "MAX_OTH"},
-    {"TForm_Zone", "VZ_data"},
-};
-
-bool LeftForLater(const QByteArray &window, const QByteArray &key) {
-    return std::any_of(std::begin(LaterLines), std::end(LaterLines),
-                       [&](const auto &l) { return window == l.first && key == l.second; });
+// Why a line written while a window is open changes no figure, by the window: the thermal
+// bridges' area `A` is the element's copy of the area the run used (the user's with "Chk. Area",
+// else the envelope's), which the open window takes over after each pass; the run never reads
+// A. Empty where no rule lists the line.
+std::string ListedWindowLine(const QByteArray &window, const QList<QByteArray> &before,
+                             qsizetype i) {
+    const QByteArray line = before[i].trimmed();
+    if (window != "TForm_WB" || line.left(line.indexOf('=')).trimmed() != "A")
+        return {};
+    for (Span tb : BlocksOf(before, "NODE_TB"))
+        if (tb.begin < i && tb.end > i)
+            return "the thermal bridges' copy of the area the run used, taken over after a pass";
+    return {};
 }
 
 struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase> {
@@ -856,7 +790,13 @@ TEST_P(OneFigureForEveryKey, GivesOneFigureEveryWayAndAnUntouchedOkWritesOnlyLis
         ASSERT_NE(editor, nullptr) << element->GetName();
         const QByteArray window = editor->objectName().toLatin1();
         const std::string what = "an untouched OK in " + window.toStdString();
-        editor->AcceptData();
+        // An OK the run's rules let through is taken over: a refused one would hide what it
+        // would have written.
+        const bool accepted = editor->AcceptData();
+        if (AllRan(expected)) {
+            EXPECT_TRUE(accepted) << what << " was refused: "
+                                  << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+        }
         Flush();
         ui.Clear();
         element->CloseForm();
@@ -867,12 +807,8 @@ TEST_P(OneFigureForEveryKey, GivesOneFigureEveryWayAndAnUntouchedOkWritesOnlyLis
         ASSERT_EQ(was.size(), is.size()) << what << ":" << ChangedLines(before, after);
         for (qsizetype i = 0; i < was.size(); ++i) {
             if (was[i].trimmed() != is[i].trimmed()) {
-                const QByteArray key = was[i].left(was[i].indexOf('=')).trimmed();
-                if (ListedLine(was, i, is[i]).empty() && LeftForLater(window, key)) {
-                    RecordProperty("left_for_later", was[i].trimmed().toStdString() + " -> " +
-                                                         is[i].trimmed().toStdString());
+                if (!ListedWindowLine(window, was, i).empty())
                     continue;
-                }
                 EXPECT_NE(ListedLine(was, i, is[i]), "")
                     << what << " writes line " << i + 1 << ": " << was[i].trimmed().toStdString()
                     << " -> " << is[i].trimmed().toStdString();

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -180,6 +181,47 @@ TEST_F(WindowEditor, OkTakesAreaShadingFrameAndScheduleIntoElementAndRecord) {
     // Stored as they were, for the file they were chosen from.
     EXPECT_EQ(e.COLFILE, 2);
     EXPECT_EQ(e.COLFILE_RE, 3);
+}
+
+// A value changed and taken over, then changed back and taken over: the element holds its first
+// value again. Each OK makes what the window shows the element's, so the change back is the
+// user's too; and an untouched OK in between changes nothing.
+TEST_F(WindowEditor, AValueChangedBackAfterAnOkIsTakenOverAgain) {
+    Open("West window");
+    TBTWindow &e = Element("West window");
+    struct Case {
+        const char *what;
+        std::function<std::string()> held;  // the element's value, as text
+        std::function<void(bool)> change;   // to another value, or back to the first
+    };
+    const std::string uf = e.UFRM, thickness = e.D[0];
+    const int shading = e.CHO_FS;
+    const bool ownHce = e.EXT_HSE != 0;
+    const Case cases[] = {
+        {"a field", [&] { return e.UFRM; },
+         [&](bool back) { C<QLineEdit>("edit_Uf")->setText(back ? QString::fromStdString(uf) : "1.7"); }},
+        {"a list", [&] { return std::to_string(e.CHO_FS); },
+         [&](bool back) {
+             C<QComboBox>("combo_Shading")->setCurrentIndex(back ? shading : (shading + 1) % 3);
+         }},
+        {"a box", [&] { return std::to_string(e.EXT_HSE); },
+         [&](bool back) { C<QCheckBox>("chk_hce")->setChecked(back ? ownHce : !ownHce); }},
+        {"a grid cell", [&] { return e.D[0]; },
+         [&](bool back) { SetCell("grid_OP", 11, 1, back ? QString::fromStdString(thickness) : "4.5"); }},
+    };
+    for (const Case &c : cases) {
+        const std::string first = c.held();
+        c.change(false);
+        Ok();
+        const std::string other = c.held();
+        EXPECT_NE(other, first) << c.what;
+        w->AcceptData();
+        EXPECT_EQ(c.held(), other) << c.what << ": an untouched OK";
+        c.change(true);
+        Ok();
+        EXPECT_EQ(c.held(), first) << c.what;
+    }
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts()[0];
 }
 
 TEST_F(WindowEditor, InvalidFieldShowsTheBoxAndTakesNothingOver) {
@@ -1487,12 +1529,14 @@ TEST_F(WindowFileRuns, EveryWayToStartRunsTheFileAsItsPlainEquivalent) {
         // The list shows the glazing the window holds and runs with.
         EXPECT_TRUE(
             editor->findChild<QComboBox *>("combo_Auswahl")->currentText().startsWith("2005"));
+        const int position = Element().CHOICE;
         editor->findChild<QPushButton *>("btnUebernehmen")->click();
         Flush();
         ui.Clear();
         EXPECT_EQ(Start().first, expected) << "START after OK";
-        // OK keeps the glazing and writes the list position it shows.
-        EXPECT_EQ(Element().CHOICE, 13);
+        // OK keeps the glazing and the list position the element holds: the list's item shown
+        // for it is no choice of the user's.
+        EXPECT_EQ(Element().CHOICE, position);
         EXPECT_EQ(Element().WIN_ID, "2005");
         EXPECT_EQ(Element().NPANE, 2);
         EXPECT_EQ(Element().UGLAS, "1.27");

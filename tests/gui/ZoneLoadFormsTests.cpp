@@ -296,6 +296,15 @@ TEST_F(ZoneLoadWindows, ThermalBridgesNoneAndTheLineList) {
     C<QComboBox>(w, "combo_TB")->setCurrentIndex(0);
     C<QLineEdit>(w, "edit_WB")->setText("0");
     EXPECT_FALSE(w->PageControl1->isTabVisible(1));
+    EXPECT_EQ(C<QLineEdit>(w, "edit_NodeName")->text(), "Thermal Bridges : NONE");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    // The name the window made of the element's own settings is shown, not given: the element
+    // keeps its name until a setting the user changes gives another.
+    EXPECT_EQ(Element<TData_WB>().NAME, "Thermal bridges");
+    C<QLineEdit>(w, "edit_WB")->setText("0.05");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element<TData_WB>().NAME, "Thermal Bridges");
+    C<QLineEdit>(w, "edit_WB")->setText("0");
     C<QPushButton>(w, "btnUebernehmen")->click();
     EXPECT_EQ(Element<TData_WB>().NAME, "Thermal Bridges : NONE");
 

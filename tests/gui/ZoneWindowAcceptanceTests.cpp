@@ -147,7 +147,8 @@ TEST_F(ZoneWindowPromises, ARunAsksAboutTheWindowsEditsAndNoRunsNothing) {
 }
 
 // The evaluated volume and area are the zone's expressions' own: a run with the window open
-// stores nothing into the zone (its results stay those of its inputs), OK stores them.
+// stores nothing into the zone (its results stay those of its inputs), an OK stores those of the
+// expressions the user typed.
 TEST_F(ZoneWindowPromises, ARunLeavesTheVolumeAndAreaTextsAndOkStoresTheEvaluatedOnes) {
     TForm_Zone *w = Open();
     ASSERT_NE(w, nullptr);
@@ -161,6 +162,13 @@ TEST_F(ZoneWindowPromises, ARunLeavesTheVolumeAndAreaTextsAndOkStoresTheEvaluate
     EXPECT_FALSE(OkShown(w));
     EXPECT_FALSE(Tree()->Tree().Modified());
     C<QLineEdit>(w, "edit_Name")->setText("Box renamed");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    Flush();
+    // Expressions the user left as they were keep their stored numbers.
+    EXPECT_EQ(Zone().VZ_data, "50");
+    EXPECT_EQ(Zone().AN_data, "20");
+    C<QLineEdit>(w, "edit_Vz")->setText("2*25");
+    C<QLineEdit>(w, "edit_ANz")->setText("2*10");
     C<QPushButton>(w, "btnUebernehmen")->click();
     Flush();
     const QString vz = QString::number(static_cast<double>(Zone().ZoneData.VZ), 'f', 2);

@@ -36,6 +36,10 @@ public:
     virtual void SetRemarkLines(const kv::STRVECTOR_T &lines) = 0;
     // Dependent displays in line with the controls; changes no element.
     virtual void UpdateZoneForm() = 0;
+    // The zone is shown, the window arranged for its settings: what the controls show now is
+    // the zone's as the window shows it, and an OK keeps the zone's value of every control the
+    // user leaves as it is.
+    virtual void ZoneShown() {}
     virtual void ShowGeneralSummary() = 0;
     virtual void ShowCarpetPlot() = 0;
     // After a run or update pass: the results of the tree element, whatever the window holds;

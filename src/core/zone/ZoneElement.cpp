@@ -343,6 +343,7 @@ void ShowZoneData(IZoneEditor &window, TData_Zone &zone) {
                       GetVariantName(zone.ZoneNode ? zone.ZoneNode : window.ZoneTreeNode()) + ")");
     window.SetOkVisible(false);
     window.UpdateZoneForm();
+    window.ZoneShown();
     window.SetSuppressChanges(false);
 }
 

@@ -118,7 +118,6 @@ void TZoneLoadElement::GetData(kv::IEditorWindow *window) {
 void TZoneLoadElement::PutData(kv::IEditorWindow *window) {
     IZoneLoadEditor &editor = EditorBehind<IZoneLoadEditor>(window, Texts().BlockKeyword);
     editor.LoadFromElement(*this);
-    editor.UpdateForm();
     editor.ShowResults();
 }
 

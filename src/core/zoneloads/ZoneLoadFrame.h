@@ -36,8 +36,9 @@ struct ZoneLoadKindTexts {
 class TZoneLoadElement;
 
 // What the elements need of their editor window: its controls bound to the kind's table rows and
-// its grids read into the lines (StoreToElement), the element shown (LoadFromElement), the
-// window arranged for its choices (UpdateForm) and the results drawn from the element's record.
+// its grids read into the lines (StoreToElement), the element shown with the window arranged for
+// its choices (LoadFromElement), the window arranged anew after a change (UpdateForm) and the
+// results drawn from the element's record.
 class IZoneLoadEditor : public kv::IEditorWindow {
 public:
     virtual void StoreToElement(TZoneLoadElement &element) = 0;

@@ -952,9 +952,13 @@ void TForm_Luftw::DrawRemarkMarker(QPainter *p, const QRect &cell, const QString
 
 void TForm_Luftw::GridsToElement(TZoneLoadElement &element) {
     auto &e = static_cast<TData_Luftw &>(element);
-    e.AirLineTexts = grid_TT->Lines();
-    e.VentLineTexts = VentGrid_TT->Lines();
+    const auto &held = static_cast<const TData_Luftw &>(Held());
+    e.AirLineTexts = Shown.Given(grid_TT, held.AirLineTexts, [this] { return grid_TT->Lines(); });
+    e.VentLineTexts =
+        Shown.Given(VentGrid_TT, held.VentLineTexts, [this] { return VentGrid_TT->Lines(); });
 }
+
+std::vector<QTableWidget *> TForm_Luftw::InputGrids() { return {grid_TT, VentGrid_TT}; }
 
 void TForm_Luftw::ElementToGrids(TZoneLoadElement &element) {
     auto &e = static_cast<TData_Luftw &>(element);

@@ -77,6 +77,7 @@ public:
 protected:
     void GridsToElement(TZoneLoadElement &element) override;
     void ElementToGrids(TZoneLoadElement &element) override;
+    std::vector<QTableWidget *> InputGrids() override;
     TScheduleGrid *ScheduleGrid(int schedule) override;
     void ShowResultPage() override;
 

@@ -302,16 +302,55 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
         DirectionItemsShowing(e.ORIENT, e.SLOPE, e.DEG_ORIENT, e.DEG_SLOPE);
     comboOrient->setCurrentIndex(shown.Orient >= 0 && shown.Orient <= 9 ? shown.Orient : -1);
     comboNeigung->setCurrentIndex(shown.Slope >= 0 && shown.Slope <= 4 ? shown.Slope : -1);
-    shownDirection_ = {comboOrient->currentIndex(), comboNeigung->currentIndex()};
     edit_Orient->setText(Q(e.DEG_ORIENT));
     edit_Slope->setText(Q(e.DEG_SLOPE));
     edit_Fsky->setText(Q(e.FSKY));
     chk_Fixed_ai->setChecked(e.FIX_AI != 0);
     edit_ai->setText(Q(e.DEG_AI));
+    // Each field shows its text whole: its typing limit is not the element's.
+    for (const auto &[field, key] : TextFields())
+        kvgui::ShowWholeText(field, Q(e.*key));
     TakeWallOrientation();
     SetModified(false);
     busy_ = false;
     UpdateBTWindowForm();
+    // Shown, the window arranged for it by its rules: what the controls show now is the
+    // element's, and an OK keeps the element's value of every control the user leaves as it is.
+    held_ = work_;
+    for (const auto &[field, key] : TextFields())
+        Shown.Note(field);
+    for (QAbstractButton *box :
+         std::initializer_list<QAbstractButton *>{chk_hce, chk_Fixed_ai, chkOrientDiff, chk_Horizont,
+                                                  chk_H_DirRad_only, chk_Overhang, chk_Sidewing,
+                                                  chk_UserOptik, chk_fixedU})
+        Shown.Note(box);
+    for (QComboBox *list : {comboOrient, comboNeigung, combo_Auswahl, combo_Shading,
+                            combo_extFileFe, combo_extFileRe, combo_nPane})
+        Shown.Note(list);
+    Shown.Note(lb_Description);
+    Shown.Note(lb_Win_ID);
+    Shown.Note(grid_OP);
+    Shown.Note(grid_FsHorizontal);
+}
+
+std::vector<std::pair<QLineEdit *, std::string TBTWindow::*>> TFormVarBTtrans::TextFields() const {
+    return {{editName, &TBTWindow::NAME},       {editComm, &TBTWindow::COMM},
+            {editFSI, &TBTWindow::FSI},         {editArea, &TBTWindow::AREA},
+            {edit_H, &TBTWindow::H},            {edit_L, &TBTWindow::L},
+            {editHci, &TBTWindow::HSI},         {editHce, &TBTWindow::HSE},
+            {edit_Uf, &TBTWindow::UFRM},        {edit_Ff, &TBTWindow::FFRM},
+            {edit_Orient, &TBTWindow::DEG_ORIENT}, {edit_Slope, &TBTWindow::DEG_SLOPE},
+            {edit_Fsky, &TBTWindow::FSKY},      {edit_ai, &TBTWindow::DEG_AI},
+            {edit_FcName, &TBTWindow::COMM_FC}, {edit_FeConst, &TBTWindow::FS_EXT},
+            {edit_ReShade, &TBTWindow::RE_EXT}, {edit_FeImax, &TBTWindow::FSIMAX},
+            {edit_ReImax, &TBTWindow::RSIMAX},  {edit_Imax, &TBTWindow::IMAX},
+            {edit_Imin, &TBTWindow::IMIN},      {edit_Tmax, &TBTWindow::TMAX},
+            {edit_OP, &TBTWindow::FS_OP},       {edit_Oa, &TBTWindow::FS_Oa},
+            {edit_Ob1, &TBTWindow::FS_Ob1},     {edit_Ob2, &TBTWindow::FS_Ob2},
+            {edit_SP1, &TBTWindow::FS_SP1},     {edit_Sa1, &TBTWindow::FS_Sa1},
+            {edit_Sa11, &TBTWindow::FS_Sa11},   {edit_Sb1, &TBTWindow::FS_Sb1},
+            {edit_SP2, &TBTWindow::FS_SP2},     {edit_Sa2, &TBTWindow::FS_Sa2},
+            {edit_Sa22, &TBTWindow::FS_Sa22},   {edit_Sb2, &TBTWindow::FS_Sb2}};
 }
 
 kvgui::ProjectionFields TFormVarBTtrans::Projection() const {
@@ -320,23 +359,18 @@ kvgui::ProjectionFields TFormVarBTtrans::Projection() const {
 }
 
 void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
-    e.NAME = S(editName->text());
-    e.COMM = S(editComm->text());
-    e.FSI = S(editFSI->text());
-    e.AREA = S(editArea->text());
-    e.H = S(edit_H->text());
-    e.L = S(edit_L->text());
-    e.HSI = S(editHci->text());
-    e.HSE = S(editHce->text());
-    e.EXT_HSE = chk_hce->isChecked();
+    // The element as shown: `e` may be a blank record the check fills.
+    const TBTWindow &h = held_;
+    for (const auto &[field, key] : TextFields())
+        e.*key = Shown.Given(field, h.*key);
+    e.EXT_HSE = Shown.Given(chk_hce, h.EXT_HSE);
     e.UGLAS = heldUglas_;
     e.GGLAS = heldGglas_;
-    e.UFRM = S(edit_Uf->text());
-    e.FFRM = S(edit_Ff->text());
-    const char *frameNote = "NOTICE: \r\nFrame U-value out of range!  U-value will be set to "
-                            "maximum of 5.88 [W/m²K]";
+    // A glazing U above what the surface films allow (1 / (Rsi + Rse) = 5.88) gives the run the
+    // same figures as 5.88 (no gas conductivity reaches it), so only a U a library choice
+    // brought in is set to the limit, with its note.
     const auto ug = kv::ParseReal(e.UGLAS);
-    if (ug && *ug > Real(5.88001)) {
+    if (heldUglas_ != h.UGLAS && ug && *ug > Real(5.88001)) {
         kv::CurrentUi().MessageBox("NOTE",
                                    "NOTICE: \r\nGlazing U-value out of range!  U-value will be "
                                    "set to maximum of 5.88 [W/m²K]",
@@ -344,70 +378,79 @@ void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
         e.UGLAS = heldUglas_ = "5.88";
         lb_Ufix->setText("5.88");
     }
+    // The frame's U the user types is held to the limit; the element's own stays as the run
+    // takes it.
     const auto uf = kv::ParseReal(e.UFRM);
-    if (e.UFRM.empty() || (uf && *uf > Real(5.88001))) {
-        kv::CurrentUi().MessageBox("NOTE", frameNote, kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+    if (!Shown.Untouched(edit_Uf) && (e.UFRM.empty() || (uf && *uf > Real(5.88001)))) {
+        kv::CurrentUi().MessageBox("NOTE",
+                                   "NOTICE: \r\nFrame U-value out of range!  U-value will be "
+                                   "set to maximum of 5.88 [W/m²K]",
+                                   kv::MsgIcon::Warning, kv::MsgButtons::Ok);
         e.UFRM = "5.88";
         const QScopedValueRollback<bool> busy(busy_, true);
         edit_Uf->setText("5.88");
     }
-    // The lists show the items of the degrees the run uses: an item the user did not choose
-    // leaves the stored item of a window with its own direction as it is.
-    const bool own = e.ORDIFF != 0 && chkOrientDiff->isChecked();
-    if (!own || comboOrient->currentIndex() != shownDirection_.first)
-        e.ORIENT = comboOrient->currentIndex();
-    e.DEG_ORIENT = S(edit_Orient->text());
-    if (!own || comboNeigung->currentIndex() != shownDirection_.second)
-        e.SLOPE = comboNeigung->currentIndex();
-    e.DEG_SLOPE = S(edit_Slope->text());
-    e.FSKY = S(edit_Fsky->text());
-    e.FIX_AI = chk_Fixed_ai->isChecked();
-    e.DEG_AI = S(edit_ai->text());
-    e.CHOICE = combo_Auswahl->currentIndex();
-    e.ORDIFF = chkOrientDiff->isChecked();
+    // The lists show the items of the degrees the run uses, and a following window shows its
+    // wall's direction: an item the user did not choose leaves the stored one as it is.
+    e.ORIENT = Shown.Given(comboOrient, h.ORIENT);
+    e.SLOPE = Shown.Given(comboNeigung, h.SLOPE);
+    e.FIX_AI = Shown.Given(chk_Fixed_ai, h.FIX_AI);
+    e.CHOICE = Shown.Given(combo_Auswahl, h.CHOICE);
+    e.ORDIFF = Shown.Given(chkOrientDiff, h.ORDIFF);
     e.CHK_RADDIN = 0;
-    e.CHO_FS = combo_Shading->currentIndex();
-    e.COMM_FC = S(edit_FcName->text());
-    e.FS_EXT = S(edit_FeConst->text());
-    e.RE_EXT = S(edit_ReShade->text());
-    e.FSIMAX = S(edit_FeImax->text());
-    e.RSIMAX = S(edit_ReImax->text());
+    e.CHO_FS = Shown.Given(combo_Shading, h.CHO_FS);
     // The sunscreen control's thresholds follow from the zone and the direction, in the run too.
-    e.IMAX = kvgui::FieldValue(edit_Imax, e.IMAX);
-    e.IMIN = kvgui::FieldValue(edit_Imin, e.IMIN);
-    e.TMAX = S(edit_Tmax->text());
-    e.COLFILE =
-        combo_extFileFe->currentIndex() < 0 ? heldColumnFe_ : combo_extFileFe->currentIndex();
-    e.COLFILE_RE =
-        combo_extFileRe->currentIndex() < 0 ? heldColumnRe_ : combo_extFileRe->currentIndex();
-    e.HORIZ = static_cast<decltype(e.HORIZ)>(kvgui::SwitchValue(chk_Horizont, e.HORIZ));
-    e.HDIR = chk_H_DirRad_only->isChecked();
-    for (int k = 0; k < 8; ++k) {
-        e.FS_Hor[static_cast<size_t>(2 * k)] = WinParts::Cell(grid_FsHorizontal, k + 1, 1);
-        e.FS_Hor[static_cast<size_t>(2 * k + 1)] = WinParts::Cell(grid_FsHorizontal, k + 1, 2);
-    }
-    e.FS_DH = WinParts::Cell(grid_FsHorizontal, 9, 2);
-    Projection().Read(e);
-    e.USER_OP = chk_UserOptik->isChecked();
-    e.FIX_U = chk_fixedU->isChecked();
-    e.G_NAME = S(lb_Description->text());
-    e.WIN_ID = S(lb_Win_ID->text());
-    e.NPANE = combo_nPane->currentIndex() + 1;
+    e.IMAX = kvgui::GreyedByRule(edit_Imax) ? h.IMAX : e.IMAX;
+    e.IMIN = kvgui::GreyedByRule(edit_Imin) ? h.IMIN : e.IMIN;
+    // A file column the list cannot show (no file, fewer columns) stays until one is picked.
+    const auto column = [this](const QComboBox *list, int held, int heldColumn) {
+        if (Shown.Untouched(list))
+            return held;
+        return list->currentIndex() < 0 ? heldColumn : list->currentIndex();
+    };
+    e.COLFILE = column(combo_extFileFe, h.COLFILE, heldColumnFe_);
+    e.COLFILE_RE = column(combo_extFileRe, h.COLFILE_RE, heldColumnRe_);
+    // A switch a rule greyed (shading on a tilted window) keeps what the element holds.
+    const auto switchValue = [this](const QCheckBox *box, int held) {
+        return kvgui::GreyedByRule(box) ? held : Shown.Given(box, held);
+    };
+    e.HORIZ = static_cast<decltype(e.HORIZ)>(switchValue(chk_Horizont, h.HORIZ));
+    e.HDIR = Shown.Given(chk_H_DirRad_only, h.HDIR);
+    for (int k = 0; k < 8; ++k)
+        for (int c = 0; c < 2; ++c) {
+            const auto i = static_cast<size_t>(2 * k + c);
+            e.FS_Hor[i] = Shown.Given(grid_FsHorizontal, k + 1, c + 1, h.FS_Hor[i]);
+        }
+    e.FS_DH = Shown.Given(grid_FsHorizontal, 9, 2, h.FS_DH);
+    e.OVERH = static_cast<decltype(e.OVERH)>(switchValue(chk_Overhang, h.OVERH));
+    e.SIDEW = static_cast<decltype(e.SIDEW)>(switchValue(chk_Sidewing, h.SIDEW));
+    e.USER_OP = Shown.Given(chk_UserOptik, h.USER_OP);
+    e.FIX_U = Shown.Given(chk_fixedU, h.FIX_U);
+    // The glazing's name and id follow the user's choice of glazing or of own optics.
+    e.G_NAME = Shown.Given(lb_Description, h.G_NAME);
+    e.WIN_ID = Shown.Given(lb_Win_ID, h.WIN_ID);
+    e.NPANE = Shown.Given(combo_nPane, h.NPANE - 1) + 1;
+    const auto cell = [this](int row, int column, const std::string &held) {
+        return Shown.Given(grid_OP, row, column, held);
+    };
     for (int p = 0; p < 3; ++p) {
-        e.D[static_cast<size_t>(p)] = WinParts::Cell(grid_OP, 11, p + 1);
-        e.RINV[static_cast<size_t>(p)] = WinParts::Cell(grid_OP, 12, p + 1);
-        e.EF[static_cast<size_t>(p)] = WinParts::Cell(grid_OP, 13, p + 1);
-        e.EB[static_cast<size_t>(p)] = WinParts::Cell(grid_OP, 14, p + 1);
+        const auto i = static_cast<size_t>(p);
+        e.D[i] = cell(11, p + 1, h.D[i]);
+        e.RINV[i] = cell(12, p + 1, h.RINV[i]);
+        e.EF[i] = cell(13, p + 1, h.EF[i]);
+        e.EB[i] = cell(14, p + 1, h.EB[i]);
     }
     for (int g = 0; g < 2; ++g) {
-        e.D_GAP[static_cast<size_t>(g)] = WinParts::Cell(grid_OP, 16, g + 1);
-        e.GAS_GAP[static_cast<size_t>(g)] = WinParts::Cell(grid_OP, 17, g + 1);
-        e.COND_GAP[static_cast<size_t>(g)] = WinParts::Cell(grid_OP, 18, g + 1);
+        const auto i = static_cast<size_t>(g);
+        e.D_GAP[i] = cell(16, g + 1, h.D_GAP[i]);
+        e.GAS_GAP[i] = cell(17, g + 1, h.GAS_GAP[i]);
+        e.COND_GAP[i] = cell(18, g + 1, h.COND_GAP[i]);
     }
     for (int r = 0; r < OptRowCount; ++r)
-        for (int c = 0; c < 11; ++c)
-            e.OPT[static_cast<size_t>(r)][static_cast<size_t>(c)] =
-                WinParts::Cell(grid_OP, OpticsGridRow[r], c + 1);
+        for (int c = 0; c < 11; ++c) {
+            const auto row = static_cast<size_t>(r), col = static_cast<size_t>(c);
+            e.OPT[row][col] = cell(OpticsGridRow[r], c + 1, h.OPT[row][col]);
+        }
 }
 
 void TFormVarBTtrans::ShowAreaLabel(bool fromRecord) {

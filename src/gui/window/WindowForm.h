@@ -321,8 +321,10 @@ private:
     // The glazing's U and g as the element holds them or a library choice gave them: their
     // labels also show a record's figures, which an OK never takes for input.
     std::string heldUglas_, heldGglas_;
-    // The list items shown for the stored direction (orientation, slope).
-    std::pair<int, int> shownDirection_{-1, -1};
+    // The element as the window showed it last: what an untouched control gives an OK.
+    TBTWindow held_;
+    // The text fields and the keys they show.
+    std::vector<std::pair<QLineEdit *, std::string TBTWindow::*>> TextFields() const;
     bool counted_ = false;
     void Uncount();
     bool deleteTableEnabled_ = true;

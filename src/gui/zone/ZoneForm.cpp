@@ -333,7 +333,7 @@ QWidget *TForm_Zone::MakeKeywordControl(const ZoneKeywordRowText &row, const QSt
     switch (row.Type) {
     case KW_BOOL: {
         auto *c = new QCheckBox(caption, parent);
-        controls_[row.Control] = std::make_unique<KwQtCheck>(c);
+        controls_[row.Control] = std::make_unique<KwQtCheck>(c, Shown);
         connect(c, &QCheckBox::toggled, this, [this, c] { CheckClicked(c); });
         control = c;
         break;
@@ -345,14 +345,14 @@ QWidget *TForm_Zone::MakeKeywordControl(const ZoneKeywordRowText &row, const QSt
         if (row.Type == KW_OPTIONINDEX)
             controls_[row.Control] = std::make_unique<KwQtRadio>(c);
         else
-            controls_[row.Control] = std::make_unique<KwQtCombo>(c);
+            controls_[row.Control] = std::make_unique<KwQtCombo>(c, Shown);
         connect(c, &QComboBox::currentIndexChanged, this, [this, c] { CheckClicked(c); });
         control = c;
         break;
     }
     default: {
         auto *e = new QLineEdit(parent);
-        controls_[row.Control] = std::make_unique<KwQtEdit>(e);
+        controls_[row.Control] = std::make_unique<KwQtEdit>(e, Shown);
         if (look) {
             if (look->MaxLength > 0)
                 e->setMaxLength(look->MaxLength);
@@ -1072,6 +1072,17 @@ void TForm_Zone::SetCaption(const std::string &caption) {
     CloseQuestionTitle = QString::fromStdString(work_->NAME.substr(0, 63));
 }
 
+void TForm_Zone::ZoneShown() {
+    for (auto &[name, control] : controls_) {
+        if (auto *e = dynamic_cast<KwQtEdit *>(control.get()))
+            e->Note();
+        else if (auto *c = dynamic_cast<KwQtCheck *>(control.get()))
+            c->Note();
+        else if (auto *l = dynamic_cast<KwQtCombo *>(control.get()))
+            l->Note();
+    }
+}
+
 KwControl *TForm_Zone::Control(const std::string &name) {
     auto it = controls_.find(name);
     return it == controls_.end() ? nullptr : it->second.get();
@@ -1116,7 +1127,8 @@ bool TForm_Zone::ValidateAndAccept() {
          {std::pair{"edit_Vz", "edit_VzData"}, std::pair{"edit_ANz", "edit_ANz_Data"}}) {
         auto *from = W<QLineEdit>(typed);
         auto *to = W<QLineEdit>(plain);
-        if (!from || !to)
+        // An expression the user left as it was keeps its stored number, as the zone holds it.
+        if (!from || !to || Shown.Untouched(from))
             continue;
         try {
             const Real value = EvalExpression(from->text().toStdString());

@@ -63,6 +63,7 @@ public:
     void SetOkVisible(bool visible) override { SetModified(visible); }
     void SetCaption(const std::string &caption) override;
     KwControl *Control(const std::string &name) override;
+    void ZoneShown() override;
     std::string ScheduleCell(ZoneScheduleKind kind, int col, int row) const override;
     void FillScheduleGrid(ZoneScheduleKind kind, const std::vector<TScheduleLine> &lines) override;
     kv::STRVECTOR_T RemarkLines() const override;

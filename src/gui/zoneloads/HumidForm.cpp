@@ -93,8 +93,11 @@ void TForm_Humid::UpdateHumidFormTexts() {
 }
 
 void TForm_Humid::GridsToElement(TZoneLoadElement &element) {
-    static_cast<TData_Humid &>(element).Lines = grid_TT->Lines();
+    static_cast<TData_Humid &>(element).Lines = Shown.Given(
+        grid_TT, static_cast<const TData_Humid &>(Held()).Lines, [this] { return grid_TT->Lines(); });
 }
+
+std::vector<QTableWidget *> TForm_Humid::InputGrids() { return {grid_TT}; }
 
 void TForm_Humid::ElementToGrids(TZoneLoadElement &element) {
     grid_TT->SetLines(static_cast<TData_Humid &>(element).Lines);

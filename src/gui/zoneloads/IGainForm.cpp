@@ -451,8 +451,11 @@ void TForm_IGain::Show(const char *name, bool visible) {
 }
 
 void TForm_IGain::GridsToElement(TZoneLoadElement &element) {
-    static_cast<TData_IGain &>(element).Lines = grid_TT->Lines();
+    static_cast<TData_IGain &>(element).Lines = Shown.Given(
+        grid_TT, static_cast<const TData_IGain &>(Held()).Lines, [this] { return grid_TT->Lines(); });
 }
+
+std::vector<QTableWidget *> TForm_IGain::InputGrids() { return {grid_TT}; }
 
 void TForm_IGain::ElementToGrids(TZoneLoadElement &element) {
     grid_TT->SetLines(static_cast<TData_IGain &>(element).Lines);

@@ -276,7 +276,8 @@ std::vector<TWBruecke> TForm_WB::ReadLineGrid() const {
 }
 
 void TForm_WB::GridsToElement(TZoneLoadElement &element) {
-    static_cast<TData_WB &>(element).Lines = ReadLineGrid();
+    static_cast<TData_WB &>(element).Lines = Shown.Given(
+        grid_WB, static_cast<const TData_WB &>(Held()).Lines, [this] { return ReadLineGrid(); });
 }
 
 void TForm_WB::ElementToGrids(TZoneLoadElement &element) {
@@ -422,7 +423,10 @@ void TForm_WB::ShowWBResults(const S_Data_WB &d) {
     busy_ = true;
     if (combo_TB->currentIndex() == 0) {
         const QString area = Q(kv::FixedText(d.AreaUsed, 15, 2));
+        // The area the run works out is shown, not given: an OK keeps the element's copy, and
+        // only the take-over after a pass (TakeOverAreaNow) stores it.
         W<QLineEdit>("edit_Ages")->setText(area);
+        Shown.Note(W<QLineEdit>("edit_Ages"));
         W<QLabel>("labelACalc")->setText(area);
         W<QLabel>("lb_A_external")->setText(Q(kv::FixedText(d.AreaExternal, 10, 2)));
         W<QLabel>("lb_A_boundary")->setText(Q(kv::FixedText(d.AreaBoundary, 10, 2)));
@@ -498,6 +502,10 @@ void TForm_WB::TakeOverAreaNow() {
     const std::optional<Real> held = kv::ParseReal(kv::Trim(e->A));
     if (held && kv::FormatFixed(*held, 2) == kv::FormatFixed(e->Data.AreaUsed, 2))
         return;
+    // The user left the area to the run (no area of their own): the area the pass used is
+    // taken over as the element's copy, the window's own choice on the user's behalf, stored
+    // whatever the field showed before.
+    Shown.Forget(W<QLineEdit>("edit_Ages"));
     W<QLineEdit>("edit_Ages")->setText(Q(kv::FixedText(e->Data.AreaUsed, 15, 2)));
     SetModified(true);
     // The take-over refreshes the page; when the results stay (the area is what the run

@@ -32,20 +32,29 @@
 #include "gui/schedule/ScheduleGrid.h"
 
 void KwQtEdit::SetText(const std::string &t) {
-    kvgui::ShowWholeText(e_, QString::fromStdString(t));
+    held_ = t;
+    shown_.Show(e_, QString::fromStdString(t));
 }
 
-bool KwQtCheck::Checked() const { return c_->isChecked(); }
-void KwQtCheck::SetChecked(bool checked) { c_->setChecked(checked); }
+bool KwQtCheck::Checked() const { return shown_.Given(c_, held_ ? 1 : 0) != 0; }
+void KwQtCheck::SetChecked(bool checked) {
+    held_ = checked;
+    c_->setChecked(checked);
+    shown_.Note(c_);
+}
+void KwQtCheck::Note() { shown_.Note(c_); }
 int KwQtCombo::ItemIndex() const {
     // A stored index the list cannot show (a file column without the file) stays as stored
     // until an item is picked.
+    if (shown_.Untouched(c_))
+        return held_;
     return holding_ && c_->currentIndex() < 0 ? held_ : c_->currentIndex();
 }
 void KwQtCombo::SetItemIndex(int index) {
     holding_ = index < 0 || index >= c_->count();
     held_ = index;
     c_->setCurrentIndex(holding_ ? -1 : index);
+    shown_.Note(c_);
 }
 
 void TChoiceItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -224,13 +233,19 @@ void TZoneLoadEditorBase::Close() {
 }
 
 void TZoneLoadEditorBase::Bind(int row, QLineEdit *edit) {
-    bindings_.push_back({row, std::make_unique<KwQtEdit>(edit)});
+    auto control = std::make_unique<KwQtEdit>(edit, Shown);
+    KwQtEdit *c = control.get();
+    bindings_.push_back({row, std::move(control), [c] { c->Note(); }});
 }
 void TZoneLoadEditorBase::Bind(int row, QCheckBox *check) {
-    bindings_.push_back({row, std::make_unique<KwQtCheck>(check)});
+    auto control = std::make_unique<KwQtCheck>(check, Shown);
+    KwQtCheck *c = control.get();
+    bindings_.push_back({row, std::move(control), [c] { c->Note(); }});
 }
 void TZoneLoadEditorBase::Bind(int row, QComboBox *combo) {
-    bindings_.push_back({row, std::make_unique<KwQtCombo>(combo)});
+    auto control = std::make_unique<KwQtCombo>(combo, Shown);
+    KwQtCombo *c = control.get();
+    bindings_.push_back({row, std::move(control), [c] { c->Note(); }});
 }
 
 void TZoneLoadEditorBase::BindRows(std::vector<TKeywordDescr> &table) {
@@ -262,6 +277,14 @@ void TZoneLoadEditorBase::LoadFromElement(TZoneLoadElement &element) {
     const std::string name = work_->NAME.substr(0, 63);
     CloseQuestionTitle = QString::fromStdString(name);
     fillLock_ = false;
+    // The element is shown once the window is arranged for its choices: what the kind's rules
+    // then show (a name made from the choices, a choice the zone's kind overrules, a standard's
+    // lines in a grid) is the window's, not the user's, and an untouched OK keeps the element's.
+    UpdateForm();
+    for (Binding &b : bindings_)
+        b.Note();
+    for (QTableWidget *grid : InputGrids())
+        Shown.Note(grid);
     SetModified(false);
 }
 

@@ -27,37 +27,48 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class TResultChart;
 class TResultPage;
 class TScheduleGrid;
 
-// The keyword engine's control classes over Qt controls.
+// The keyword engine's control classes over Qt controls. Each keeps the value it was shown: the
+// window's OK reads that value back while the control still shows what it showed (the window's
+// notes, `shown`), the control's own value once the user changed it.
 class KwQtEdit : public KwEdit {
 public:
-    explicit KwQtEdit(QLineEdit *e) : e_(e) {}
-    std::string Text() const override { return e_->text().toStdString(); }
+    KwQtEdit(QLineEdit *e, kvgui::ShownFields &shown) : e_(e), shown_(shown) {}
+    std::string Text() const override { return shown_.Given(e_, held_); }
     void SetText(const std::string &t) override;
+    void Note() { shown_.Note(e_); }
 
 private:
     QLineEdit *e_;
+    kvgui::ShownFields &shown_;
+    std::string held_;
 };
 class KwQtCheck : public KwCheckBox {
 public:
-    explicit KwQtCheck(QCheckBox *c) : c_(c) {}
+    KwQtCheck(QCheckBox *c, kvgui::ShownFields &shown) : c_(c), shown_(shown) {}
     bool Checked() const override;
     void SetChecked(bool checked) override;
+    void Note();
 
 private:
     QCheckBox *c_;
+    kvgui::ShownFields &shown_;
+    bool held_ = false;
 };
 class KwQtCombo : public KwComboBox {
 public:
-    explicit KwQtCombo(QComboBox *c) : c_(c) {}
+    KwQtCombo(QComboBox *c, kvgui::ShownFields &shown) : c_(c), shown_(shown) {}
     int ItemIndex() const override;
     void SetItemIndex(int index) override;
+    void Note() { shown_.Note(c_); }
 
 private:
     QComboBox *c_;
+    kvgui::ShownFields &shown_;
     bool holding_ = false;
     int held_ = -1;
 };
@@ -157,6 +168,10 @@ protected:
     // The kind's grids into the element's lines, and the element's lines into the grids.
     virtual void GridsToElement(TZoneLoadElement &element) = 0;
     virtual void ElementToGrids(TZoneLoadElement &element) = 0;
+    // The grids whose lines the element holds: an untouched OK keeps the element's lines.
+    virtual std::vector<QTableWidget *> InputGrids() = 0;
+    // The element as the window showed it last (the held values of an untouched control).
+    const TZoneLoadElement &Held() const { return *work_; }
     // The schedule grid of a dialog schedule number (1 or 2); none by default.
     virtual TScheduleGrid *ScheduleGrid(int) { return nullptr; }
     // Opens the schedule-line dialog on the grid's selected line.
@@ -190,6 +205,7 @@ private:
     struct Binding {
         int Row;
         std::unique_ptr<KwControl> Control;
+        std::function<void()> Note; // notes what the control shows now
     };
     std::vector<Binding> bindings_;
     std::unique_ptr<TZoneLoadElement> work_;

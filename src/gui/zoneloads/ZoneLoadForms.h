@@ -43,6 +43,7 @@ public:
 protected:
     void GridsToElement(TZoneLoadElement &element) override;
     void ElementToGrids(TZoneLoadElement &element) override;
+    std::vector<QTableWidget *> InputGrids() override;
     TScheduleGrid *ScheduleGrid(int) override { return grid_TT; }
 };
 
@@ -80,6 +81,7 @@ public:
 protected:
     void GridsToElement(TZoneLoadElement &element) override;
     void ElementToGrids(TZoneLoadElement &element) override;
+    std::vector<QTableWidget *> InputGrids() override;
     TScheduleGrid *ScheduleGrid(int) override { return grid_TT; }
     void ShowResultPage() override;
 
@@ -145,6 +147,7 @@ public:
 protected:
     void GridsToElement(TZoneLoadElement &element) override;
     void ElementToGrids(TZoneLoadElement &element) override;
+    std::vector<QTableWidget *> InputGrids() override { return {grid_WB}; }
     void ShowResultPage() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
