@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (core headless, windows offscreen), then each test binary
-# once more with its tests in a random order, then the core under the address and
-# undefined-behaviour sanitizers beside each fuzz target for half a minute. Each step's time is
+# Builds everything and runs every test (core headless, windows offscreen), then, side by side,
+# each test binary once more with its tests in a random order, the core under the address and
+# undefined-behaviour sanitizers, and each fuzz target for half a minute. Each step's time is
 # printed, so a CI log shows where its minutes go.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
+# A step's time is printed whether it passes or fails; its status is its own.
 step() {
-  local start=$SECONDS
-  "$@"
+  local start=$SECONDS status=0
+  "$@" || status=$?
   echo "== $* took $((SECONDS - start)) s"
+  return "$status"
 }
 echo "== $(nproc) cores, $(($(grep MemTotal /proc/meminfo | grep -o "[0-9]*") / 1048576)) GiB"
 step bash scripts/setup.sh
@@ -45,7 +47,6 @@ shuffled() {
   fi
   wait_logged
 }
-step shuffled
 sanitizer_built() {
   if ! wait "$sanitizer_build"; then
     cat build/sanitizer-build.log
@@ -53,14 +54,22 @@ sanitizer_built() {
   fi
   grep '^== sanitizer build took' build/sanitizer-build.log || true
 }
-step sanitizer_built
-# The fuzz targets take a core each for their half minute; the sanitized tests take the others.
-sanitized_and_fuzzed() {
-  local failed=0
-  start_logged build/sanitized.log bash scripts/sanitize.sh
-  start_logged build/fuzzed.log bash scripts/fuzz.sh
+# After the ctest pass three parts share the cores: the shuffled pass; the sanitized core tests,
+# started as soon as the sanitizer build is done; and the fuzz targets, a core each for their half
+# minute, started when the shuffled pass has left its cores (a fuzzer given half a core tries half
+# the inputs). One after the other, each part's tail left most cores idle. Each prints its own
+# time; the step's time is theirs together.
+shuffled_sanitized_and_fuzzed() {
+  local failed=0 shuffled_pid built=1
+  step shuffled >build/shuffled.log 2>&1 &
+  shuffled_pid=$!
+  step sanitizer_built || built=0
+  ((built)) && start_logged build/sanitized.log step bash scripts/sanitize.sh
+  wait "$shuffled_pid" || failed=1
+  cat build/shuffled.log
+  ((built)) && start_logged build/fuzzed.log step bash scripts/fuzz.sh
   wait_logged || failed=1
-  ((failed)) || cat build/sanitized.log build/fuzzed.log
-  return "$failed"
+  ((failed || !built)) || cat build/sanitized.log build/fuzzed.log
+  ((failed == 0 && built))
 }
-step sanitized_and_fuzzed
+step shuffled_sanitized_and_fuzzed
