@@ -23,17 +23,27 @@ sanitizer_build=$!
 trap 'kill "$sanitizer_build" 2>/dev/null || true' EXIT
 step ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 # ctest gives each test a process of its own; a shuffled pass of each test binary in few processes
-# finds a test that passes only after (or only without) another. The core's tests run in one
-# process; the windows' tests, most of the pass, in groups of about the same time by ctest's
-# costs, each shuffled, two cores left to the core's process and the sanitizer build. The
+# finds a test that passes only after (or only without) another. The core's tests run in two
+# processes; the windows' tests, most of the pass, in groups of about the same time by ctest's
+# costs, each shuffled, two cores left to the core's processes. The
 # processes run side by side, each into its own log, shown when it fails. The long walks over
 # every window (tests/LongWalks.txt), each on a project and main window of its own and together
 # most of the windows' time, run in the ctest pass only: twice, they held CI over ten minutes. A
 # process that ran no test fails.
 shuffled() {
   local k=0 filter groups=$(($(nproc) > 3 ? $(nproc) - 2 : 1))
-  start_logged build/core_tests-shuffled.log ran_tests build/core_tests --gtest_shuffle \
-    --gtest_brief=1
+  # The core's tests, alone over a minute, held the whole pass up for the windows' groups: on a
+  # machine of more cores they run in two processes of about the same time.
+  if (($(nproc) > 3)); then
+    while IFS= read -r filter; do
+      start_logged "build/core_tests-shuffled-$k.log" ran_tests build/core_tests --gtest_shuffle \
+        --gtest_brief=1 --gtest_filter="$filter"
+      k=$((k + 1))
+    done < <(test_groups build/core_tests 2 build/Testing/Temporary/CTestCostData.txt)
+  fi
+  ((k > 0)) || start_logged build/core_tests-shuffled.log ran_tests build/core_tests \
+    --gtest_shuffle --gtest_brief=1
+  k=0
   if [[ -x build/gui_tests ]]; then
     while IFS= read -r filter; do
       start_logged "build/gui_tests-shuffled-$k.log" ran_tests build/gui_tests --gtest_shuffle \
