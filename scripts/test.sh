@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (core headless, windows offscreen), then each test binary
-# once more with its tests in a random order, then the core under the address and
-# undefined-behaviour sanitizers beside each fuzz target for half a minute. Each step's time is
+# Builds everything and runs every test (core headless, windows offscreen), then, side by side,
+# each test binary once more with its tests in a random order, the core under the address and
+# undefined-behaviour sanitizers, and each fuzz target for half a minute. Each step's time is
 # printed, so a CI log shows where its minutes go.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
+# A step's time is printed whether it passes or fails; its status is its own.
 step() {
-  local start=$SECONDS
-  "$@"
+  local start=$SECONDS status=0
+  "$@" || status=$?
   echo "== $* took $((SECONDS - start)) s"
+  return "$status"
 }
 echo "== $(nproc) cores, $(($(grep MemTotal /proc/meminfo | grep -o "[0-9]*") / 1048576)) GiB"
 step bash scripts/setup.sh
@@ -21,17 +23,27 @@ sanitizer_build=$!
 trap 'kill "$sanitizer_build" 2>/dev/null || true' EXIT
 step ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 # ctest gives each test a process of its own; a shuffled pass of each test binary in few processes
-# finds a test that passes only after (or only without) another. The core's tests run in one
-# process; the windows' tests, most of the pass, in groups of about the same time by ctest's
-# costs, each shuffled, two cores left to the core's process and the sanitizer build. The
+# finds a test that passes only after (or only without) another. The core's tests run in two
+# processes; the windows' tests, most of the pass, in groups of about the same time by ctest's
+# costs, each shuffled, two cores left to the core's processes. The
 # processes run side by side, each into its own log, shown when it fails. The long walks over
 # every window (tests/LongWalks.txt), each on a project and main window of its own and together
 # most of the windows' time, run in the ctest pass only: twice, they held CI over ten minutes. A
 # process that ran no test fails.
 shuffled() {
   local k=0 filter groups=$(($(nproc) > 3 ? $(nproc) - 2 : 1))
-  start_logged build/core_tests-shuffled.log ran_tests build/core_tests --gtest_shuffle \
-    --gtest_brief=1
+  # The core's tests, alone over a minute, held the whole pass up for the windows' groups: on a
+  # machine of more cores they run in two processes of about the same time.
+  if (($(nproc) > 3)); then
+    while IFS= read -r filter; do
+      start_logged "build/core_tests-shuffled-$k.log" ran_tests build/core_tests --gtest_shuffle \
+        --gtest_brief=1 --gtest_filter="$filter"
+      k=$((k + 1))
+    done < <(test_groups build/core_tests 2 build/Testing/Temporary/CTestCostData.txt)
+  fi
+  ((k > 0)) || start_logged build/core_tests-shuffled.log ran_tests build/core_tests \
+    --gtest_shuffle --gtest_brief=1
+  k=0
   if [[ -x build/gui_tests ]]; then
     while IFS= read -r filter; do
       start_logged "build/gui_tests-shuffled-$k.log" ran_tests build/gui_tests --gtest_shuffle \
@@ -45,7 +57,6 @@ shuffled() {
   fi
   wait_logged
 }
-step shuffled
 sanitizer_built() {
   if ! wait "$sanitizer_build"; then
     cat build/sanitizer-build.log
@@ -53,14 +64,22 @@ sanitizer_built() {
   fi
   grep '^== sanitizer build took' build/sanitizer-build.log || true
 }
-step sanitizer_built
-# The fuzz targets take a core each for their half minute; the sanitized tests take the others.
-sanitized_and_fuzzed() {
-  local failed=0
-  start_logged build/sanitized.log bash scripts/sanitize.sh
-  start_logged build/fuzzed.log bash scripts/fuzz.sh
+# After the ctest pass three parts share the cores: the shuffled pass; the sanitized core tests,
+# started as soon as the sanitizer build is done; and the fuzz targets, a core each for their half
+# minute, started when the shuffled pass has left its cores (a fuzzer given half a core tries half
+# the inputs). One after the other, each part's tail left most cores idle. Each prints its own
+# time; the step's time is theirs together.
+shuffled_sanitized_and_fuzzed() {
+  local failed=0 shuffled_pid built=1
+  step shuffled >build/shuffled.log 2>&1 &
+  shuffled_pid=$!
+  step sanitizer_built || built=0
+  ((built)) && start_logged build/sanitized.log step bash scripts/sanitize.sh
+  wait "$shuffled_pid" || failed=1
+  cat build/shuffled.log
+  ((built)) && start_logged build/fuzzed.log step bash scripts/fuzz.sh
   wait_logged || failed=1
-  ((failed)) || cat build/sanitized.log build/fuzzed.log
-  return "$failed"
+  ((failed || !built)) || cat build/sanitized.log build/fuzzed.log
+  ((failed == 0 && built))
 }
-step sanitized_and_fuzzed
+step shuffled_sanitized_and_fuzzed

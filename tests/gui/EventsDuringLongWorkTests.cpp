@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -513,20 +515,23 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnUpdatePassWaitForIt) {
 // The walks over the tree: a lock and an unlock from the tree menu, the element services an
 // editor's OK starts (a window's OK: the walls' folder, an inner element's OK: the inner
 // elements' folder, each refreshing their states), and the tree's New in the adjacent folder;
-// each goes on into its update pass.
-TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfALockAndOfEachElementServiceWaitOrAreRefused) {
-    const QString other = Project("other.kvd", 8);
+// each goes on into its update pass. Each work is a test of its own: together they are the
+// longest of the windows' tests, and apart they run side by side.
+void EventsAtTheLetThroughsOfATreeWalk(EventsDuringLongWork &t, const std::string &workName) {
+    const QString other = t.Project("other.kvd", 8);
     QPointer<TEditorBase> typedIn;
-    const auto menu = [this](const char *name) { Tree()->findChild<QAction *>(name)->trigger(); };
+    const auto menu = [&t](const char *name) { t.Tree()->findChild<QAction *>(name)->trigger(); };
     // The editor of `node` opened, a new name typed in its `field`: its OK is the work.
-    const auto typed = [this, &typedIn](kv::TreeNode *node, const char *field) {
-        Tree()->Commands().OpenNodeDialog(node);
+    const auto typed = [&t, &typedIn](kv::TreeNode *node, const char *field) {
+        t.Tree()->Commands().OpenNodeDialog(node);
         typedIn = dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
         ASSERT_TRUE(typedIn);
-        C<QLineEdit>(typedIn, field)->setText("Renamed");
-        Flush();
+        EventsDuringLongWork::C<QLineEdit>(typedIn, field)->setText("Renamed");
+        EventsDuringLongWork::Flush();
     };
-    const auto ok = [&typedIn] { C<QPushButton>(typedIn, "btnUebernehmen")->click(); };
+    const auto ok = [&typedIn] {
+        EventsDuringLongWork::C<QPushButton>(typedIn, "btnUebernehmen")->click();
+    };
     struct Work {
         const char *name;
         // Done before the events are watched; `act` is the work.
@@ -537,62 +542,85 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfALockAndOfEachElementServic
         {"unlock",
          [&] {
              menu("mnu_Lock");
-             Flush();
+             EventsDuringLongWork::Flush();
          },
          [&] { menu("mnu_Unlock"); }},
-        {"window OK", [&] { typed(First<TBTWindow>(), "editName"); }, ok},
+        {"window OK", [&] { typed(t.First<TBTWindow>(), "editName"); }, ok},
         {"inner element OK",
          [&] {
              kv::TreeNode *last = nullptr;
-             for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+             for (kv::TreeNode *n : t.Tree()->Tree().AllNodes())
                  if (dynamic_cast<TData_InnenBT *>(NodeElement(n)))
                      last = n;
              typed(last, "editBTName");
          },
          ok},
-        {"New in the adjacent folder", [&] { Tree()->SelectNode(First<TFolder_adj>()); },
+        {"New in the adjacent folder", [&] { t.Tree()->SelectNode(t.First<TFolder_adj>()); },
          [&] { menu("mnu_New"); }},
     };
-    for (const Work &work : works) {
-        SCOPED_TRACE(work.name);
-        const QString opened = Project("opened.kvd", 1);
-        Restart(opened);
-        work.before();
-        // Where the let-throughs fall: the walk over the elements, then the update passes.
-        std::vector<std::size_t> walk, passes;
-        const std::vector<EventsPort::Point> all = LetThroughsOf(work.act);
-        for (std::size_t i = 0; i < all.size(); ++i)
-            (all[i].pass ? passes : walk).push_back(i);
-        if (std::string(work.name) == "lock") {
-            // A lock walks far enough to let the events through several times.
-            EXPECT_GE(walk.size(), 3u);
-            EXPECT_GE(passes.size(), 3u);
-        }
-        EXPECT_FALSE(walk.empty());
-        Flush();
-        const QString done = dir.filePath("done.kvd");
-        ASSERT_TRUE(form->SaveProjectAs(done));
-        const QByteArray doneSave = ReadBytes(done);
-        std::vector<std::pair<std::string, std::size_t>> points = EachOnce("walk", walk);
-        for (auto &point : EachOnce("update pass", passes))
-            points.push_back(std::move(point));
-        for (const Delivered &e : Events(other))
-            for (const auto &[at, index] : points) {
-                // Written again each time: a Save before wrote the work's end into it.
-                Restart(Project("opened.kvd", 1));
-                work.before();
-                std::unique_ptr<EventsPort> port = Port(e, static_cast<int>(index));
-                work.act();
-                Judge(
-                    std::string(work.name) + ", " + at, e, std::move(port),
-                    [&] { return doneSave; }, other,
-                    [&](const Delivered &d) {
-                        Restart(Project("opened.kvd", 1));
-                        work.before();
-                        return AfterTheWork(d, work.act);
-                    });
-            }
+    const Work *found = std::find_if(std::begin(works), std::end(works),
+                                     [&](const Work &w) { return workName == w.name; });
+    ASSERT_NE(found, std::end(works)) << workName;
+    const Work &work = *found;
+    SCOPED_TRACE(work.name);
+    const QString opened = t.Project("opened.kvd", 1);
+    t.Restart(opened);
+    work.before();
+    // Where the let-throughs fall: the walk over the elements, then the update passes.
+    std::vector<std::size_t> walk, passes;
+    const std::vector<EventsPort::Point> all = t.LetThroughsOf(work.act);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        (all[i].pass ? passes : walk).push_back(i);
+    if (std::string(work.name) == "lock") {
+        // A lock walks far enough to let the events through several times.
+        EXPECT_GE(walk.size(), 3u);
+        EXPECT_GE(passes.size(), 3u);
     }
+    EXPECT_FALSE(walk.empty());
+    EventsDuringLongWork::Flush();
+    const QString done = t.dir.filePath("done.kvd");
+    ASSERT_TRUE(t.form->SaveProjectAs(done));
+    const QByteArray doneSave = EventsDuringLongWork::ReadBytes(done);
+    std::vector<std::pair<std::string, std::size_t>> points =
+        EventsDuringLongWork::EachOnce("walk", walk);
+    for (auto &point : EventsDuringLongWork::EachOnce("update pass", passes))
+        points.push_back(std::move(point));
+    for (const Delivered &e : t.Events(other))
+        for (const auto &[at, index] : points) {
+            // Written again each time: a Save before wrote the work's end into it.
+            t.Restart(t.Project("opened.kvd", 1));
+            work.before();
+            std::unique_ptr<EventsPort> port = t.Port(e, static_cast<int>(index));
+            work.act();
+            t.Judge(
+                std::string(work.name) + ", " + at, e, std::move(port), [&] { return doneSave; },
+                other,
+                [&](const Delivered &d) {
+                    t.Restart(t.Project("opened.kvd", 1));
+                    work.before();
+                    return t.AfterTheWork(d, work.act);
+                });
+        }
+}
+
+TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfALockWaitOrAreRefused) {
+    EventsAtTheLetThroughsOfATreeWalk(*this, "lock");
+}
+
+TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnUnlockWaitOrAreRefused) {
+    EventsAtTheLetThroughsOfATreeWalk(*this, "unlock");
+}
+
+TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAWindowsOKWaitOrAreRefused) {
+    EventsAtTheLetThroughsOfATreeWalk(*this, "window OK");
+}
+
+TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnInnerElementsOKWaitOrAreRefused) {
+    EventsAtTheLetThroughsOfATreeWalk(*this, "inner element OK");
+}
+
+TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfANewInTheAdjacentFolderWaitOrAreRefused) {
+    EventsAtTheLetThroughsOfATreeWalk(*this, "New in the adjacent folder");
 }
 
 } // namespace duringwork

@@ -121,9 +121,11 @@ inline std::vector<std::string> CutCells(QWidget *page) {
                 if (t->isRowHidden(r))
                     continue;
                 const QModelIndex i = m->index(r, c);
+                // Laying a text out is the walk's dearest measure: once a cell.
+                const int need = needs(i);
                 if (t->columnSpan(r, c) == 1)
-                    column = std::max(column, needs(i));
-                if (needs(i) > has(i))
+                    column = std::max(column, need);
+                if (need > has(i))
                     cut.push_back(i);
             }
             all += column;

@@ -29,7 +29,9 @@
 
 namespace {
 
-struct ResultViewsWalk : windowwalk::EveryWindow {
+// Each project walked in a test of its own (templates 1 to 8 and the project of every kind): one
+// walk over them all was the longest of the windows' tests, and apart they run side by side.
+struct ResultViewsWalk : windowwalk::EveryWindow, ::testing::WithParamInterface<const char *> {
     // The title rows a result table shows at the top of its data, scrolled as it is now: as rows
     // in its view or in its title header.
     static int TitleRowsShown(QTableView *view, int titles) {
@@ -156,51 +158,47 @@ struct ResultViewsWalk : windowwalk::EveryWindow {
     }
 };
 
-TEST_F(ResultViewsWalk, EveryWindowShowsItsResultTitlesMonthTablesAndElementNamesWhole) {
-    std::vector<QString> projects;
-    for (int n = 1; n <= 8; ++n)
-        projects.push_back(Template(n));
-    projects.push_back(QString(KV_TEST_DATA) + "/variant/everykind.kvd");
+TEST_P(ResultViewsWalk, EveryWindowShowsItsResultTitlesMonthTablesAndElementNamesWhole) {
+    const QString project = ProjectNamed(GetParam());
     std::set<std::string> seen;
-    for (const QString &project : projects) {
-        OpenAndRun(project);
-        ForEachWindow([&](TEditorBase *editor) {
-            for (const QSize size : {QSize(1, 1), QSize(1920, 1080)}) {
-                editor->SubWindow()->resize(size);
-                Flush();
-                const QSize shown = editor->SubWindow()->size();
-                const std::string where = QFileInfo(project).baseName().toStdString() + " " +
-                                          editor->objectName().toStdString() + " at " +
-                                          std::to_string(shown.width()) + "x" +
-                                          std::to_string(shown.height());
-                ForEachView(editor, where, [&](QWidget *page, const std::string &at) {
-                    for (const auto &check :
-                         {ScrolledTitleFaults, MonthTableFaults, BalanceNameFaults})
-                        for (const std::string &f : check(page))
-                            ADD_FAILURE() << at << ": " << f;
-                    // The variant's element table shows in the zone table's place.
-                    auto *elements = page->findChild<QRadioButton *>("rb_Tsi");
-                    if (elements && elements->isVisible() && elements->isEnabled()) {
-                        elements->click();
-                        Flush();
-                        for (const std::string &f : ScrolledTitleFaults(page))
-                            ADD_FAILURE() << at << " rb_Tsi: " << f;
-                        if (QWidget *w = page->findChild<QWidget *>("grid_Collect"))
-                            if (w->isVisible())
-                                seen.insert(editor->objectName().toStdString() + " grid_Collect");
-                        page->findChild<QRadioButton *>("rb_TQ_Zone")->click();
-                        Flush();
-                    }
-                    for (const char *name : {"transGrid", "grid_Collect", "grid_TI", "grid_QhQc",
-                                             "chart_QhQc", "Chart_Balance"})
-                        for (QWidget *w : page->findChildren<QWidget *>(name))
-                            if (w->isVisible())
-                                seen.insert(editor->objectName().toStdString() + " " + name);
-                });
-            }
-        });
-    }
-    // The walk reached every view it judges.
+    OpenAndRun(project);
+    ForEachWindow([&](TEditorBase *editor) {
+        for (const QSize size : {QSize(1, 1), QSize(1920, 1080)}) {
+            editor->SubWindow()->resize(size);
+            Flush();
+            const QSize shown = editor->SubWindow()->size();
+            const std::string where = QFileInfo(project).baseName().toStdString() + " " +
+                                      editor->objectName().toStdString() + " at " +
+                                      std::to_string(shown.width()) + "x" +
+                                      std::to_string(shown.height());
+            ForEachView(editor, where, [&](QWidget *page, const std::string &at) {
+                for (const auto &check : {ScrolledTitleFaults, MonthTableFaults, BalanceNameFaults})
+                    for (const std::string &f : check(page))
+                        ADD_FAILURE() << at << ": " << f;
+                // The variant's element table shows in the zone table's place.
+                auto *elements = page->findChild<QRadioButton *>("rb_Tsi");
+                if (elements && elements->isVisible() && elements->isEnabled()) {
+                    elements->click();
+                    Flush();
+                    for (const std::string &f : ScrolledTitleFaults(page))
+                        ADD_FAILURE() << at << " rb_Tsi: " << f;
+                    if (QWidget *w = page->findChild<QWidget *>("grid_Collect"))
+                        if (w->isVisible())
+                            seen.insert(editor->objectName().toStdString() + " grid_Collect");
+                    page->findChild<QRadioButton *>("rb_TQ_Zone")->click();
+                    Flush();
+                }
+                for (const char *name : {"transGrid", "grid_Collect", "grid_TI", "grid_QhQc",
+                                         "chart_QhQc", "Chart_Balance"})
+                    for (QWidget *w : page->findChildren<QWidget *>(name))
+                        if (w->isVisible())
+                            seen.insert(editor->objectName().toStdString() + " " + name);
+            });
+        }
+    });
+    // The walk reached every view it judges: the project of every kind holds each of them.
+    if (std::string(GetParam()) != "variant/everykind")
+        return;
     for (const char *view :
          {"TFormVariant transGrid", "TFormVariant grid_Collect", "TFormVariant grid_TI",
           "TFormVariant grid_QhQc", "TFormVariant chart_QhQc", "TFormVariant Chart_Balance",
@@ -208,5 +206,11 @@ TEST_F(ResultViewsWalk, EveryWindowShowsItsResultTitlesMonthTablesAndElementName
           "TFormVarBTopak transGrid", "TFormVarBTtrans transGrid", "TForm_ErdBT transGrid"})
         EXPECT_TRUE(seen.count(view)) << view << " never shown";
 }
+
+INSTANTIATE_TEST_SUITE_P(TemplatesAndEveryKind, ResultViewsWalk,
+                         ::testing::Values("template1", "template2", "template3", "template4",
+                                           "template5", "template6", "template7", "template8",
+                                           "variant/everykind"),
+                         windowwalk::EveryWindow::ProjectCaseName);
 
 } // namespace
