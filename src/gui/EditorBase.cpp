@@ -425,7 +425,12 @@ bool TEditorBase::AcceptData() {
     // The window, its element, the folders above and the update pass each ask whether the results
     // stay; one comparison of the inputs answers them all.
     const kv::InputCommit commit;
-    if (!ValidateAndAccept())
+    bool accepted = false;
+    {
+        const kvgui::ShownFields::Hold hold(Shown);
+        accepted = ValidateAndAccept();
+    }
+    if (!accepted)
         return false;
     Shown.TakenOver();
     SetModified(false);

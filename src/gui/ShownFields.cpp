@@ -33,12 +33,30 @@ void ShownFields::Show(QLineEdit *field, const QString &text) {
     Note(field);
 }
 
-void ShownFields::Note(QLineEdit *field) { shown_.insert(field, Now(field)); }
-void ShownFields::Note(QComboBox *combo) { shown_.insert(combo, Now(combo)); }
-void ShownFields::Note(QAbstractButton *box) { shown_.insert(box, Now(box)); }
-void ShownFields::Note(TRadioGroup *group) { shown_.insert(group, Now(group)); }
-void ShownFields::Note(QLabel *label) { shown_.insert(label, Now(label)); }
-void ShownFields::Note(QTableWidget *grid) { shown_.insert(grid, Now(grid)); }
+void ShownFields::Note(QLineEdit *field) {
+    if (holds_ == 0)
+        shown_.insert(field, Now(field));
+}
+void ShownFields::Note(QComboBox *combo) {
+    if (holds_ == 0)
+        shown_.insert(combo, Now(combo));
+}
+void ShownFields::Note(QAbstractButton *box) {
+    if (holds_ == 0)
+        shown_.insert(box, Now(box));
+}
+void ShownFields::Note(TRadioGroup *group) {
+    if (holds_ == 0)
+        shown_.insert(group, Now(group));
+}
+void ShownFields::Note(QLabel *label) {
+    if (holds_ == 0)
+        shown_.insert(label, Now(label));
+}
+void ShownFields::Note(QTableWidget *grid) {
+    if (holds_ == 0)
+        shown_.insert(grid, Now(grid));
+}
 
 bool ShownFields::Untouched(const QObject *control) const {
     const auto it = shown_.constFind(control);

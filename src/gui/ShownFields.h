@@ -68,6 +68,18 @@ public:
 
     // After a take-over the element holds what the controls show: that is what they show now.
     void TakenOver();
+    // While an OK takes the window over, what the window shows again on the way (a layered
+    // editor shows its working copy before the element takes it) is no new note: the notes are
+    // renewed once, when the take-over has ended.
+    struct Hold {
+        explicit Hold(ShownFields &fields) : fields_(fields) { ++fields_.holds_; }
+        ~Hold() { --fields_.holds_; }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        ShownFields &fields_;
+    };
     // A window shown afresh notes its controls again.
     void Forget() { shown_.clear(); }
     // A control whose value the window takes over itself, on the user's behalf: stored as it
@@ -85,6 +97,7 @@ private:
     };
     static Shown Now(QObject *control);
     QHash<const QObject *, Shown> shown_;
+    int holds_ = 0;
 };
 
 } // namespace kvgui

@@ -978,8 +978,12 @@ bool TLayeredEditor::ValidateAndAccept() {
     return true;
 }
 
-TLayeredEditor::FillingControls::FillingControls(TLayeredEditor &editor)
+TLayeredEditor::FillingControls::FillingControls(TLayeredEditor &editor, bool reshow)
     : editor_(editor), wasBusy_(editor.bBusy) {
+    // What the window notes is the element as shown: a working copy shown again holds what the
+    // user gave since, which an OK is to store.
+    if (reshow)
+        hold_.emplace(editor.Shown);
     editor_.bBusy = true;
     editor_.gridSchichten->bBusy = true;
     editor_.divisionsRaised_ = false;

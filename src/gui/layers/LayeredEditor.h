@@ -6,6 +6,7 @@
 // time cursor and view buttons; the course of OK; and, over each kind's element and hour table,
 // the working copy, the element in the tree, the profile read from its run and the library
 // entry. Each editor builds its own general page and fills its own element.
+#include <optional>
 #include <QColor>
 #include <QString>
 #include <cstdint>
@@ -293,7 +294,8 @@ protected:
     // change is shown unless the division rule raised what the element holds.
     class FillingControls {
     public:
-        explicit FillingControls(TLayeredEditor &editor);
+        // `reshow`: the working copy shown again, whose controls are no new note of the element.
+        explicit FillingControls(TLayeredEditor &editor, bool reshow = false);
         ~FillingControls();
         FillingControls(const FillingControls &) = delete;
         FillingControls &operator=(const FillingControls &) = delete;
@@ -301,6 +303,7 @@ protected:
     private:
         TLayeredEditor &editor_;
         const bool wasBusy_;
+        std::optional<kvgui::ShownFields::Hold> hold_;
     };
     // The editor's own redraw of its cross-section.
     virtual void DrawSectionView() = 0;
@@ -454,7 +457,7 @@ protected:
             localBT = InputsOf(element);
             localBT.Editor = nullptr;
         }
-        return TLayeredEditor::FillingControls(*this);
+        return TLayeredEditor::FillingControls(*this, &element == &localBT);
     }
     // An open editor of the element at `target` takes the working copy into its own; the element
     // takes it unless it is locked or its editor refused it.

@@ -326,6 +326,11 @@ void TFormVarBTopak::DataChanged() {
 }
 
 void TFormVarBTopak::LoadFromElement(TBTopak &element) {
+    // The working copy shown again (a library's construction taken in) holds what the user gave
+    // since: no new note of the element.
+    std::optional<kvgui::ShownFields::Hold> hold;
+    if (&element == &localBT)
+        hold.emplace(Shown);
     const bool was = bBusy;
     bBusy = true;
     gridSchichten->bBusy = true;
@@ -837,7 +842,11 @@ void TFormVarBTopak::TakeLibraryWall(const TWandWDB &entry) {
     if (!TakeWallSections(typed.Walls, entry, LibraryWallQuestionForEditor()))
         return;
     typed.iBereich = 0;
-    LoadFromElement(typed);
+    {
+        // Shown with what was typed: the window's notes stay those of the element.
+        const kvgui::ShownFields::Hold hold(Shown);
+        LoadFromElement(typed);
+    }
     UpdateBTopakForm();
     ShowConstructionValues();
     SetModified(true);
