@@ -34,27 +34,27 @@ void ShownFields::Show(QLineEdit *field, const QString &text) {
 }
 
 void ShownFields::Note(QLineEdit *field) {
-    if (holds_ == 0)
+    if (!changed_.contains(field))
         shown_.insert(field, Now(field));
 }
 void ShownFields::Note(QComboBox *combo) {
-    if (holds_ == 0)
+    if (!changed_.contains(combo))
         shown_.insert(combo, Now(combo));
 }
 void ShownFields::Note(QAbstractButton *box) {
-    if (holds_ == 0)
+    if (!changed_.contains(box))
         shown_.insert(box, Now(box));
 }
 void ShownFields::Note(TRadioGroup *group) {
-    if (holds_ == 0)
+    if (!changed_.contains(group))
         shown_.insert(group, Now(group));
 }
 void ShownFields::Note(QLabel *label) {
-    if (holds_ == 0)
+    if (!changed_.contains(label))
         shown_.insert(label, Now(label));
 }
 void ShownFields::Note(QTableWidget *grid) {
-    if (holds_ == 0)
+    if (!changed_.contains(grid))
         shown_.insert(grid, Now(grid));
 }
 
@@ -77,6 +77,19 @@ bool ShownFields::Untouched(const QTableWidget *grid, int row, int column) const
         return false;
     const QTableWidgetItem *item = grid->item(row, column);
     return (item ? item->text() : QString()) == it->cells[at];
+}
+
+void ShownFields::BeginHold() {
+    if (holds_++ > 0)
+        return;
+    for (auto it = shown_.cbegin(); it != shown_.cend(); ++it)
+        if (!Untouched(it.key()))
+            changed_.insert(it.key());
+}
+
+void ShownFields::EndHold() {
+    if (--holds_ == 0)
+        changed_.clear();
 }
 
 void ShownFields::TakenOver() {

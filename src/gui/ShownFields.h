@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTableWidget>
 #include <string>
@@ -68,12 +69,14 @@ public:
 
     // After a take-over the element holds what the controls show: that is what they show now.
     void TakenOver();
-    // While an OK takes the window over, what the window shows again on the way (a layered
-    // editor shows its working copy before the element takes it) is no new note: the notes are
-    // renewed once, when the take-over has ended.
-    struct Hold {
-        explicit Hold(ShownFields &fields) : fields_(fields) { ++fields_.holds_; }
-        ~Hold() { --fields_.holds_; }
+    // While an OK takes the window over, a control the user changed keeps its note: shown again
+    // on the way (a layered editor shows its working copy before the element takes it, a library
+    // construction is shown with what was typed), it still holds the user's value, which the
+    // element is to take. Untouched controls are noted as the window shows them.
+    class Hold {
+    public:
+        explicit Hold(ShownFields &fields) : fields_(fields) { fields_.BeginHold(); }
+        ~Hold() { fields_.EndHold(); }
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
 
@@ -96,7 +99,10 @@ private:
         QStringList cells; // a grid's, row by row
     };
     static Shown Now(QObject *control);
+    void BeginHold();
+    void EndHold();
     QHash<const QObject *, Shown> shown_;
+    QSet<const QObject *> changed_; // during a hold: the controls the user had changed
     int holds_ = 0;
 };
 

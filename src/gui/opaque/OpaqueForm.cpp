@@ -445,8 +445,7 @@ void TFormVarBTopak::StoreToElement(TBTopak &e) {
     e.ROTLAY = Shown.Given(rg_RotLayer, e.ROTLAY);
     e.H = Shown.Given(edit_H, e.H);
     e.L = Shown.Given(edit_L, e.L);
-    e.HORIZ = static_cast<decltype(e.HORIZ)>(
-        kvgui::SwitchValue(chk_Horizont, Shown.Given(chk_Horizont, e.HORIZ)));
+    e.HORIZ = kvgui::GreyedByRule(chk_Horizont) ? e.HORIZ : Shown.Given(chk_Horizont, e.HORIZ);
     e.HDIR = Shown.Given(chk_H_DirRad_only, e.HDIR);
     for (int k = 0; k < 8; ++k) {
         e.FS_Dh[static_cast<std::size_t>(k)] = S(CellText(grid_FsHorizontal, k + 1, 1));
@@ -459,8 +458,7 @@ void TFormVarBTopak::StoreToElement(TBTopak &e) {
     // A standard or a kind of element the user chose here gives its values to the element.
     const bool standardAsHeld = Shown.Untouched(chk_GlaserUser) && Shown.Untouched(combo_GlaserWallRoof);
     for (const auto &[field, text] : GlaserFields(e))
-        *text = standardAsHeld ? kvgui::FieldValue(field, Shown.Given(field, *text))
-                               : Shown.Given(field, *text);
+        *text = standardAsHeld && kvgui::GreyedByRule(field) ? *text : Shown.Given(field, *text);
     e.iBereich = comboBereich->currentIndex();
     // The lists show the items of the degrees the run uses: an item the user did not choose
     // leaves the stored item as it is, and the degrees a list's item wrote beside it are stored
