@@ -33,30 +33,17 @@ void ShownFields::Show(QLineEdit *field, const QString &text) {
     Note(field);
 }
 
-void ShownFields::Note(QLineEdit *field) {
-    if (!changed_.contains(field))
-        shown_.insert(field, Now(field));
+void ShownFields::NoteControl(QObject *control) {
+    if (!changed_.contains(control))
+        shown_.insert(control, Now(control));
 }
-void ShownFields::Note(QComboBox *combo) {
-    if (!changed_.contains(combo))
-        shown_.insert(combo, Now(combo));
-}
-void ShownFields::Note(QAbstractButton *box) {
-    if (!changed_.contains(box))
-        shown_.insert(box, Now(box));
-}
-void ShownFields::Note(TRadioGroup *group) {
-    if (!changed_.contains(group))
-        shown_.insert(group, Now(group));
-}
-void ShownFields::Note(QLabel *label) {
-    if (!changed_.contains(label))
-        shown_.insert(label, Now(label));
-}
-void ShownFields::Note(QTableWidget *grid) {
-    if (!changed_.contains(grid))
-        shown_.insert(grid, Now(grid));
-}
+
+void ShownFields::Note(QLineEdit *field) { NoteControl(field); }
+void ShownFields::Note(QComboBox *combo) { NoteControl(combo); }
+void ShownFields::Note(QAbstractButton *box) { NoteControl(box); }
+void ShownFields::Note(TRadioGroup *group) { NoteControl(group); }
+void ShownFields::Note(QLabel *label) { NoteControl(label); }
+void ShownFields::Note(QTableWidget *grid) { NoteControl(grid); }
 
 bool ShownFields::Untouched(const QObject *control) const {
     const auto it = shown_.constFind(control);

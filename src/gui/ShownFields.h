@@ -99,6 +99,7 @@ private:
         QStringList cells; // a grid's, row by row
     };
     static Shown Now(QObject *control);
+    void NoteControl(QObject *control);
     void BeginHold();
     void EndHold();
     QHash<const QObject *, Shown> shown_;
