@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <string>
 
 #include "OpaqueTestSupport.h"
 #include "core/base/Text.h"
@@ -379,6 +380,39 @@ TEST_F(Ground, ExternalFileRowsFillEveryHourAndAFileTheLoadRefusesIsNotRead) {
         EXPECT_EQ(messages.Lines().size(), k.valid ? 0u : 1u);
     }
     std::filesystem::remove(file);
+}
+
+// A linked element's boundary face takes the linked surface's temperature through the link's
+// coefficient, whatever its HSE holds: a value kept from another kind, one out of range or no
+// number at all neither changes its figures nor is refused; any other kind takes its HSE.
+TEST_F(Ground, ALinkedElementTakesTheLinksBoundaryCoefficientWhateverItsHseHolds) {
+    struct Case {
+        const char *hse;
+        bool validUnlinked; // the same text for a slab on the ground (kind 7)
+    };
+    const Case cases[] = {
+        {"2.5", true}, {"1000", true}, {"0", false}, {"5000", false}, {"abc", false}};
+    for (const Case &c : cases) {
+        TData_ErdBT linked = Element(BoundLinked, "10", {Layer("Concrete", "0.24", "2.0")});
+        linked.HSE = c.hse;
+        bool valid = true;
+        TTextList found;
+        linked.CheckData(valid, found);
+        EXPECT_TRUE(valid) << c.hse << ": " << (found.empty() ? "" : found.front());
+        const S_Var_BT_ErdBT r = Prepared(linked);
+        EXPECT_EQ(r.HSE, LinkedBoundaryHse) << c.hse;
+        // 1/2.5 + 0.24/2.0 + 1/1000.
+        EXPECT_NEAR(static_cast<double>(1 / r.U), 0.4 + 0.12 + 0.001, 1e-15) << c.hse;
+
+        TData_ErdBT slab = Element(BoundIsoPlate, "10", {Layer("Concrete", "0.24", "2.0")});
+        slab.HSE = c.hse;
+        valid = true;
+        slab.CheckData(valid, found);
+        EXPECT_EQ(valid, c.validUnlinked) << c.hse;
+        if (c.validUnlinked) {
+            EXPECT_NEAR(static_cast<double>(Prepared(slab).HSE), std::stod(c.hse), 1e-15) << c.hse;
+        }
+    }
 }
 
 TEST_F(Ground, LinkedElementIsHeldThroughLockingAndWrittenAsItsPosition) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <string>
 
 #include "MainTestFixture.h"
 #include "core/ground/GroundElement.h"
@@ -155,6 +156,66 @@ TEST_F(GroundLink, ALinkedElementDeletedOrCutLeavesABrokenLinkTheCheckNames) {
         AddElement("Plate");
         ASSERT_EQ(folder->Count(), 3u);
         ASSERT_EQ(At(1).BTNAME, "Wall");
+    }
+}
+
+// A linked element's boundary coefficient is the link's, in the run as in the window: the field
+// shows it greyed, and the element keeps its own HSE, the one the user typed before linking or
+// the one it held, for another kind. Each case: what the user typed, the kind the window is left
+// at, and the HSE an OK stores.
+TEST_F(GroundLink, TheWindowShowsTheLinksCoefficientAndTheElementKeepsItsOwn) {
+    struct Case {
+        const char *name;
+        const char *typed; // nullptr: the field left as shown
+        int kind;          // the kind chosen after typing
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"untouched OK", nullptr, 12, "2.5"},
+        {"typed, then linked", "7", 12, "7"},
+        {"linked, then another kind", nullptr, 3, "2.5"},
+        {"typed, linked, then another kind", "7", 3, "7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TData_ErdBT &plate = At(2);
+        plate.BOUND = BoundLinked;
+        plate.TC_BOUND = 1; // "Wall" among Other, Wall, Plate
+        plate.HSE = "2.5";
+        plate.LinkTo(0);
+        plate.Calculate(folder->Item(2));
+        EXPECT_EQ(plate.Data.HSE, LinkedBoundaryHse);
+        Tree()->Commands().TVDblClick(folder->Item(2));
+        auto *w = dynamic_cast<TForm_ErdBT *>(dynamic_cast<TEditorBase *>(plate.Editor));
+        ASSERT_NE(w, nullptr);
+        auto *hce = w->findChild<QLineEdit *>("editHce");
+        auto *kinds = w->findChild<QComboBox *>("combo_BoundTemp");
+        EXPECT_EQ(hce->text(), LinkedBoundaryHseText);
+        EXPECT_FALSE(hce->isEnabled());
+        if (c.typed) {
+            kinds->setCurrentIndex(3);
+            EXPECT_EQ(hce->text(), "2.5");
+            hce->setText(c.typed);
+            kinds->setCurrentIndex(BoundLinked);
+            EXPECT_EQ(hce->text(), LinkedBoundaryHseText);
+        }
+        kinds->setCurrentIndex(c.kind);
+        if (c.kind != BoundLinked) {
+            EXPECT_TRUE(hce->isEnabled());
+            EXPECT_EQ(hce->text(), c.typed ? c.typed : "2.5");
+        }
+        ASSERT_TRUE(w->AcceptData());
+        EXPECT_EQ(plate.HSE, c.stored);
+        EXPECT_EQ(plate.BOUND, c.kind);
+        if (c.kind == BoundLinked)
+            EXPECT_EQ(plate.Data.HSE, LinkedBoundaryHse);
+        else
+            EXPECT_EQ(plate.Data.HSE, std::stold(c.stored));
+        // A second OK takes over what the first did.
+        ASSERT_TRUE(w->AcceptData());
+        EXPECT_EQ(plate.HSE, c.stored);
+        w->Close();
+        ui.Clear();
     }
 }
 

@@ -111,6 +111,11 @@ const FigureCase Cases[] = {
     {"area_differs", "Templates/template1.kvd", {{"AN", 1, "5.0*8.0"}}},
     // A glazing by its index, the window's lines those of that glazing.
     {"glazing_index", "Templates/template1.kvd", {{"CHOICE", 1, "0"}}},
+    // The basement floor linked to the basement walls, its boundary coefficient one the link's
+    // rule replaces.
+    {"ground_linked",
+     "Templates/template6.kvd",
+     {{"BOUND", 1, "12"}, {"TC_BOUND", 1, "1"}, {"HSE", 1, "2.5"}}},
 };
 
 // The paths a project's figures take: kv_run, and the windows' START after what a test does.
@@ -450,6 +455,11 @@ std::vector<RuleValues> Rules() {
     rules.push_back(window);
     rules.push_back(
         {"TRANS_ELEMENT", "glazing_u_above_its_maximum", {{"UGLAS", "6.5"}, {"FIX_U", "1"}}, {}});
+    // A link's boundary coefficient in force over the element's own.
+    rules.push_back({"BOUNDARY_ELEMENT",
+                     "linked_with_a_coefficient_of_its_own",
+                     {{"BOUND", "12"}, {"TC_BOUND", "1"}, {"HSE", "2.5"}},
+                     {}});
     rules.push_back({"TRANS_ELEMENT",
                      "following_a_wall_of_refused_direction",
                      {{"ORDIFF", "0"}},

@@ -174,9 +174,14 @@ void TData_ErdBT::CheckData(bool &valid, TTextList &messages) {
         messages.push_back("* Ground-Section:   Invalid choice.");
         valid = false;
     }
-    for (const RangeRule &rule : RangeRules())
+    for (const RangeRule &rule : RangeRules()) {
+        // A linked element's boundary coefficient is the link's: its HSE, kept for another kind,
+        // is read by nothing while it is linked, and its editor greys the field.
+        if (rule.Field == &TData_ErdBT::HSE && BOUND == BoundLinked)
+            continue;
         CheckFloatKey(valid, this->*rule.Field, messages, rule.Label, rule.Key, rule.Maximum,
                       rule.Minimum);
+    }
     for (std::size_t i = 0; i < Walls.size(); ++i)
         if (!Walls[i].ValidateDialog(messages, static_cast<int>(i)))
             valid = false;
@@ -193,7 +198,7 @@ void ErdBTToNumeric(TData_ErdBT &e) {
     r.ROTLAY = e.ROTLAY;
     r.ActSection = e.iActBereich;
     r.HSI = GroundNumber(e.HSI);
-    r.HSE = GroundNumber(e.HSE);
+    r.HSE = e.BOUND == BoundLinked ? LinkedBoundaryHse : GroundNumber(e.HSE);
     r.AI = GroundNumber(e.AI);
     r.AE = GroundNumber(e.AE);
     r.EPSI = GroundNumber(e.EPSI);

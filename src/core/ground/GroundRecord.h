@@ -27,6 +27,12 @@ enum : std::int32_t {
     BoundLinked = 12,
 };
 
+// The boundary-side heat transfer coefficient of a linked element (kind 12) [W/m²K], whatever its
+// HSE holds: the boundary face takes the linked element's surface temperature, and a coefficient
+// this high leaves no film between them. The element keeps its HSE for another kind.
+inline constexpr Real LinkedBoundaryHse = 1000;
+inline constexpr const char *LinkedBoundaryHseText = "1000";
+
 struct S_Var_BT_ErdBT {
     std::vector<S_Var_WandBereich> Sections;
     std::string Name;

@@ -532,6 +532,7 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
     Shown.Show(edit_TreeName, Q(e.NAME));
     Shown.Show(editComm, Q(e.COMM));
     Shown.Show(editHci, Q(e.HSI));
+    hceOfLink_ = false;
     Shown.Show(editHce, Q(e.HSE));
     Shown.Show(editFSI1, Q(e.AI));
     Shown.Show(editFSI2, Q(e.AE));
@@ -607,7 +608,7 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
     e.NAME = S(edit_TreeName->text());
     e.COMM = Shown.Given(editComm, e.COMM);
     e.HSI = Shown.Given(editHci, e.HSI);
-    e.HSE = Shown.Given(editHce, e.HSE);
+    e.HSE = GivenHce(e.HSE);
     e.AI = Shown.Given(editFSI1, e.AI);
     e.AE = Shown.Given(editFSI2, e.AE);
     e.EPSI = Shown.Given(editEI, e.EPSI);
@@ -648,6 +649,17 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
     StoreShownSection();
     localBT.CopyFirstSectionThicknessesBP();
     e.Walls = localBT.Walls;
+}
+
+std::string TForm_ErdBT::GivenHce(const std::string &held) {
+    if (!hceOfLink_)
+        return Shown.Given(editHce, held);
+    // The field is asked with its own text: the link's value is the rule's, never the user's.
+    const QSignalBlocker block(editHce);
+    editHce->setText(hceOwn_);
+    const std::string given = Shown.Given(editHce, held);
+    editHce->setText(LinkedBoundaryHseText);
+    return given;
 }
 
 void TForm_ErdBT::RefreshSectionView() {
@@ -766,6 +778,10 @@ void TForm_ErdBT::ResetBoundaryPanels() {
     labelRse->setVisible(true);
     editHce->setVisible(true);
     editHce->setEnabled(true);
+    if (hceOfLink_) {
+        hceOfLink_ = false;
+        editHce->setText(hceOwn_);
+    }
     ShowBoundarySideRadiation(false);
     lb_CheckHcb->setVisible(false);
     rg_LayerType->setEnabled(true);
@@ -864,8 +880,14 @@ void TForm_ErdBT::ShowLinkedElement(int rot) {
     }
     edit_TreeName->setText(edit_Name->text() + " -> linked with <" +
                            combo_BoundaryBT->currentText() + ">");
+    // The run takes the link's coefficient whatever HSE holds: the field shows it, and keeps its
+    // own text for another kind.
+    if (!hceOfLink_) {
+        hceOwn_ = editHce->text();
+        hceOfLink_ = true;
+    }
     editHce->setEnabled(false);
-    editHce->setText("1000");
+    editHce->setText(LinkedBoundaryHseText);
     // The other element's surface faces this one's boundary side.
     const QString other = "Tsi  " + combo_BoundaryBT->currentText(),
                   own = "Tsb  " + edit_Name->text();

@@ -158,8 +158,12 @@ private:
     void ShowGroundSine();
     void ShowLinearLaw();
     void ShowIdenticalConditions(bool hcbHigh);
-    // The linked element's list refilled and its face beside this one's boundary side.
+    // The linked element's list refilled and its face beside this one's boundary side; the
+    // boundary coefficient greyed with the link's value.
     void ShowLinkedElement(int rot);
+    // The boundary coefficient the element is given: while the link's value is shown, the value
+    // the field held before it (the element's, or what the user typed), `held` where untouched.
+    std::string GivenHce(const std::string &held);
     // The ground plates and basement kinds after DIN 13370: the texts and the plate's picture.
     void ShowGroundPlate(int kind);
     void ShowBoundaryValues(const S_Var_BT_ErdBT &record);
@@ -168,6 +172,10 @@ private:
 
     // The boundary chart's fill, a piece of its own in a refresh in pieces.
     kvgui::RefreshSteps boundaryChart_;
+    // While a link is shown, editHce shows the link's coefficient and this holds the field's own
+    // text, shown again for another kind.
+    bool hceOfLink_ = false;
+    QString hceOwn_;
 };
 
 // The time chart of the ground element: its ten series, their colours, the menu's items and
