@@ -392,14 +392,7 @@ void TFormProject::ConnectProjectPage() {
             LoadPlanImage(Q(choice.FileName));
     });
     connect(btn_PasteImage, &QPushButton::clicked, this, [this] { PastePlanImage(); });
-    connect(btn_SaveImage, &QPushButton::clicked, this, [this] {
-        kv::FileChoice choice;
-        choice.Title = "Save plan image";
-        choice.Filter = "JPEG pictures (*.jpg)|*.jpg";
-        choice.Save = true;
-        if (kv::CurrentUi().ChooseFile(choice))
-            SavePlanImage(Q(choice.FileName));
-    });
+    connect(btn_SaveImage, &QPushButton::clicked, this, [this] { SavePlanImageAs(); });
 }
 
 void TFormProject::ConnectComparisonPage() {
@@ -457,6 +450,7 @@ void TFormProject::ShowProjectData(const TProjectData &project) {
     filling_ = false;
 
     plan_ = QImage();
+    planWithoutFile_ = false;
     // A template shows its preview picture; any other project the picture named in REMARK.
     TFElementeTree *tree = Owner();
     const QString file = tree ? tree->FileName : QString();
@@ -502,6 +496,12 @@ void TFormProject::StoreProjectData(TProjectData &project) {
             project.Remarks.push_back(l.toStdString());
 }
 
+bool TFormProject::ValidateAndAccept() {
+    if (planWithoutFile_ && !SavePlanImageAs())
+        return false;
+    return TEditorBase::ValidateAndAccept();
+}
+
 void TFormProject::AfterAccept() {
     StoreProjectData(Work);
     shownRemarks_ = memo_Anm->toPlainText();
@@ -527,6 +527,7 @@ bool TFormProject::LoadPlanImage(const QString &path) {
         return false;
     }
     plan_ = img;
+    planWithoutFile_ = false;
     edit_ImgPath->setText(path);
     ShowPlan();
     SetModified(true);
@@ -538,6 +539,7 @@ bool TFormProject::PastePlanImage() {
     if (img.isNull())
         return false;
     plan_ = img;
+    planWithoutFile_ = true;
     ShowPlan();
     SetModified(true);
     return true;
@@ -565,9 +567,18 @@ bool TFormProject::SavePlanImage(const QString &path) {
                                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
         return false;
     }
+    planWithoutFile_ = false;
     edit_ImgPath->setText(file);
     SetModified(true);
     return true;
+}
+
+bool TFormProject::SavePlanImageAs() {
+    kv::FileChoice choice;
+    choice.Title = "Save plan image";
+    choice.Filter = "JPEG pictures (*.jpg)|*.jpg";
+    choice.Save = true;
+    return kv::CurrentUi().ChooseFile(choice) && SavePlanImage(Q(choice.FileName));
 }
 
 void TFormProject::FillCompareGrid() {

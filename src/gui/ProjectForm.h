@@ -63,6 +63,8 @@ public:
     bool LoadPlanImage(const QString &path);
     bool PastePlanImage();
     bool SavePlanImage(const QString &path);
+    // "Save plan as JPEG ...": the file chosen by the user; false when cancelled or not saved.
+    bool SavePlanImageAs();
     // Writes the comparison workbook and opens it with the desktop's program.
     bool ExportComparison(const QString &path, bool open = true);
     const QImage &PlanImage() const { return plan_; }
@@ -79,6 +81,9 @@ public:
     QChartView *chart_Compare;
 
 protected:
+    // A pasted plan that has no file yet is saved first: the project keeps its plan only by the
+    // file's path. The file choice cancelled, or the save failed, nothing is taken over.
+    bool ValidateAndAccept() override;
     void AfterAccept() override;
     void CancelClick() override;
 
@@ -93,6 +98,8 @@ private:
     void ShowPlan();
     bool filling_ = false;
     QImage plan_;
+    // The plan shown came from the clipboard and is in no file yet.
+    bool planWithoutFile_ = false;
     // The remarks as shown; the memo is no control the shown fields note.
     QString shownRemarks_;
 };

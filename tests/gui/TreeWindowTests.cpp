@@ -336,6 +336,86 @@ TEST_F(TreeWindow, TheProjectWindowOpensTakesOverAndExports) {
     }
 }
 
+// A plan pasted into the project window is in no file, and the project keeps its plan only by
+// the file's path: taking the window over (OK, Enter, the close question's Yes) asks where to save
+// it as JPEG first. The choice cancelled, nothing is taken over and nothing lost; saved, the
+// project names the file and shows the plan again when read back.
+TEST_F(TreeWindow, APastedPlanIsSavedAsJpegBeforeTheWindowIsTakenOver) {
+    enum class Way { Ok, Enter, CloseYes };
+    const std::pair<Way, const char *> ways[] = {
+        {Way::Ok, "OK"}, {Way::Enter, "Enter"}, {Way::CloseYes, "the close question's Yes"}};
+    auto *element = static_cast<TProjectData *>(NodeElement(Root()));
+    int round = 0;
+    for (const auto &[way, name] : ways) {
+        SCOPED_TRACE(name);
+        const std::string remark = element->REMARK;
+        emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
+        QPointer<TFormProject> project = form->findChild<TFormProject *>("TFormProject");
+        ASSERT_NE(project, nullptr);
+        QImage img(64, 48, QImage::Format_RGB32);
+        img.fill(QColor(20 * ++round, 90, 160));
+        QApplication::clipboard()->setImage(img);
+        project->findChild<QPushButton *>("btn_PasteImage")->click();
+        ASSERT_EQ(project->PlanImage().size(), QSize(64, 48));
+        ASSERT_TRUE(project->IsModified());
+        auto takeOver = [&, way = way] {
+            ui.Clear();
+            if (way == Way::Ok) {
+                project->findChild<QPushButton *>("btnUebernehmen")->click();
+            } else if (way == Way::Enter) {
+                project->findChild<QLineEdit *>("editName")->setFocus();
+                QTest::keyClick(project->findChild<QLineEdit *>("editName"), Qt::Key_Return);
+            } else {
+                ui.Script({kv::MsgAnswer::Yes});
+                project->SubWindow()->close();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+
+        // The save dialog cancelled: the window stays as it was, the project as it was.
+        ui.ScriptFiles({""});
+        takeOver();
+        ASSERT_EQ(ui.FileChoices.size(), 1u);
+        EXPECT_EQ(ui.FileChoices[0].Title, "Save plan image");
+        EXPECT_TRUE(ui.FileChoices[0].Save);
+        ASSERT_TRUE(project);
+        EXPECT_TRUE(project->IsModified());
+        EXPECT_EQ(project->PlanImage().size(), QSize(64, 48));
+        EXPECT_EQ(element->REMARK, remark);
+
+        // Saved: the project names the file, and the window holds no change.
+        const QString jpg = dir.filePath(QString("plan%1").arg(round));
+        ui.ScriptFiles({jpg.toStdString()});
+        takeOver();
+        EXPECT_EQ(ui.FileChoices.size(), 1u);
+        EXPECT_EQ(element->REMARK, (jpg + ".jpg").toStdString());
+        EXPECT_EQ(QImage(jpg + ".jpg").size(), QSize(64, 48));
+        if (way == Way::CloseYes) {
+            EXPECT_FALSE(project);
+            continue;
+        }
+        ASSERT_TRUE(project);
+        EXPECT_FALSE(project->IsModified());
+        // A plan that has its file asks for none again.
+        ui.Clear();
+        ASSERT_TRUE(project->AcceptData());
+        EXPECT_TRUE(ui.FileChoices.empty());
+        project->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The project saved and read back shows the last plan saved.
+    const QString file = dir.filePath("planned.kvd");
+    ASSERT_TRUE(form->SaveProjectAs(file));
+    ASSERT_TRUE(form->OpenProjectFile(file));
+    emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
+    auto *project = form->findChild<TFormProject *>("TFormProject");
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->findChild<QLineEdit *>("edit_ImgPath")->text(),
+              dir.filePath(QString("plan%1.jpg").arg(round)));
+    EXPECT_EQ(project->PlanImage().size(), QSize(64, 48));
+}
+
 // A template's plan, its picture, scales to the room the project window leaves it and stays whole
 // at every size, the smallest among them, where the project's name reads whole beside it.
 TEST_F(TreeWindow, TheProjectsPlanScalesToItsRoomAndStaysWhole) {
