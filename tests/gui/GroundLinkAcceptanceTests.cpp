@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,37 +166,40 @@ TEST_F(GroundLink, ALinkedElementDeletedOrCutLeavesABrokenLinkTheCheckNames) {
 // the one it held, for another kind. Each case: what the user typed, the kind the window is left
 // at, and the HSE an OK stores.
 TEST_F(GroundLink, TheWindowShowsTheLinksCoefficientAndTheElementKeepsItsOwn) {
+    const std::string longer = "2.5" + std::string(40, '0');
     struct Case {
         const char *name;
+        std::string held;
         const char *typed; // nullptr: the field left as shown
         int kind;          // the kind chosen after typing
-        const char *stored;
+        std::string stored;
     };
     const Case cases[] = {
-        {"untouched OK", nullptr, 12, "2.5"},
-        {"typed, then linked", "7", 12, "7"},
-        {"linked, then another kind", nullptr, 3, "2.5"},
-        {"typed, linked, then another kind", "7", 3, "7"},
+        {"untouched OK", "2.5", nullptr, BoundLinked, "2.5"},
+        {"typed, then linked", "2.5", "7", BoundLinked, "7"},
+        {"linked, then another kind", "2.5", nullptr, BoundZone, "2.5"},
+        {"typed, linked, then another kind", "2.5", "7", BoundZone, "7"},
+        {"a text longer than the field, then another kind", longer, nullptr, BoundZone, longer},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TData_ErdBT &plate = At(2);
         plate.BOUND = BoundLinked;
         plate.TC_BOUND = 1; // "Wall" among Other, Wall, Plate
-        plate.HSE = "2.5";
+        plate.HSE = c.held;
         plate.LinkTo(0);
         plate.Calculate(folder->Item(2));
         EXPECT_EQ(plate.Data.HSE, LinkedBoundaryHse);
         Tree()->Commands().TVDblClick(folder->Item(2));
         auto *w = dynamic_cast<TForm_ErdBT *>(dynamic_cast<TEditorBase *>(plate.Editor));
-        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w, nullptr) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
         auto *hce = w->findChild<QLineEdit *>("editHce");
         auto *kinds = w->findChild<QComboBox *>("combo_BoundTemp");
         EXPECT_EQ(hce->text(), LinkedBoundaryHseText);
         EXPECT_FALSE(hce->isEnabled());
         if (c.typed) {
-            kinds->setCurrentIndex(3);
-            EXPECT_EQ(hce->text(), "2.5");
+            kinds->setCurrentIndex(BoundZone);
+            EXPECT_EQ(hce->text().toStdString(), c.held);
             hce->setText(c.typed);
             kinds->setCurrentIndex(BoundLinked);
             EXPECT_EQ(hce->text(), LinkedBoundaryHseText);
@@ -202,19 +207,18 @@ TEST_F(GroundLink, TheWindowShowsTheLinksCoefficientAndTheElementKeepsItsOwn) {
         kinds->setCurrentIndex(c.kind);
         if (c.kind != BoundLinked) {
             EXPECT_TRUE(hce->isEnabled());
-            EXPECT_EQ(hce->text(), c.typed ? c.typed : "2.5");
+            EXPECT_EQ(hce->text().toStdString(), c.typed ? c.typed : c.held);
         }
         ASSERT_TRUE(w->AcceptData());
         EXPECT_EQ(plate.HSE, c.stored);
         EXPECT_EQ(plate.BOUND, c.kind);
-        if (c.kind == BoundLinked)
-            EXPECT_EQ(plate.Data.HSE, LinkedBoundaryHse);
-        else
-            EXPECT_EQ(plate.Data.HSE, std::stold(c.stored));
+        EXPECT_EQ(plate.Data.HSE,
+                  c.kind == BoundLinked ? LinkedBoundaryHse : std::stold(c.stored));
         // A second OK takes over what the first did.
         ASSERT_TRUE(w->AcceptData());
         EXPECT_EQ(plate.HSE, c.stored);
         w->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui.Clear();
     }
 }

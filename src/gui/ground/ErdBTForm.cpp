@@ -656,7 +656,7 @@ std::string TForm_ErdBT::GivenHce(const std::string &held) {
         return Shown.Given(editHce, held);
     // The field is asked with its own text: the link's value is the rule's, never the user's.
     const QSignalBlocker block(editHce);
-    editHce->setText(hceOwn_);
+    kvgui::ShowWholeText(editHce, hceOwn_);
     const std::string given = Shown.Given(editHce, held);
     editHce->setText(LinkedBoundaryHseText);
     return given;
@@ -780,7 +780,7 @@ void TForm_ErdBT::ResetBoundaryPanels() {
     editHce->setEnabled(true);
     if (hceOfLink_) {
         hceOfLink_ = false;
-        editHce->setText(hceOwn_);
+        kvgui::ShowWholeText(editHce, hceOwn_);
     }
     ShowBoundarySideRadiation(false);
     lb_CheckHcb->setVisible(false);
