@@ -114,6 +114,12 @@ __attribute__((noinline)) void Measured(benchmark::State &state, Program &p,
     silence.Start();
     p.ui.pieces.Start();
     action();
+    // What the action left to the event loop (the deletion of a window it closed) runs once the
+    // loop has the events again: a piece of its own.
+    p.ui.pieces.PassBegins();
+    QApplication::processEvents();
+    p.ui.pieces.PassEnded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     // The give-back of a freed project's memory runs between the events, a piece at a time.
     while (kv::FreeHeapGoingBack()) {

@@ -55,6 +55,13 @@ public:
     void Btn_StopClick();
     // Redraws the message panel from the core's list.
     void RenderMessages();
+    // Takes the window and its project's editors out of view: the project is let go next.
+    void PutOutOfView();
+    // Lets go of the project of a window taken out of view: its editors closed, the view's items,
+    // then the nodes one at a time, `pieceDone` called between the pieces, where a large
+    // project's release lets the events through. The window hears and tells nothing meanwhile;
+    // its deletion is left to its owner.
+    void LetProjectGo(const std::function<void()> &pieceDone);
 
     QTreeWidget *TV = nullptr;
     QMenu *PrjTreePopup = nullptr;

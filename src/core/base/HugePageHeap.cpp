@@ -163,7 +163,7 @@ void HugePageRoom::AdviseGrowth() {
 void SetHeapGiveBackDriver(std::function<void()> begin) {
     giveBackDriver = std::move(begin);
     if (!giveBackDriver && givingBack)
-        EndGiveBack();
+        StopGiveBack();
 }
 
 void GiveBackFreeHeapSoon() {
