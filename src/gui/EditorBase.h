@@ -41,10 +41,10 @@ public:
     // series: its next piece.
     bool NextRefreshPiece() override;
 
-    // Its project goes (a New, an Open or the quit): what the window holds of a large run (its
-    // tables of thousands of cells, its report's text) goes before the window, `pieceDone` called
-    // between the pieces, where the release lets the events through. The window is closed next
-    // and shows nothing meanwhile.
+    // Its project goes (a New, an Open or the quit) and the program closed it: what the window
+    // holds of a large run (its tables of thousands of cells, its report's text) goes before Qt
+    // deletes it, `pieceDone` called between the pieces, where the release lets the events
+    // through.
     virtual void LetContentsGo(const std::function<void()> &pieceDone) { (void)pieceDone; }
 
     // Marks the window changed (every edit calls it) or unchanged.

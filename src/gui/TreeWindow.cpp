@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
@@ -166,10 +167,8 @@ TFElementeTree::~TFElementeTree() {
 void TFElementeTree::PutOutOfView() {
     for (kv::IEditorWindow *window : kv::OpenEditors(Tree()))
         if (auto *editor = dynamic_cast<TEditorBase *>(window)) {
-            if (QMdiSubWindow *frame = editor->SubWindow())
-                frame->hide();
-            else
-                editor->hide();
+            editorsLeaving_.emplace_back(editor);
+            editor->Close();
         }
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->hide();
@@ -183,9 +182,10 @@ void TFElementeTree::LetProjectGo(const std::function<void()> &pieceDone) {
     OnRunStateChanged = {};
     OnMessagesChanged = {};
     Tree().RemoveObserver(this);
-    // What the editors hold of a large run goes first, each in pieces of its own.
-    for (kv::IEditorWindow *window : kv::OpenEditors(Tree()))
-        if (auto *editor = dynamic_cast<TEditorBase *>(window))
+    PutOutOfView();
+    // What the closed editors hold of a large run goes first, each in pieces of its own.
+    for (const QPointer<TEditorBase> &editor : std::exchange(editorsLeaving_, {}))
+        if (editor)
             editor->LetContentsGo(pieceDone);
     // The items go a branch at a time, from the end, each before its nodes.
     items_.clear();

@@ -677,10 +677,6 @@ void TFormVariant::LetContentsGo(const std::function<void()> &pieceDone) {
         if (pieceDone)
             pieceDone();
     };
-    if (QMdiSubWindow *sub = SubWindow())
-        sub->hide();
-    else
-        hide();
     // A filling still waiting for its pieces would fill what goes now.
     climateSteps_ = {};
     elementSteps_ = {};
