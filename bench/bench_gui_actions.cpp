@@ -8,8 +8,10 @@
 //
 // For each action `<action>_piece_ms` is the window thread's longest CPU time between two passes of
 // the events the action lets through, `<action>_silence_ms` the longest stretch in which a 20 ms
-// timer beside it did not tick. An action that frees a project goes on until the memory it freed
-// went back to the system: the give-back's pieces between the events are pieces of the action.
+// timer beside it did not tick, `<action>_system_ms` the window thread's time in the system's
+// calls over the whole action (the pages a give-back returns, most of it). An action that frees a
+// project goes on until the memory it freed went back to the system: the give-back's pieces
+// between the events are pieces of the action.
 // Under `valgrind --tool=callgrind --instr-atstart=no` with
 // KV_PIECE_DUMPS set each piece is a dump named after its action (KV_PIECE_DUMPS=name,... only
 // those of the actions named): the largest "summary:" of an
@@ -33,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 #include "../tools/ScaleProject.h"
 #include "core/base/HeapGiveBack.h"
@@ -65,6 +68,14 @@ QString ScaledProject(int templateNumber, int zones) {
                         file.toStdString()) != 0)
         return {};
     return made[key] = file;
+}
+
+// The time the calling thread has spent in the system's calls, in ms.
+double ThreadSystemMs() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return static_cast<double>(u.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(u.ru_stime.tv_usec) / 1e3;
 }
 
 struct Program {
@@ -109,11 +120,18 @@ __attribute__((noinline)) void Measured(benchmark::State &state, Program &p,
     if (qEnvironmentVariableIsSet("KV_PIECES"))
         std::cerr << "== " << name << "\n";
     Silence silence;
+    const double systemBefore = ThreadSystemMs();
     p.ui.pieces.label = name;
     p.ui.pieces.Dumping(dumps);
     silence.Start();
     p.ui.pieces.Start();
     action();
+    // What the action left to the event loop (the deletion of a window it closed) runs once the
+    // loop has the events again: a piece of its own.
+    p.ui.pieces.PassBegins();
+    QApplication::processEvents();
+    p.ui.pieces.PassEnded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     // The give-back of a freed project's memory runs between the events, a piece at a time.
     while (kv::FreeHeapGoingBack()) {
@@ -126,6 +144,7 @@ __attribute__((noinline)) void Measured(benchmark::State &state, Program &p,
     p.ui.pieces.Dumping(false);
     state.counters[name + "_piece_ms"] = p.ui.pieces.longestMs;
     state.counters[name + "_silence_ms"] = silence.LongestMs();
+    state.counters[name + "_system_ms"] = ThreadSystemMs() - systemBefore;
 }
 
 void BM_Actions(benchmark::State &state) {

@@ -41,6 +41,12 @@ public:
     // series: its next piece.
     bool NextRefreshPiece() override;
 
+    // Its project goes (a New, an Open or the quit) and the program closed it: what the window
+    // holds of a large run (its tables of thousands of cells, its report's text) goes before Qt
+    // deletes it, `pieceDone` called between the pieces, where the release lets the events
+    // through.
+    virtual void LetContentsGo(const std::function<void()> &pieceDone) { (void)pieceDone; }
+
     // Marks the window changed (every edit calls it) or unchanged.
     void SetModified(bool modified);
     // OK, whether the button, Enter or a take-over the tree asks gives it: refused during a run,

@@ -370,8 +370,10 @@ void TMainForm::AttachTreeWindow(TFElementeTree *tree, const QString &caption) {
 }
 
 TFElementeTree *TMainForm::ReplaceTreeWindow(TFElementeTree *loaded, const QString &caption) {
-    ReleaseTreeWindow();
-    // The loaded window was current while it read; the old one's release must not leave it so.
+    // The old project goes once the new one stands (LetReplacedWindowsGo): a large one in pieces.
+    const ReplacedWindow old = TakeTreeWindowOut();
+    if (old.sub || old.tree)
+        replaced_.push_back(old);
     loaded->Commands().MakeCurrent();
     AttachTreeWindow(loaded, caption);
     return loaded;
@@ -420,11 +422,53 @@ void TMainForm::ReleaseTreeWindow() {
     delete treeSub.data();
     FElementeTree = nullptr;
     treeSub = nullptr;
+    for (const ReplacedWindow &w : std::exchange(replaced_, {}))
+        delete w.sub.data();
     if (lb_Errors)
         UpdateStatusPanel(nullptr);
     if (btn_Save)
         SetSaveButtons(false, false);
 }
+
+TMainForm::ReplacedWindow TMainForm::TakeTreeWindowOut() {
+    ReplacedWindow out{treeSub, FElementeTree};
+    if (!out.sub && !out.tree)
+        return out;
+    StoreTreePlacement();
+    FElementeTree = nullptr;
+    treeSub = nullptr;
+    // Neither shown nor the program's: the events between the pieces of its release meet the
+    // project that replaced it, or none.
+    if (out.tree && kv::CurrentProjectTree() == &out.tree->Tree()) {
+        kv::SetCurrentProjectTree(nullptr);
+        kv::SetTreeMessageList(nullptr);
+    }
+    if (out.tree)
+        out.tree->PutOutOfView();
+    else
+        out.sub->hide();
+    UpdateStatusPanel(nullptr);
+    SetSaveButtons(false, false);
+    return out;
+}
+
+void TMainForm::LetGo(const ReplacedWindow &window) {
+    if (window.tree)
+        window.tree->LetProjectGo(kv::PieceOfWorkDone);
+    delete window.sub.data();
+    // A tree window is always in a frame of the area; a lone one goes by itself.
+    delete window.tree.data();
+}
+
+void TMainForm::LetReplacedWindowsGo() {
+    while (!replaced_.empty()) {
+        const ReplacedWindow w = replaced_.back();
+        replaced_.pop_back();
+        LetGo(w);
+    }
+}
+
+void TMainForm::LetTreeWindowGo() { LetGo(TakeTreeWindowOut()); }
 
 void TMainForm::SetSaveButtons(bool projectOpen, bool modified) {
     btn_Save->setVisible(projectOpen && modified);
@@ -476,6 +520,8 @@ bool TMainForm::CreateNewProject() {
         return false;
     // Nothing replaces or frees the new project before its elements are computed.
     const kv::ProjectWork owned;
+    // The project replaced goes in pieces, the windows repainting between them.
+    const kv::EventsBetweenPieces pieces;
     // The project that is open stays as it is until the new one stands.
     TFElementeTree *tree = nullptr;
     bool replaced = false;
@@ -492,10 +538,12 @@ bool TMainForm::CreateNewProject() {
         tree->Commands().SetModified(false);
         SetSaveButtons(true, false);
         tree->SelectNode(tree->Tree().GetFirstNode());
+        LetReplacedWindowsGo();
         return true;
     } catch (const std::bad_alloc &) {
         if (tree && !replaced)
             DropFailedTreeWindow(tree);
+        LetReplacedWindowsGo();
         ShowOutOfMemory("Can not make a new project.\r\n\n");
         return false;
     }
@@ -565,12 +613,14 @@ bool TMainForm::OpenProjectFile(const QString &path) {
         SetSaveButtons(true, modified);
         tree->SelectNode(tree->Tree().GetFirstNode());
         kv::PieceOfWorkDone();
+        LetReplacedWindowsGo();
         ShowLoadWarnings(lines);
         kv::ReleaseLines(lines, kv::PieceOfWorkDone);
         return true;
     } catch (const std::bad_alloc &) {
         if (tree && !replaced)
             DropFailedTreeWindow(tree);
+        LetReplacedWindowsGo();
         ShowOutOfMemory("Can not open chossen file: \r\n\n" + path.toStdString() + "\r\n\n");
         return false;
     }
@@ -820,7 +870,13 @@ void TMainForm::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    ReleaseTreeWindow();
+    {
+        // A large project goes in pieces, the events let through between them; a command given
+        // meanwhile (a quit, a close, a New) waits for the release's end.
+        const kv::ProjectWork owned;
+        const kv::EventsBetweenPieces pieces;
+        LetTreeWindowGo();
+    }
     settings->Flush();
     event->accept();
 }

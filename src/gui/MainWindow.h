@@ -135,7 +135,23 @@ private:
     // Deletes a window whose load failed; the open one is current again and the shared state
     // and reader file name are those from before the load.
     void DropFailedTreeWindow(TFElementeTree *failed);
+    // Releases the open tree window at once (the main window's end).
     void ReleaseTreeWindow();
+    // Takes the open tree window out of view and out of the program, then lets its project go a
+    // node at a time, the events let through between the pieces where long work holds the
+    // program (EventsBetweenPieces), and deletes it.
+    void LetTreeWindowGo();
+    // The tree window a New or an Open replaced: out of view until its project was let go (after
+    // the new project stands, LetReplacedWindowsGo).
+    struct ReplacedWindow {
+        QPointer<QMdiSubWindow> sub;
+        QPointer<TFElementeTree> tree;
+    };
+    std::vector<ReplacedWindow> replaced_;
+    // Takes the open tree window out of view and out of the program.
+    ReplacedWindow TakeTreeWindowOut();
+    void LetGo(const ReplacedWindow &window);
+    void LetReplacedWindowsGo();
     void StoreTreePlacement();
     void SetSaveButtons(bool projectOpen, bool modified);
     void ShowStartForm();

@@ -14,17 +14,20 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/CommandGate.h"
 #include "core/shell/MainShared.h"
+#include "core/shell/ProjectCommands.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/NodeDescr.h"
 #include "gui/EditorBase.h"
@@ -159,6 +162,49 @@ TFElementeTree::~TFElementeTree() {
     items_.clear();
     nodes_.clear();
     kv::Shared().ClearLayerBufferLabels();
+}
+
+void TFElementeTree::PutOutOfView() {
+    for (kv::IEditorWindow *window : kv::OpenEditors(Tree()))
+        if (auto *editor = dynamic_cast<TEditorBase *>(window)) {
+            editorsLeaving_.emplace_back(editor);
+            editor->Close();
+        }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->hide();
+    else
+        hide();
+}
+
+void TFElementeTree::LetProjectGo(const std::function<void()> &pieceDone) {
+    OnModifiedChanged = {};
+    OnSelectionChanged = {};
+    OnRunStateChanged = {};
+    OnMessagesChanged = {};
+    Tree().RemoveObserver(this);
+    PutOutOfView();
+    // What the closed editors hold of a large run goes first, each in pieces of its own.
+    for (const QPointer<TEditorBase> &editor : std::exchange(editorsLeaving_, {}))
+        if (editor)
+            editor->LetContentsGo(pieceDone);
+    // The items go a branch at a time, from the end, each before its nodes.
+    items_.clear();
+    nodes_.clear();
+    TV->setUpdatesEnabled(false);
+    const QSignalBlocker quiet(TV);
+    while (const int n = TV->topLevelItemCount()) {
+        QTreeWidgetItem *top = TV->topLevelItem(n - 1);
+        while (QTreeWidgetItem *branch = top->child(top->childCount() - 1)) {
+            while (QTreeWidgetItem *last = branch->child(branch->childCount() - 1)) {
+                delete last;
+                if (pieceDone)
+                    pieceDone();
+            }
+            delete branch;
+        }
+        delete top;
+    }
+    Tree().ClearInPieces(pieceDone);
 }
 
 void TFElementeTree::BuildControls() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -55,6 +56,14 @@ public:
     void Btn_StopClick();
     // Redraws the message panel from the core's list.
     void RenderMessages();
+    // Takes the window out of view and closes its project's editors, as a project's close closes
+    // them: the project is let go next (LetProjectGo), what the editors hold with it.
+    void PutOutOfView();
+    // Lets go of the project of a window taken out of view: its editors closed, the view's items,
+    // then the nodes one at a time, `pieceDone` called between the pieces, where a large
+    // project's release lets the events through. The window hears and tells nothing meanwhile;
+    // its deletion is left to its owner.
+    void LetProjectGo(const std::function<void()> &pieceDone);
 
     QTreeWidget *TV = nullptr;
     QMenu *PrjTreePopup = nullptr;
@@ -120,6 +129,9 @@ private:
     std::unordered_map<const QTreeWidgetItem *, kv::TreeNode *> nodes_;
     int messageSubscription_ = 0;
     bool syncing_ = false;
+    // The editors PutOutOfView closed, until Qt deletes them: LetProjectGo lets go of what they
+    // hold first.
+    std::vector<QPointer<TEditorBase>> editorsLeaving_;
     // The RUN button shows STOP: a run of this window goes on.
     bool stopShown_ = false;
 };

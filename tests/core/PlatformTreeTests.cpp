@@ -110,6 +110,46 @@ TEST(ProjectTree, ClearDeletesEveryRecordAndAClosedEditorIsNotClosedAgain) {
     EXPECT_EQ(counters.Destroyed, 3);
 }
 
+// A large project goes a node at a time, events let through between: every editor closes before
+// any node goes (none is left over a half-released project), children go before their parent,
+// each piece leaves a tree whose every node still has its parent, and the views hear only the
+// end.
+TEST(ProjectTree, ClearInPiecesClosesEveryEditorFirstThenGoesANodeAPieceChildrenFirst) {
+    Counters counters;
+    ProjectTree tree;
+    Recorder rec;
+    TreeNode *root = tree.Add("P");
+    TestElement *v = AddElementNode(tree, root, "V", 1, &counters);
+    TestElement *a = AddElementNode(tree, v->OwnNode, "A", 2, &counters);
+    TestElement *b = AddElementNode(tree, v->OwnNode, "B", 2, &counters);
+    AddElementNode(tree, a->OwnNode, "A1", 3, &counters);
+    tree.Add("Q");
+    FakeEditor onVariant, onLeaf;
+    v->Editor = &onVariant;
+    b->Editor = &onLeaf;
+    tree.AddObserver(&rec);
+    std::vector<std::string> left;
+    int editorsOpenAtAFirstDeletion = -1;
+    tree.ClearInPieces([&] {
+        if (counters.Destroyed == 1 && editorsOpenAtAFirstDeletion < 0)
+            editorsOpenAtAFirstDeletion = 2 - onVariant.Closed - onLeaf.Closed;
+        std::string nodes;
+        for (TreeNode *n : tree.AllNodes())
+            nodes += (nodes.empty() ? "" : " ") + n->Text();
+        left.push_back(nodes);
+    });
+    EXPECT_EQ(onVariant.Closed, 1);
+    EXPECT_EQ(onLeaf.Closed, 1);
+    EXPECT_EQ(editorsOpenAtAFirstDeletion, 0);
+    EXPECT_EQ(counters.Destroyed, 4);
+    EXPECT_EQ(tree.Count(), 0u);
+    // The two editors' closes, then the nodes from the last, each after its children.
+    EXPECT_EQ(left, (std::vector<std::string>{"P V A A1 B Q", "P V A A1 B Q", "P V A A1 B",
+                                              "P V A A1", "P V A", "P V", "P", ""}));
+    EXPECT_EQ(rec.Events, std::vector<std::string>{"cleared"});
+    tree.RemoveObserver(&rec);
+}
+
 TEST(ProjectTree, RecordWithoutElementOrPrototypeIsDeletedQuietly) {
     ProjectTree tree;
     TreeNode *n = tree.Add("P");

@@ -108,7 +108,9 @@ struct HeldClicks : windowwalk::EveryWindow {
 
 TEST_F(HeldClicks, AClickAtAnyLetThroughOfAnOpenRunsOnceAfterItInOrderWithTheNext) {
     const QString file = Template(3);
-    // The let-throughs of the open, counted by an open without clicks.
+    // The let-throughs of the open over the project an open left (its release among them), as
+    // each open below meets it, counted by an open without clicks.
+    OpenWithClicks(file, {});
     const int letThroughs = OpenWithClicks(file, {});
     Flush();
     ASSERT_GT(letThroughs, 2);

@@ -10,8 +10,10 @@ namespace kv {
 void GiveBackFreeHeapSoon();
 
 // The driver: called when a piecewise give-back begins; it calls GiveBackFreeHeapPiece, letting
-// events through between the calls, until that returns false. Set empty, a give-back under way
-// ends at once.
+// events through between the calls, until that returns false. Set empty (the window that drove
+// it goes, at the program's end), a give-back under way stops where it is: what is still free
+// stays with the process for the allocator to reuse, and the process's end gives it back without
+// the many calls to the system a give-back makes.
 void SetHeapGiveBackDriver(std::function<void()> begin);
 
 // Gives a piece of the heap's free memory back, for a few milliseconds; false once all of it went

@@ -80,14 +80,15 @@ std::function<void()> giveBackDriver;
 bool givingBack = false;
 // The blocks taken from the free room and given back piece by piece are powers of two between
 // these sizes, each as large as the piece's time left allows at the pace the system gave the last
-// block back: the large free blocks a closed run leaves go back in few calls to the system, about
-// as many as a trim makes, one for each free block. What is left below the smallest, the room
+// block back: the large free blocks a closed run leaves go back in few calls to the system, a
+// few for each free block a trim gives back in one. What is left below the smallest, the room
 // between the blocks still in use, goes back in one trim at the end, in a piece of its own. A
 // block is at most twice the last: ordinary pages go back some ten times slower than huge ones,
 // and a block sized at the pace of huge pages would hold the window long where it meets ordinary
-// ones.
+// ones. On a loaded machine ordinary pages go back at about a gigabyte a second: the largest
+// block is a few milliseconds of them, never the tens a block of 64 MB took there.
 constexpr std::size_t SmallestPiece = std::size_t{1} << 20;
-constexpr std::size_t LargestPiece = std::size_t{64} << 20;
+constexpr std::size_t LargestPiece = std::size_t{16} << 20;
 // The first block of a give-back, the pace not known yet: a few milliseconds of ordinary pages
 // on a loaded machine.
 constexpr std::size_t FirstPiece = std::size_t{16} << 20;
@@ -163,7 +164,7 @@ void HugePageRoom::AdviseGrowth() {
 void SetHeapGiveBackDriver(std::function<void()> begin) {
     giveBackDriver = std::move(begin);
     if (!giveBackDriver && givingBack)
-        EndGiveBack();
+        StopGiveBack();
 }
 
 void GiveBackFreeHeapSoon() {

@@ -1,6 +1,8 @@
 #include "core/platform/TreeNode.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "core/tree/NodeDescr.h"
 
@@ -169,6 +171,44 @@ void ProjectTree::Clear() {
     for (auto &root : roots_)
         DestroySubtree(root.get());
     roots_.clear();
+    for (auto *o : observers_)
+        o->Cleared();
+}
+
+namespace {
+// The C library keeps small freed blocks aside and merges all of them at once when a large block
+// is next asked for: asked for after each node, the merge takes that node's blocks, not those of
+// the whole project in whatever piece asks next.
+void MergeFreedBlocks() {
+    void *volatile block = std::malloc(4096);
+    std::free(block);
+}
+} // namespace
+
+void ProjectTree::ClearInPieces(const std::function<void()> &pieceDone) {
+    // The editors go first: none is left open on a node whose parent went.
+    for (TreeNode *node : AllNodes())
+        if (TNodeDescr *d = node->data_.get(); d && d->Element && d->Element->Editor) {
+            d->Element->CloseForm();
+            if (pieceDone)
+                pieceDone();
+        }
+    // Depth first from the last node: each node goes once its children went, its record deleted
+    // as DestroySubtree deletes it.
+    while (!roots_.empty()) {
+        TreeNode *node = roots_.back().get();
+        while (!node->children_.empty())
+            node = node->children_.back().get();
+        if (TNodeDescr *d = node->data_.get()) {
+            if (d->Element && d->Element->Editor)
+                d->Element->CloseForm();
+            node->data_.reset();
+        }
+        SiblingsOf(node).pop_back();
+        MergeFreedBlocks();
+        if (pieceDone)
+            pieceDone();
+    }
     for (auto *o : observers_)
         o->Cleared();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,12 @@ public:
     void Delete(TreeNode *node);
     // Removes all nodes.
     void Clear();
+    // Removes all nodes as Clear does (each element's editor closed, children before their
+    // parent), one node at a time with `pieceDone` called after each: a large project (its run's
+    // results among its nodes) goes in pieces, events let through between them. The observers
+    // hear nothing until Cleared at the end; what is left between the pieces is no whole project
+    // and is shown nowhere.
+    void ClearInPieces(const std::function<void()> &pieceDone);
 
     std::size_t Count() const { return roots_.size(); }
     TreeNode *Item(std::size_t index) const;

@@ -50,6 +50,7 @@
 #include "gui/FormLook.h"
 #include "gui/QtUiPort.h"
 #include "gui/ScheduleDialog.h"
+#include "gui/results/ResultChart.h"
 #include "gui/SqueezeLabel.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
@@ -669,6 +670,31 @@ void TFormVariant::ReleaseOnClose() {
     // recalculated from what it holds now.
     if (Owner() && Element() && !Element()->IsAnyLock())
         RecalculateVariant();
+}
+
+void TFormVariant::LetContentsGo(const std::function<void()> &pieceDone) {
+    const auto done = [&pieceDone] {
+        if (pieceDone)
+            pieceDone();
+    };
+    // A filling still waiting for its pieces would fill what goes now.
+    climateSteps_ = {};
+    elementSteps_ = {};
+    reportPage->LetContentsGo(pieceDone);
+    // The views let go of their tables before the tables go: a table of many zones is a model of
+    // thousands of columns and the results it copied.
+    for (TResultPage *page : {resultPage, collectPage}) {
+        page->SetTable(nullptr);
+        done();
+    }
+    for (TResultChart *chart : {transGraphT, transGraphQ})
+        for (int i = 0; i < chart->SeriesCount(); ++i)
+            chart->SetSeries(i, {});
+    done();
+    zoneTable_.reset();
+    done();
+    elementTable_.reset();
+    done();
 }
 
 void TFormVariant::ShowAcceptButton() {

@@ -267,6 +267,7 @@ public:
 protected:
     bool ValidateAndAccept() override;
     void ReleaseOnClose() override;
+    void LetContentsGo(const std::function<void()> &pieceDone) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

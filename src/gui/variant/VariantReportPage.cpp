@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -522,6 +523,35 @@ QWidget *TVariantReportPage::BuildLayerPanel() {
 }
 
 kv::TreeNode *TVariantReportPage::VariantNode() const { return form_->Node(); }
+
+void TVariantReportPage::LetContentsGo(const std::function<void()> &pieceDone) {
+    const auto done = [&pieceDone] {
+        if (pieceDone)
+            pieceDone();
+    };
+    // Nothing is composed or put into the view any more.
+    summaryPending_ = false;
+    // A row of many cells is a few items each: a few dozen rows go in a piece of a millisecond.
+    constexpr int RowsPerPiece = 32;
+    for (QTableWidget *grid : {sgrid_BT, gridLayer}) {
+        const QSignalBlocker quiet(grid);
+        while (grid->rowCount() > 0) {
+            grid->setRowCount(std::max(0, grid->rowCount() - RowsPerPiece));
+            done();
+        }
+    }
+    for (QPlainTextEdit *view : {memo_Summary, memoGrid}) {
+        view->clear();
+        done();
+    }
+    for (kv::ReportLines *lines : {&summaryLines_, &shownLines_}) {
+        kv::ReportLines().swap(*lines);
+        done();
+    }
+    std::vector<kv::ElementTableRow>().swap(rows_);
+    std::vector<kv::LayerTexts>().swap(layerRows_);
+    done();
+}
 
 void TVariantReportPage::ShowPanel(int panel) {
     // A report composed since it was last shown goes in as the report's view is shown; composed

@@ -5,6 +5,7 @@
 // into controls and passes the user's choices back.
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "core/opaque/OpaqueReplace.h"
@@ -48,6 +49,9 @@ public:
     // The page's buttons: 1 elements, 2 balance, 3 report, 4 layers.
     void ShowPanel(int panel);
 
+    // The window's project goes: the tables' rows a few at a piece, the report's text and the
+    // lines kept of it each a piece, `pieceDone` called between.
+    void LetContentsGo(const std::function<void()> &pieceDone);
     // ZA_PopUpGrid's copy: the table or the report, whichever panel shows.
     void ZAcopyGridClick();
     // ExportReport: the report's lines into a file chosen in SaveDialogSettings; true when
