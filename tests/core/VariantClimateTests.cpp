@@ -201,6 +201,51 @@ TEST(ClimateEvaluation, HorizontalPlaneAndYearlyMean) {
     EXPECT_GT(checked, 1000);
 }
 
+// A window that fills in pieces evaluates the year a few hours a call: whatever the pieces, the
+// table, its sums and its warning are the whole evaluation's, to the bit; the gauge hears each
+// day once.
+TEST(ClimateEvaluation, InPiecesTheYearIsTheWholeEvaluation) {
+    ClimateTable climate(HoursPerYear);
+    for (int h = 0; h < HoursPerYear; ++h) {
+        const HourValues s = SyntheticHour(h);
+        climate[static_cast<size_t>(h)] = {static_cast<Real>(s.te), static_cast<Real>(s.idir),
+                                           static_cast<Real>(s.idif), static_cast<Real>(s.rh),
+                                           static_cast<Real>(s.wind)};
+    }
+    kv::ClimateEvaluationInput in;
+    in.Climate = &climate;
+    in.Latitude = 48.64L;
+    in.Longitude = 9.96L;
+    in.RefMeridian = 15;
+    in.GroundReflectance = 0.2L;
+    in.Plane = {3, 1}; // 60 degrees, south-east
+    const kv::ClimateYearTable whole(in);
+    for (const int piece : {1, 23, 730, 8759, 8760, 100000}) {
+        std::vector<int> days;
+        in.Progress = [&days](int hours) { days.push_back(hours); };
+        kv::ClimateYearTable t(in, kv::ClimateYearTable::InPieces{});
+        int calls = 1;
+        while (t.EvaluateHours(piece))
+            ++calls;
+        EXPECT_EQ(calls, (HoursPerYear + piece - 1) / piece) << piece;
+        EXPECT_FALSE(t.EvaluateHours(piece)) << piece;
+        ASSERT_EQ(days.size(), 365u) << piece;
+        EXPECT_EQ(days.back(), HoursPerYear) << piece;
+        for (int g = 0; g < HoursPerYear; ++g)
+            for (int c = 0; c < kv::ClimateColumnCount; ++c) {
+                if (c != kv::CcTime) {
+                    ASSERT_EQ(t.Value(g, c), whole.Value(g, c)) << piece << " " << g << " " << c;
+                }
+            }
+        for (int m = 0; m < 12; ++m)
+            for (int c = 1; c <= 4; ++c)
+                EXPECT_EQ(t.MonthCell(m, c), whole.MonthCell(m, c)) << piece;
+        EXPECT_EQ(t.Sums().YearItot, whole.Sums().YearItot) << piece;
+        EXPECT_EQ(t.AzimuthInvalidLoop(), whole.AzimuthInvalidLoop()) << piece;
+        EXPECT_EQ(t.Cell(0, kv::CcItot), whole.Cell(0, kv::CcItot)) << piece;
+    }
+}
+
 TEST(ClimateEvaluation, RadiationWithoutSunIsReportedOnce) {
     ClimateTable climate(HoursPerYear);
     climate[0].IdifH = 50; // midnight hour of 1 January

@@ -1,5 +1,6 @@
 #include "core/variant/ClimateEvaluation.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/engine/Solar.h"
@@ -20,14 +21,19 @@ const char *const kNeigTexts[5] = {"0° (horiz.)", "30°", "45°", "60°", "90°
 const int kMonthHours[12] = {744, 672, 744, 720, 744, 720, 744, 744, 720, 744, 720, 744};
 } // namespace
 
-ClimateYearTable::ClimateYearTable(const ClimateEvaluationInput &in) {
+ClimateYearTable::ClimateYearTable(const ClimateEvaluationInput &in)
+    : ClimateYearTable(in, InPieces{}) {
+    EvaluateHours(HoursPerYearRows);
+}
+
+ClimateYearTable::ClimateYearTable(const ClimateEvaluationInput &in, InPieces) : in_(in) {
     const int slopeItem =
         in.Plane.SlopeItem >= 0 && in.Plane.SlopeItem < 5 ? in.Plane.SlopeItem : 0;
     const int oriItem = in.Plane.OrientationItem >= 0 && in.Plane.OrientationItem < 8
                             ? in.Plane.OrientationItem
                             : 0;
-    const Real slope = kSlopes[slopeItem];
-    const Real azimuth = slopeItem == 0 ? 0 : kAzimuths[oriItem];
+    slope_ = kSlopes[slopeItem];
+    azimuth_ = slopeItem == 0 ? 0 : kAzimuths[oriItem];
     const std::string suffix = slopeItem == 0
                                    ? std::string("H")
                                    : std::string(kSuffixes[oriItem]) + kSlopeTexts[slopeItem];
@@ -55,69 +61,89 @@ ClimateYearTable::ClimateYearTable(const ClimateEvaluationInput &in) {
     }
 
     rows_.resize(HoursPerYearRows);
-    std::array<Real, 12> te{}, idir{}, idifig{}, itot{};
-    const Real lat = in.Latitude, lon = in.Longitude, l0 = in.RefMeridian;
-    for (int g = 0; g < HoursPerYearRows; ++g) {
-        ClimateHour c{};
-        if (in.Climate && static_cast<size_t>(g) < in.Climate->size())
-            c = (*in.Climate)[static_cast<size_t>(g)];
-        const int h = g % 24;
-        const Real minute = 60 * h;
-        Real tsky = c.Te;
-        if (in.SkyChoice == 0)
-            tsky = SkyTemperature(c.Te);
-        else if (in.SkyChoice == 2)
-            tsky = in.ExtSkyTemperature && static_cast<size_t>(g) < in.ExtSkyTemperature->size()
-                       ? (*in.ExtSkyTemperature)[static_cast<size_t>(g)]
-                       : 0;
-        // The angle columns show the sun the irradiance columns were formed with.
-        const kv::SunHour sun = kv::ComputeSunHour(g, minute, {lat, lon, l0});
-        const Real A = sun.altitude;
-        const Real zz = 90 - A;
-        const Real az = A > 0 ? sun.sun.azimuth - 180 : 0;
-        const Real io = ExtraterrestrialIrradiance(g, minute, lat, lon, l0);
-        const Real idif =
-            DiffuseIrradianceTilted(g, minute, azimuth, c.IdifH, c.IdirH, slope, lat, lon, l0);
-        const Real ib = BeamIrradianceTilted(g, minute, azimuth, c.IdirH, slope, lat, lon, l0);
-        const Real ig = ReflectedIrradianceTilted(slope, c.IdifH, c.IdirH, in.GroundReflectance);
-        const Real it = idif + ib + ig;
-        Real ai = HourIncidenceAngle(g, azimuth, slope, l0, lat, lon);
-        if (ai > 90)
-            ai = 0;
-        if (idif > 0 && az == 0 && azimuthLoop_ == 0)
-            azimuthLoop_ = g + 1;
-        rows_[static_cast<size_t>(g)] = {static_cast<Real>(g + 1),
-                                         0,
-                                         c.Te,
-                                         tsky,
-                                         c.RH,
-                                         c.Wind,
-                                         ib,
-                                         idif,
-                                         ig,
-                                         it,
-                                         io,
-                                         ai,
-                                         zz,
-                                         az};
-        const size_t m = static_cast<size_t>(MonthOfHour(g));
-        te[m] += c.Te;
-        idir[m] += ib;
-        idifig[m] += idif + ig;
-        itot[m] += it;
-        if (in.Progress && (g + 1) % 24 == 0)
-            in.Progress(g + 1);
+}
+
+bool ClimateYearTable::EvaluateHours(int hours) {
+    const int end = std::min(HoursPerYearRows, next_ + std::max(hours, 0));
+    for (; next_ < end; ++next_)
+        EvaluateHour(next_);
+    if (next_ < HoursPerYearRows)
+        return true;
+    if (next_ == HoursPerYearRows) {
+        EndSums();
+        ++next_;
+        // The table outlives what it was evaluated from.
+        in_ = {};
     }
+    return false;
+}
+
+void ClimateYearTable::EvaluateHour(int g) {
+    const ClimateEvaluationInput &in = in_;
+    const Real slope = slope_, azimuth = azimuth_;
+    const Real lat = in.Latitude, lon = in.Longitude, l0 = in.RefMeridian;
+    ClimateHour c{};
+    if (in.Climate && static_cast<size_t>(g) < in.Climate->size())
+        c = (*in.Climate)[static_cast<size_t>(g)];
+    const int h = g % 24;
+    const Real minute = 60 * h;
+    Real tsky = c.Te;
+    if (in.SkyChoice == 0)
+        tsky = SkyTemperature(c.Te);
+    else if (in.SkyChoice == 2)
+        tsky = in.ExtSkyTemperature && static_cast<size_t>(g) < in.ExtSkyTemperature->size()
+                   ? (*in.ExtSkyTemperature)[static_cast<size_t>(g)]
+                   : 0;
+    // The angle columns show the sun the irradiance columns were formed with.
+    const kv::SunHour sun = kv::ComputeSunHour(g, minute, {lat, lon, l0});
+    const Real A = sun.altitude;
+    const Real zz = 90 - A;
+    const Real az = A > 0 ? sun.sun.azimuth - 180 : 0;
+    const Real io = ExtraterrestrialIrradiance(g, minute, lat, lon, l0);
+    const Real idif =
+        DiffuseIrradianceTilted(g, minute, azimuth, c.IdifH, c.IdirH, slope, lat, lon, l0);
+    const Real ib = BeamIrradianceTilted(g, minute, azimuth, c.IdirH, slope, lat, lon, l0);
+    const Real ig = ReflectedIrradianceTilted(slope, c.IdifH, c.IdirH, in.GroundReflectance);
+    const Real it = idif + ib + ig;
+    Real ai = HourIncidenceAngle(g, azimuth, slope, l0, lat, lon);
+    if (ai > 90)
+        ai = 0;
+    if (idif > 0 && az == 0 && azimuthLoop_ == 0)
+        azimuthLoop_ = g + 1;
+    rows_[static_cast<size_t>(g)] = {static_cast<Real>(g + 1),
+                                     0,
+                                     c.Te,
+                                     tsky,
+                                     c.RH,
+                                     c.Wind,
+                                     ib,
+                                     idif,
+                                     ig,
+                                     it,
+                                     io,
+                                     ai,
+                                     zz,
+                                     az};
+    const size_t m = static_cast<size_t>(MonthOfHour(g));
+    te_[m] += c.Te;
+    idir_[m] += ib;
+    idifig_[m] += idif + ig;
+    itot_[m] += it;
+    if (in.Progress && (g + 1) % 24 == 0)
+        in.Progress(g + 1);
+}
+
+void ClimateYearTable::EndSums() {
     for (size_t m = 0; m < 12; ++m) {
         const Real hours = kMonthHours[m];
-        sums_.Te[m] = te[m] / hours;
-        sums_.Idir[m] = idir[m] / hours;
-        sums_.IdifIg[m] = idifig[m] / hours;
-        sums_.Itot[m] = itot[m] / hours;
+        sums_.Te[m] = te_[m] / hours;
+        sums_.Idir[m] = idir_[m] / hours;
+        sums_.IdifIg[m] = idifig_[m] / hours;
+        sums_.Itot[m] = itot_[m] / hours;
         sums_.YearTe += sums_.Te[m] / 12;
-        sums_.YearIdir += idir[m] * 0.001L;
-        sums_.YearIdifIg += idifig[m] * 0.001L;
-        sums_.YearItot += itot[m] * 0.001L;
+        sums_.YearIdir += idir_[m] * 0.001L;
+        sums_.YearIdifIg += idifig_[m] * 0.001L;
+        sums_.YearItot += itot_[m] * 0.001L;
     }
 }
 

@@ -57,6 +57,13 @@ struct ClimateMonthSums {
 class ClimateYearTable : public ResultTable {
 public:
     explicit ClimateYearTable(const ClimateEvaluationInput &in);
+    // Begun with no hour evaluated, for a window that fills in pieces: EvaluateHours goes on. The
+    // input's climate and sky series must stay as they are until the last hour is evaluated.
+    struct InPieces {};
+    ClimateYearTable(const ClimateEvaluationInput &in, InPieces);
+    // Evaluates up to `hours` more hours; true while hours are left. The sums and the azimuth
+    // loop hold once none is.
+    bool EvaluateHours(int hours);
 
     int Rows() const override { return HoursPerYearRows + 2; }
     int Columns() const override { return ClimateColumnCount; }
@@ -80,6 +87,13 @@ public:
     static constexpr int HoursPerYearRows = 8760;
 
 private:
+    void EvaluateHour(int g);
+    void EndSums();
+
+    ClimateEvaluationInput in_;
+    Real slope_ = 0, azimuth_ = 0;
+    int next_ = 0;
+    std::array<Real, 12> te_{}, idir_{}, idifig_{}, itot_{};
     std::vector<std::array<Real, ClimateColumnCount>> rows_;
     std::array<std::string, ClimateColumnCount> titles_;
     ClimateMonthSums sums_;

@@ -286,8 +286,10 @@ void TFormVariant::ShowData(const TVariantData &v) {
         combo_Ori->setCurrentIndex(0);
         // A year of climate evaluated: a step of its own where the window is filled in pieces.
         climateSteps_.Begin({[this] {
-                                 ShowClimateEvaluation();
-                                 return false;
+                                 if (!climateEvaluating_ && !BeginClimateEvaluation())
+                                     return false;
+                                 // A month or so of hours a piece.
+                                 return EndClimateEvaluation(730);
                              },
                              [this] {
                                  FillExtGrid();
@@ -679,6 +681,7 @@ void TFormVariant::LetContentsGo(const std::function<void()> &pieceDone) {
     };
     // A filling still waiting for its pieces would fill what goes now.
     climateSteps_ = {};
+    climateEvaluating_.reset();
     elementSteps_ = {};
     reportPage->LetContentsGo(pieceDone);
     // The views let go of their tables before the tables go: a table of many zones is a model of

@@ -80,6 +80,10 @@ public:
     bool LoadClimateFile(const QString &path, bool *refused = nullptr);
     // The climate page's year table, charts and monthly summary for the chosen plane.
     void ShowClimateEvaluation();
+    // The evaluation in pieces: begun (false without a variant), then ended a number of hours a
+    // call; EndClimateEvaluation is true while hours are left, and shows the year once none is.
+    bool BeginClimateEvaluation();
+    bool EndClimateEvaluation(int hours);
     // The climate file button and the region group (sender: button_TRY or rb_ClimateRegion).
     void button_TRYClick(QObject *sender);
     // The notes under the region group for the region chosen now; true when its file is
@@ -371,6 +375,9 @@ private:
     bool elementTableDue_ = false;
     std::shared_ptr<kv::ResultTable> elementTable_;
     std::shared_ptr<kv::ClimateYearTable> climateTable_;
+    // The evaluation under way in pieces, and whether it showed the gauge itself.
+    std::shared_ptr<kv::ClimateYearTable> climateEvaluating_;
+    bool climateOwnGauge_ = false;
     std::shared_ptr<kv::ExtDataTable> extTable_;
     TExtTableModel *extModel_ = nullptr;
     void ExtTableChanged();

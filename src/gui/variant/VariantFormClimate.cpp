@@ -686,9 +686,18 @@ bool TFormVariant::LoadClimateFile(const QString &path, bool *refused) {
 }
 
 void TFormVariant::ShowClimateEvaluation() {
+    // An evaluation in pieces still under way ends first, so that it does not show its plane
+    // over this one's.
+    climateSteps_.Finish();
+    if (BeginClimateEvaluation())
+        EndClimateEvaluation(kv::ClimateYearTable::HoursPerYearRows);
+}
+
+bool TFormVariant::BeginClimateEvaluation() {
     TVariantData *v = TreeVariant();
+    climateEvaluating_.reset();
     if (!v)
-        return;
+        return false;
     const S_Variant_Data &d = v->VarData;
     kv::ClimateEvaluationInput in;
     in.Climate = &d.Climate.Values();
@@ -701,12 +710,23 @@ void TFormVariant::ShowClimateEvaluation() {
     in.Plane = {combo_Neig->currentIndex(), combo_Ori->currentIndex()};
     combo_Ori->setEnabled(in.Plane.SlopeItem != 0);
     // A load has shown the gauge already and hides it; an evaluation of its own shows it.
-    const bool ownGauge = panel_gauge->isHidden();
+    climateOwnGauge_ = panel_gauge->isHidden();
     panel_gauge->show();
     gauge_LoadTry->setMaximum(8760);
     gauge_LoadTry->setValue(0);
     in.Progress = [this](int hours) { gauge_LoadTry->setValue(hours); };
-    climateTable_ = std::make_shared<kv::ClimateYearTable>(in);
+    climateEvaluating_ =
+        std::make_shared<kv::ClimateYearTable>(in, kv::ClimateYearTable::InPieces{});
+    return true;
+}
+
+bool TFormVariant::EndClimateEvaluation(int hours) {
+    TVariantData *v = TreeVariant();
+    if (!climateEvaluating_ || !v)
+        return false;
+    if (climateEvaluating_->EvaluateHours(hours))
+        return true;
+    climateTable_ = std::move(climateEvaluating_);
     const kv::ClimateYearTable &t = *climateTable_;
     // The external data chart is emptied with the climate charts; choosing its column again
     // fills it.
@@ -751,8 +771,9 @@ void TFormVariant::ShowClimateEvaluation() {
         axis->applyNiceNumbers();
     }
     chart_ItotSum->chart()->setTitle("Orientation / Slope<br>" + Q(t.PlaneTitle()));
-    if (ownGauge)
+    if (climateOwnGauge_)
         panel_gauge->hide();
+    return false;
 }
 
 void TFormVariant::button_TRYClick(QObject *sender) {
