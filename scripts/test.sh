@@ -30,9 +30,16 @@ sanitized() {
   echo "== the sanitizer build and its tests took $((SECONDS - start)) s"
   return "$status"
 }
-# Each job in a session of its own: a step that fails stops the script, and with it the whole of
-# each job (its compilers, its test processes).
-setsid nice -n 10 bash -c "$(declare -f sanitized); sanitized" >build-asan/steps.log 2>&1 &
+# Each job in a process group of its own: a step that fails stops the script, and with it the
+# whole of each job (its compilers, its test processes). Not in a session of its own: the kernel
+# shares the cores between sessions first, whatever their priority, and the sanitizer build then
+# held the main build up by half.
+background() {
+  set -m
+  "$@" </dev/null &
+  set +m
+}
+background nice -n 10 bash -c "$(declare -f sanitized); sanitized" >build-asan/steps.log 2>&1
 sanitizer=$!
 stop_jobs() {
   local pid
@@ -44,7 +51,7 @@ trap stop_jobs EXIT
 step env KV_BENCH_LATER=1 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 # No test runs a benchmark: they are built beside the tests, at the lowest priority.
-setsid nice -n 15 cmake --build build -j"$(nproc)" --target benchmarks >build/benchmarks.log 2>&1 &
+background nice -n 15 cmake --build build -j"$(nproc)" --target benchmarks >build/benchmarks.log 2>&1
 benchmarks=$!
 step ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 # ctest gives each test a process of its own; a shuffled pass of each test binary in few processes
