@@ -18,8 +18,10 @@ bash scripts/setup.sh --packages
 # Every part below is busy on all cores until it ends: what ends the whole is the sum of their
 # work, so no core may stand idle while any part has work left. The sanitizer build and its core
 # tests need nothing of build/: they start first, at a lower priority, and take what the main
-# build and the tests leave (the tail of each, where a few long jobs run on alone). The fuzz
-# targets wait for the build alone (build-asan/built is made when it is done).
+# build and the tests leave (the tail of each, where a few long jobs run on alone) and a quarter
+# of the cores besides: left only the tails, they were still building when the shuffled pass
+# ended, and their tests then ran alone at the end. The fuzz targets wait for the build alone
+# (build-asan/built is made when it is done).
 mkdir -p build build-asan
 rm -f build-asan/built
 sanitized() {
@@ -39,7 +41,7 @@ background() {
   "$@" </dev/null &
   set +m
 }
-background nice -n 10 bash -c "$(declare -f sanitized); sanitized" >build-asan/steps.log 2>&1
+background nice -n 5 bash -c "$(declare -f sanitized); sanitized" >build-asan/steps.log 2>&1
 sanitizer=$!
 stop_jobs() {
   local pid
@@ -51,7 +53,7 @@ trap stop_jobs EXIT
 step env KV_BENCH_LATER=1 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 # No test runs a benchmark: they are built beside the tests, at the lowest priority.
-background nice -n 15 cmake --build build -j"$(nproc)" --target benchmarks >build/benchmarks.log 2>&1
+background nice -n 10 cmake --build build -j"$(nproc)" --target benchmarks >build/benchmarks.log 2>&1
 benchmarks=$!
 step ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 # ctest gives each test a process of its own; a shuffled pass of each test binary in few processes
