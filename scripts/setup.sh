@@ -15,6 +15,8 @@ if ((${#missing[@]})); then
   apt-get update -qq
   apt-get install -y -qq "${missing[@]}"
 fi
+# --packages installs and stops (scripts/test.sh starts the sanitizer build before this build).
+[[ "${1:-}" == --packages ]] && exit 0
 # KV_NO_DEBUG_INFO=1 (set by .ci/run) leaves out the debug information: the same optimised code, and
 # a fifth to a third less compile time per file, which CI never reads.
 flags=()
@@ -26,3 +28,6 @@ fi
 flags+=(-DKV_UNITY_BUILD="$([[ "${KV_UNITY_BUILD:-0}" == 1 ]] && echo ON || echo OFF)")
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
 cmake --build build -j"$(nproc)"
+# The benchmarks last: the program, the tools and the tests are ready before them. With
+# KV_BENCH_LATER=1 they are left to the caller (scripts/test.sh builds them beside the tests).
+[[ "${KV_BENCH_LATER:-0}" == 1 ]] || cmake --build build -j"$(nproc)" --target benchmarks

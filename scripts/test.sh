@@ -14,13 +14,47 @@ step() {
   return "$status"
 }
 echo "== $(nproc) cores, $(($(grep MemTotal /proc/meminfo | grep -o "[0-9]*") / 1048576)) GiB"
-step bash scripts/setup.sh
+bash scripts/setup.sh --packages
+# Every part below is busy on all cores until it ends: what ends the whole is the sum of their
+# work, so no core may stand idle while any part has work left. The sanitizer build and its core
+# tests need nothing of build/: they start first, at a lower priority, and take what the main
+# build and the tests leave (the tail of each, where a few long jobs run on alone) and a quarter
+# of the cores besides: left only the tails, they were still building when the shuffled pass
+# ended, and their tests then ran alone at the end. The fuzz targets wait for the build alone
+# (build-asan/built is made when it is done).
+mkdir -p build build-asan
+rm -f build-asan/built
+sanitized() {
+  local start=$SECONDS status=0
+  bash scripts/sanitize.sh --build-only >build-asan/build.log 2>&1 || return 2
+  touch build-asan/built
+  bash scripts/sanitize.sh >build-asan/tests.log 2>&1 || status=$?
+  echo "== the sanitizer build and its tests took $((SECONDS - start)) s"
+  return "$status"
+}
+# Each job in a process group of its own: a step that fails stops the script, and with it the
+# whole of each job (its compilers, its test processes). Not in a session of its own: the kernel
+# shares the cores between sessions first, whatever their priority, and the sanitizer build then
+# held the main build up by half.
+background() {
+  set -m
+  "$@" </dev/null &
+  set +m
+}
+background nice -n 5 bash -c "$(declare -f sanitized); sanitized" >build-asan/steps.log 2>&1
+sanitizer=$!
+stop_jobs() {
+  local pid
+  for pid in "$sanitizer" "${benchmarks:-}"; do
+    [[ -z "$pid" ]] || kill -- "-$pid" 2>/dev/null || true
+  done
+}
+trap stop_jobs EXIT
+step env KV_BENCH_LATER=1 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
-# The sanitizer build needs none of the tests: it builds from here, at a lower priority, on the
-# cores the tests leave idle (the tail of each pass, where a few long tests run on alone).
-nice -n 10 bash scripts/sanitize.sh --build-only >build/sanitizer-build.log 2>&1 &
-sanitizer_build=$!
-trap 'kill "$sanitizer_build" 2>/dev/null || true' EXIT
+# No test runs a benchmark: they are built beside the tests, at the lowest priority.
+background nice -n 10 cmake --build build -j"$(nproc)" --target benchmarks >build/benchmarks.log 2>&1
+benchmarks=$!
 step ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 # ctest gives each test a process of its own; a shuffled pass of each test binary in few processes
 # finds a test that passes only after (or only without) another. The core's tests run in two
@@ -57,29 +91,45 @@ shuffled() {
   fi
   wait_logged
 }
+# The sanitizer build done (it holds the fuzz targets) or failed; its log when it failed.
 sanitizer_built() {
-  if ! wait "$sanitizer_build"; then
-    cat build/sanitizer-build.log
+  while [[ ! -e build-asan/built ]] && kill -0 "$sanitizer" 2>/dev/null; do
+    sleep 1
+  done
+  if [[ ! -e build-asan/built ]]; then
+    cat build-asan/build.log
     return 1
   fi
-  grep '^== sanitizer build took' build/sanitizer-build.log || true
+  grep '^== sanitizer build took' build-asan/build.log || true
 }
-# After the ctest pass three parts share the cores: the shuffled pass; the sanitized core tests,
-# started as soon as the sanitizer build is done; and the fuzz targets, a core each for their half
-# minute, started when the shuffled pass has left its cores (a fuzzer given half a core tries half
-# the inputs). One after the other, each part's tail left most cores idle. Each prints its own
-# time; the step's time is theirs together.
+# The sanitized core tests, begun once their build was done, ended; their log.
+sanitizer_ended() {
+  local status=0
+  wait "$sanitizer" || status=$?
+  cat build-asan/steps.log
+  [[ ! -e build-asan/tests.log ]] || cat build-asan/tests.log
+  ((status == 2)) && cat build-asan/build.log
+  return "$status"
+}
+benchmarks_built() {
+  if ! wait "$benchmarks"; then
+    cat build/benchmarks.log
+    return 1
+  fi
+}
+# After the ctest pass the shuffled pass takes the cores; the fuzz targets, a core each for their
+# half minute, follow it (a fuzzer given half a core tries half the inputs), beside what is left
+# of the sanitized tests. Each prints its own time; the step's time is theirs together.
 shuffled_sanitized_and_fuzzed() {
-  local failed=0 shuffled_pid built=1
-  step shuffled >build/shuffled.log 2>&1 &
-  shuffled_pid=$!
-  step sanitizer_built || built=0
-  ((built)) && start_logged build/sanitized.log step bash scripts/sanitize.sh
-  wait "$shuffled_pid" || failed=1
-  cat build/shuffled.log
-  ((built)) && start_logged build/fuzzed.log step bash scripts/fuzz.sh
-  wait_logged || failed=1
-  ((failed || !built)) || cat build/sanitized.log build/fuzzed.log
-  ((failed == 0 && built))
+  local failed=0
+  step shuffled || failed=1
+  if step sanitizer_built; then
+    step bash scripts/fuzz.sh || failed=1
+  else
+    failed=1
+  fi
+  step sanitizer_ended || failed=1
+  step benchmarks_built || failed=1
+  ((failed == 0))
 }
 step shuffled_sanitized_and_fuzzed

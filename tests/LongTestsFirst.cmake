@@ -9,3 +9,19 @@ foreach(test IN LISTS gui_tests_TESTS)
     set_tests_properties("${test}" PROPERTIES COST 60)
   endif()
 endforeach()
+# Other tests of ten seconds and more, which the shuffled pass runs too (tests of the keyboard and
+# of the commands in every editor, the window-opening walks): started after the short tests, two
+# of them ran on alone for most of a minute at the end of the pass.
+set(long_tests
+  "KeyboardInEditors\\.EnterEscapeAndTabInEveryKindOfEditor$"
+  "OneCommandOnePath\\.EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhateverWorkIsUnderWay$"
+  "TemplatesAndEveryKind/WholeWindowsOfAProject\\."
+  "TypedChangesKept\\."
+  "ZoneWindowPromises\\.TheDegreeHourLinesBreakWhereTheyHoldNoValue$"
+  "EveryWindow\\.AWindowThatChangesNoInputKeepsTheResults$")
+list(JOIN long_tests "|" long_tests)
+foreach(test IN LISTS gui_tests_TESTS)
+  if(test MATCHES "^(${long_tests})")
+    set_tests_properties("${test}" PROPERTIES COST 30)
+  endif()
+endforeach()

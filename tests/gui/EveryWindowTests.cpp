@@ -734,7 +734,8 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtTheSizesAU
                 sub->resize(size == least ? QSize(1, 1) : size);
                 EXPECT_EQ(sub->size(), size) << name;
             }
-            Flush();
+            // Each view is painted as ForEachView visits it.
+            Settle();
             // Between the opening, the smallest and the largest size a window shows each mode's
             // page as at those: the sizes between cost one mode, the one it is left in.
             const bool between = !large && size != least && size != opening;

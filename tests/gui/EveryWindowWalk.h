@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSize>
@@ -181,18 +183,60 @@ inline bool IsViewButton(const QAbstractButton *b) {
     return viewButton.match(b->objectName()).hasMatch();
 }
 
+// The paints of the states a walk passes through on its way to the ones it checks: held back
+// while it settles (Settle), and done at the next Flush, where each widget paints once what all of
+// them changed. A window's screen is still painted before each state it checks, as a user sees it
+// (a chart takes its new values as it paints).
+class HeldPaints : public QObject {
+public:
+    bool holding = false;
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (!holding || e->type() != QEvent::UpdateRequest ||
+            !(o->isWidgetType() || o->isWindowType()))
+            return false;
+        if (std::find(held_.begin(), held_.end(), o) == held_.end())
+            held_.push_back(o);
+        return true;
+    }
+    void Release() {
+        for (const QPointer<QObject> &o : held_)
+            if (o)
+                QCoreApplication::postEvent(o, new QEvent(QEvent::UpdateRequest),
+                                            Qt::LowEventPriority);
+        held_.clear();
+    }
+
+private:
+    std::vector<QPointer<QObject>> held_;
+};
+
 struct EveryWindow : maintest::MainFixture {
     void SetUp() override {
         MainFixture::SetUp();
         RegisterProgramWindows();
+        qApp->installEventFilter(&Paints());
     }
     void TearDown() override {
+        qApp->removeEventFilter(&Paints());
+        Paints().Release();
         UnregisterProgramWindows();
         MainFixture::TearDown();
     }
+    static HeldPaints &Paints() {
+        static HeldPaints paints;
+        return paints;
+    }
     static void Flush() {
+        Paints().Release();
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // As Flush, for a state on the way to the one checked: its paints are left to the next Flush.
+    static void Settle() {
+        Paints().holding = true;
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Paints().holding = false;
     }
     static QString Template(int n) {
         return QDir(KV_SOURCE_DIR).filePath(QString("Templates/template%1.kvd").arg(n));
@@ -286,7 +330,8 @@ struct EveryWindow : maintest::MainFixture {
         }
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
-            Flush();
+            // Views shows each view of the page, painted, before it is visited.
+            Settle();
             QWidget *page = pages->widget(i);
             // A page without a name is told by its tab's text.
             const QString name = page->objectName().isEmpty() ? pages->tabText(i).remove('&')
@@ -312,7 +357,8 @@ struct EveryWindow : maintest::MainFixture {
         for (int mode = 0; mode < (modes ? modes->count() : 1); ++mode) {
             if (modes) {
                 modes->setCurrentIndex(mode);
-                Flush();
+                // The visit walks the mode's views (ForEachView), each painted as it is visited.
+                Settle();
                 ui.Clear();
             }
             visit(mode);
@@ -360,6 +406,9 @@ private:
         for (QAbstractButton *b : views) {
             if (b && b->isEnabled())
                 b->click();
+            // A page's scroll area settles on its content's width a pass later: the view is
+            // painted settled, once.
+            Settle();
             Flush();
             ui.Clear();
             visit(page, where + (b ? " " + b->objectName().toStdString() : ""));
