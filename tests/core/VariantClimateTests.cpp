@@ -134,8 +134,10 @@ TEST(VariantClimate, ExternalColumnReplacesTeUnchanged) {
     EXPECT_NEAR(static_cast<double>(v.VarData.Climate[20].IdirH), 2 * SyntheticHour(20).idir, 1e-9);
 }
 
-TEST(ClimateEvaluation, HorizontalPlaneAndYearlyMean) {
-    ClimateTable climate(HoursPerYear);
+namespace {
+// The synthetic year at the program's default place, evaluated for the horizontal plane.
+kv::ClimateEvaluationInput SyntheticEvaluation(ClimateTable &climate) {
+    climate.assign(HoursPerYear, {});
     for (int h = 0; h < HoursPerYear; ++h) {
         const HourValues s = SyntheticHour(h);
         climate[static_cast<size_t>(h)] = {static_cast<Real>(s.te), static_cast<Real>(s.idir),
@@ -148,6 +150,13 @@ TEST(ClimateEvaluation, HorizontalPlaneAndYearlyMean) {
     in.Longitude = 9.96L;
     in.RefMeridian = 15;
     in.GroundReflectance = 0.2L;
+    return in;
+}
+} // namespace
+
+TEST(ClimateEvaluation, HorizontalPlaneAndYearlyMean) {
+    ClimateTable climate;
+    kv::ClimateEvaluationInput in = SyntheticEvaluation(climate);
     kv::ClimateYearTable t(in);
     EXPECT_EQ(t.Rows(), 8762);
     EXPECT_EQ(t.Cell(0, kv::CcIdir), "Idir H");
@@ -205,19 +214,8 @@ TEST(ClimateEvaluation, HorizontalPlaneAndYearlyMean) {
 // table, its sums and its warning are the whole evaluation's, to the bit; the gauge hears each
 // day once.
 TEST(ClimateEvaluation, InPiecesTheYearIsTheWholeEvaluation) {
-    ClimateTable climate(HoursPerYear);
-    for (int h = 0; h < HoursPerYear; ++h) {
-        const HourValues s = SyntheticHour(h);
-        climate[static_cast<size_t>(h)] = {static_cast<Real>(s.te), static_cast<Real>(s.idir),
-                                           static_cast<Real>(s.idif), static_cast<Real>(s.rh),
-                                           static_cast<Real>(s.wind)};
-    }
-    kv::ClimateEvaluationInput in;
-    in.Climate = &climate;
-    in.Latitude = 48.64L;
-    in.Longitude = 9.96L;
-    in.RefMeridian = 15;
-    in.GroundReflectance = 0.2L;
+    ClimateTable climate;
+    kv::ClimateEvaluationInput in = SyntheticEvaluation(climate);
     in.Plane = {3, 1}; // 60 degrees, south-east
     const kv::ClimateYearTable whole(in);
     for (const int piece : {1, 23, 730, 8759, 8760, 100000}) {

@@ -9,6 +9,7 @@
 // refused (or waits too), and what is shown afterwards saves as the same work done without events
 // saves.
 #include "EveryWindowWalk.h"
+#include "LetThroughPort.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -38,11 +39,7 @@
 
 namespace duringwork {
 
-// Every point of the work is a piece: each lets the events through.
-struct EveryPointAPieceClock final : kv::WorkClock {
-    Time now{};
-    Time Now() override { return now += std::chrono::seconds(1); }
-};
+using letthrough::EveryPointAPieceClock;
 
 // The port of the program with the events let through for real. At let-through `fireAt`, or in
 // the first box whose text holds `fireInBox`, it hands `event` to Qt's queue and lets it through;
@@ -175,7 +172,8 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
     static std::string FirstDifference(const QByteArray &a, const QByteArray &b) {
         const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
         for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
-            const QByteArray x = i < la.size() ? la[i] : "(end)", y = i < lb.size() ? lb[i] : "(end)";
+            const QByteArray x = i < la.size() ? la[i] : "(end)",
+                             y = i < lb.size() ? lb[i] : "(end)";
             // A new project's zones are told apart by identifiers of their own.
             if (x != y && !(x.contains("ZONE_ID") && y.contains("ZONE_ID")))
                 return std::to_string(i + 1) + ": " + x.toStdString() + " | " + y.toStdString();
@@ -250,7 +248,7 @@ struct EventsDuringLongWork : windowwalk::EveryWindow {
 
     // A port that delivers `e` at let-through `fireAt` or in the box holding `fireInBox`.
     std::unique_ptr<EventsPort> Port(const Delivered &e, int fireAt,
-                                         const std::string &fireInBox = {}) {
+                                     const std::string &fireInBox = {}) {
         auto port = std::make_unique<EventsPort>();
         port->form = form.get();
         port->windowBefore = Tree();
@@ -390,7 +388,9 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnOpenMeetAWholeProjectAndW
     ASSERT_LE(looked, all.size());
     std::vector<std::size_t> reading, computing, passes, warnings;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        (all[i].windowBefore ? reading : i + looked >= all.size() ? warnings : computing)
+        (all[i].windowBefore        ? reading
+         : i + looked >= all.size() ? warnings
+                                    : computing)
             .push_back(i);
         if (all[i].pass)
             passes.push_back(i);
@@ -425,8 +425,7 @@ TEST_F(EventsDuringLongWork, EventsWhileTheReadersBoxesAreUpMeetTheOpenProject) 
         bool opens;
     };
     const Box boxes[] = {
-        {"older version",
-         [](QByteArray &t) { t.replace("VERSION  = 40904", "VERSION  = 40000"); },
+        {"older version", [](QByteArray &t) { t.replace("VERSION  = 40904", "VERSION  = 40000"); },
          "older than program-version", true},
         {"missing climate file",
          [](QByteArray &t) { t.replace("TRY Deutschland.try", "Nowhere.try"); },

@@ -2,6 +2,7 @@
 // and then runs once, in its order with the clicks after it: the program's own event pumping, the
 // clicks queued to the window as events.
 #include "EveryWindowWalk.h"
+#include "LetThroughPort.h"
 
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -22,35 +23,8 @@
 
 namespace heldclicks {
 
-// Every point of the work is a piece: each lets the events through.
-struct EveryPointAPieceClock final : kv::WorkClock {
-    Time now{};
-    Time Now() override { return now += std::chrono::seconds(1); }
-};
-
-// The program's port with the events let through for real; at each let-through `atLetThrough`
-// is told its number first. The reader's questions are answered as a window-less port does.
-struct LetThroughPort : QtUiPort {
-    std::function<void(int)> atLetThrough;
-    int letThroughs = 0;
-    void processEvents() override {
-        At();
-        QtUiPort::processEvents();
-    }
-    void RepaintWindows() override {
-        At();
-        QtUiPort::RepaintWindows();
-    }
-    kv::MsgAnswer MessageBox(const std::string &, const std::string &, kv::MsgIcon,
-                             kv::MsgButtons buttons) override {
-        return kv::FitAnswer(kv::MsgAnswer::No, buttons);
-    }
-    void At() {
-        if (atLetThrough)
-            atLetThrough(letThroughs);
-        ++letThroughs;
-    }
-};
+using letthrough::EveryPointAPieceClock;
+using letthrough::LetThroughPort;
 
 struct HeldClicks : windowwalk::EveryWindow {
     EveryPointAPieceClock clock;
@@ -91,10 +65,10 @@ struct HeldClicks : windowwalk::EveryWindow {
         const QPointF global = button->mapToGlobal(button->rect().center());
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
             QCoreApplication::postEvent(
-                window, new QMouseEvent(type, at, global, Qt::LeftButton,
-                                        type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                         : Qt::NoButton,
-                                        Qt::NoModifier));
+                window,
+                new QMouseEvent(type, at, global, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
     }
 
     int OpenWithClicks(const QString &file, const std::function<void(int)> &atLetThrough) {

@@ -2,6 +2,7 @@
 // decides there by the work under way: a run refuses it with its box (a quit asks the run to stop
 // and waits), other work makes it wait for its end. Commands that wait take their turns in the
 // order given, one after the other, each once. Return on a tree node does what a double-click does.
+#include "LetThroughPort.h"
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -23,11 +24,7 @@
 
 namespace onepath {
 
-// Every point of the work is a piece: each lets the events through.
-struct EveryPointAPieceClock final : kv::WorkClock {
-    Time now{};
-    Time Now() override { return now += std::chrono::seconds(1); }
-};
+using letthrough::EveryPointAPieceClock;
 
 // The program's port: "Save Project ?" answered No, every other box as its buttons fit; at the
 // first let-through where `when` holds it gives the command by `give`, and notes what the gate
@@ -144,8 +141,13 @@ TEST_F(OneCommandOnePath, TwoCommandsGivenDuringWorkRunInTheOrderGivenOnceEachOn
             };
             QString savedFile;
             const auto look = [&] {
-                Seen s{Tree(), Tree() ? Tree()->FileName : QString(), port.Progress.size(), 0, 0,
-                       form->isVisible(), QFile::exists(opened)};
+                Seen s{Tree(),
+                       Tree() ? Tree()->FileName : QString(),
+                       port.Progress.size(),
+                       0,
+                       0,
+                       form->isVisible(),
+                       QFile::exists(opened)};
                 for (const auto &b : port.Boxes) {
                     s.notSaved += b.Text.rfind("Project not saved", 0) == 0;
                     s.noRunNode += b.Text == kv::TextNoValidRunNode;
@@ -292,7 +294,8 @@ struct CommandWays {
     bool onlyInARun = false;
 };
 
-TEST_F(OneCommandOnePath, EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhateverWorkIsUnderWay) {
+TEST_F(OneCommandOnePath,
+       EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhateverWorkIsUnderWay) {
     const QString other = Project("other.kvd", 8);
     const QString otherPath = QFileInfo(other).absoluteFilePath();
     GivingPort *port = nullptr;
@@ -734,8 +737,8 @@ TEST_F(OneCommandOnePath, ReturnOnANodeDoesWhatADoubleClickDoesTheLockBoxInclude
     const struct {
         const char *way;
         bool locked;
-    } cases[] = {{"Return", true}, {"double-click", true}, {"Return", false},
-                 {"double-click", false}};
+    } cases[] = {
+        {"Return", true}, {"double-click", true}, {"Return", false}, {"double-click", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.way) + (c.locked ? ", locked" : ", unlocked"));
         kv::TreeNode *wall = First<TBTopak>();

@@ -3,6 +3,7 @@
 // the released project shows nowhere and is nobody's, the program shows a whole project or none,
 // and a command given there waits for the release's end, then runs once.
 #include "EveryWindowWalk.h"
+#include "LetThroughPort.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -26,37 +27,8 @@
 
 namespace releaseinpieces {
 
-// Every point of the work is a piece: each lets the events through.
-struct EveryPointAPieceClock final : kv::WorkClock {
-    Time now{};
-    Time Now() override { return now += std::chrono::seconds(1); }
-};
-
-// The program's port with the events let through for real; at each let-through `atLetThrough` is
-// told its number first. Every box is answered No and counted.
-struct LetThroughPort : QtUiPort {
-    std::function<void(int)> atLetThrough;
-    int letThroughs = 0;
-    std::vector<std::string> boxes;
-    void processEvents() override {
-        At();
-        QtUiPort::processEvents();
-    }
-    void RepaintWindows() override {
-        At();
-        QtUiPort::RepaintWindows();
-    }
-    kv::MsgAnswer MessageBox(const std::string &, const std::string &text, kv::MsgIcon,
-                             kv::MsgButtons buttons) override {
-        boxes.push_back(text);
-        return kv::FitAnswer(kv::MsgAnswer::No, buttons);
-    }
-    void At() {
-        if (atLetThrough)
-            atLetThrough(letThroughs);
-        ++letThroughs;
-    }
-};
+using letthrough::EveryPointAPieceClock;
+using letthrough::LetThroughPort;
 
 struct ReleaseInPieces : windowwalk::EveryWindow {
     EveryPointAPieceClock clock;
