@@ -147,13 +147,20 @@ __attribute__((noinline)) void Measured(benchmark::State &state, Program &p,
     state.counters[name + "_system_ms"] = ThreadSystemMs() - systemBefore;
 }
 
-void BM_Actions(benchmark::State &state) {
+// The project of the benchmark's template and room count; empty, the benchmark skipped, when it
+// was not made.
+QString ScaledProjectOf(benchmark::State &state) {
     const QString file =
         ScaledProject(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (file.isEmpty()) {
+    if (file.isEmpty())
         state.SkipWithError("the project was not made");
+    return file;
+}
+
+void BM_Actions(benchmark::State &state) {
+    const QString file = ScaledProjectOf(state);
+    if (file.isEmpty())
         return;
-    }
     const QString saved =
         Folder().filePath(QString("saved_%1_%2.kvd").arg(state.range(0)).arg(state.range(1)));
     for (auto _ : state) {
@@ -207,12 +214,9 @@ BENCHMARK(BM_Actions)
 
 // A very large building opened once: its read, decode and hash in pieces like the rest.
 void BM_OpenLarge(benchmark::State &state) {
-    const QString file =
-        ScaledProject(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (file.isEmpty()) {
-        state.SkipWithError("the project was not made");
+    const QString file = ScaledProjectOf(state);
+    if (file.isEmpty())
         return;
-    }
     for (auto _ : state) {
         Program p;
         bool opened = false;
