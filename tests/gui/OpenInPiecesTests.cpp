@@ -16,6 +16,7 @@
 #include "core/tree/Reader.h"
 #include "core/tree/Saving.h"
 #include "core/tree/TreeElement.h"
+#include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/EditorBase.h"
 
@@ -119,10 +120,11 @@ TEST_F(MainFixture, ABuildingOfManyRoomsIsReadInPiecesWhileTheWindowsKeepTheOpen
     EXPECT_EQ(Bytes(inPieces), Bytes(inOne));
 }
 
-// What the events met of a zone window while it was opened: whether it was shown, and whether it
-// showed the zone's name then.
+// What the events met of an element's window while it was opened: whether it was built and
+// shown, and whether it showed the element's name then.
 struct WindowWatch : kv::ScriptedUiPort {
-    TTreeElement *zone = nullptr;
+    TTreeElement *element = nullptr;
+    const char *nameField = nullptr;
     struct Met {
         bool built, shown, filled;
     };
@@ -130,43 +132,60 @@ struct WindowWatch : kv::ScriptedUiPort {
     void processEvents() override { Note(); }
     void RepaintWindows() override { Note(); }
     void Note() {
-        auto *window = dynamic_cast<TEditorBase *>(zone->Editor);
-        auto *name = window ? window->findChild<QLineEdit *>("edit_Name") : nullptr;
+        auto *window = dynamic_cast<TEditorBase *>(element->Editor);
+        auto *name = window ? window->findChild<QLineEdit *>(nameField) : nullptr;
         met.push_back({window != nullptr, window && window->isVisible(),
-                       name && name->text().toStdString() == zone->GetName()});
+                       name && name->text().toStdString() == element->GetName()});
     }
 };
 
 // The program's editors and run entry for this test alone.
-using ZoneWindowOpening = windowwalk::EveryWindow;
+using LargestWindowsOpening = windowwalk::EveryWindow;
 
-TEST_F(ZoneWindowOpening, TheLargestWindowIsBuiltFilledAndShownInPiecesAndNeverShownEmpty) {
+// The largest windows are built a page a piece, unseen, and shown filled.
+TEST_F(LargestWindowsOpening, EachIsBuiltFilledAndShownInPiecesAndNeverShownEmpty) {
     const std::filesystem::path base =
         std::filesystem::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd";
     ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(base.string())));
-    kv::TreeNode *zone = nullptr;
-    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
-        if (!zone && dynamic_cast<TData_Zone *>(NodeElement(n)))
-            zone = n;
-    ASSERT_TRUE(zone);
-    const worktime::ClockInstalled clock(kv::WorkPieceTime);
-    WindowWatch ui;
-    ui.zone = NodeElement(zone);
-    Tree()->Commands().OpenNodeDialog(zone);
-    auto *window = dynamic_cast<TEditorBase *>(ui.zone->Editor);
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(window->isVisible());
-    std::size_t unseen = 0;
-    for (const WindowWatch::Met &m : ui.met) {
-        EXPECT_TRUE(!m.shown || m.filled);
-        unseen += m.built && !m.shown;
+    struct Case {
+        const char *kind, *nameField;
+        bool (*is)(TTreeElement *);
+        // The window's pages, each built in a piece of its own.
+        long pages;
+    };
+    const Case cases[] = {
+        {"zone", "edit_Name",
+         [](TTreeElement *e) { return dynamic_cast<TData_Zone *>(e) != nullptr; }, 4},
+        {"variant", "editName",
+         [](TTreeElement *e) { return dynamic_cast<TVariantData *>(e) != nullptr; }, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        kv::TreeNode *node = nullptr;
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (!node && c.is(NodeElement(n)))
+                node = n;
+        ASSERT_TRUE(node);
+        const worktime::ClockInstalled clock(kv::WorkPieceTime);
+        WindowWatch ui;
+        ui.element = NodeElement(node);
+        ui.nameField = c.nameField;
+        Tree()->Commands().OpenNodeDialog(node);
+        auto *window = dynamic_cast<TEditorBase *>(ui.element->Editor);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        std::size_t unseen = 0;
+        for (const WindowWatch::Met &m : ui.met) {
+            EXPECT_TRUE(!m.shown || m.filled);
+            unseen += m.built && !m.shown;
+        }
+        // An opening of a few pieces' time let the windows repaint before this one showed.
+        EXPECT_GE(unseen, 1u);
+        // The window's pages were built a piece each, the other windows repainting between them.
+        const auto unbuilt = std::count_if(ui.met.begin(), ui.met.end(),
+                                           [](const WindowWatch::Met &m) { return !m.built; });
+        EXPECT_GE(unbuilt, c.pages);
     }
-    // An opening of a few pieces' time let the windows repaint before this one showed.
-    EXPECT_GE(unseen, 1u);
-    // The window's pages were built a piece each, the other windows repainting between them.
-    const auto unbuilt = std::count_if(ui.met.begin(), ui.met.end(),
-                                       [](const WindowWatch::Met &m) { return !m.built; });
-    EXPECT_GE(unbuilt, 4);
 }
 
 } // namespace

@@ -310,8 +310,13 @@ void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table, bool me
             view_->setColumnWidth(c, std::max(LeastWidth(c), MeasuredWidth(c, 24)));
         }
     }
-    if (measureNext_ < 0)
-        MeasureColumnsInView();
+    // In pieces, the columns in view are measured over their week in a piece of their own.
+    if (measureNext_ < 0) {
+        if (measureInPieces)
+            measureNext_ = MeasureInView;
+        else
+            MeasureColumnsInView();
+    }
     onSlider(0);
 }
 

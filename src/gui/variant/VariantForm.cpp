@@ -108,11 +108,18 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    // The window is built unseen, its pages a piece each: opened from the tree (OpenNodeDialog) the
+    // other windows repaint between them.
     PageControl1->addTab(BuildGeneralPage(), " General / Simulation ");
+    kv::PieceOfWorkDone();
     PageControl1->addTab(BuildClimatePage(), " Climate Data ");
+    kv::PieceOfWorkDone();
     PageControl1->addTab(BuildExternalPage(), " External Data ");
+    kv::PieceOfWorkDone();
     PageControl1->addTab(BuildResultsPage(), " Results ");
+    kv::PieceOfWorkDone();
     PageControl1->addTab(BuildSummaryPage(), " Simulation Summary ");
+    kv::PieceOfWorkDone();
     CloseQuestionNameField = editName;
     // The window draws a run's progress and results while the run lets the user's events through,
     // its START waits on the run, and its close recalculates the variant the run reads.
@@ -286,7 +293,9 @@ void TFormVariant::ShowData(const TVariantData &v) {
         combo_Ori->setCurrentIndex(0);
         // A year of climate evaluated: a step of its own where the window is filled in pieces.
         climateSteps_.Begin({[this] {
-                                 if (!climateEvaluating_ && !BeginClimateEvaluation())
+                                 if (!climateEvaluating_ &&
+                                     climateShowing_ == ClimateShowing::None &&
+                                     !BeginClimateEvaluation())
                                      return false;
                                  // A month or so of hours a piece.
                                  return EndClimateEvaluation(730);
@@ -682,6 +691,7 @@ void TFormVariant::LetContentsGo(const std::function<void()> &pieceDone) {
     // A filling still waiting for its pieces would fill what goes now.
     climateSteps_ = {};
     climateEvaluating_.reset();
+    climateShowing_ = ClimateShowing::None;
     elementSteps_ = {};
     reportPage->LetContentsGo(pieceDone);
     // The views let go of their tables before the tables go: a table of many zones is a model of

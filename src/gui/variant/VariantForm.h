@@ -81,7 +81,8 @@ public:
     // The climate page's year table, charts and monthly summary for the chosen plane.
     void ShowClimateEvaluation();
     // The evaluation in pieces: begun (false without a variant), then ended a number of hours a
-    // call; EndClimateEvaluation is true while hours are left, and shows the year once none is.
+    // call; EndClimateEvaluation is true while hours are left or the year is still being shown,
+    // a part of it (table, columns, charts, sums) a call.
     bool BeginClimateEvaluation();
     bool EndClimateEvaluation(int hours);
     // The climate file button and the region group (sender: button_TRY or rb_ClimateRegion).
@@ -377,6 +378,9 @@ private:
     std::shared_ptr<kv::ClimateYearTable> climateTable_;
     // The evaluation under way in pieces, and whether it showed the gauge itself.
     std::shared_ptr<kv::ClimateYearTable> climateEvaluating_;
+    // The part of the evaluated year that EndClimateEvaluation shows next.
+    enum class ClimateShowing { None, Table, Columns, Charts, Sums };
+    ClimateShowing climateShowing_ = ClimateShowing::None;
     bool climateOwnGauge_ = false;
     std::shared_ptr<kv::ExtDataTable> extTable_;
     TExtTableModel *extModel_ = nullptr;

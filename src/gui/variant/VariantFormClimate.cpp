@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
+#include <future>
 #include <limits>
 
 #include "core/engine/ClimateLoad.h"
@@ -370,6 +371,40 @@ QHBoxLayout *TFormVariant::BuildClimateViewButtons(QWidget *content, QGridLayout
     return views;
 }
 
+namespace {
+
+struct ClimateMaps {
+    QImage regions, summer;
+};
+
+// The maps never change: drawn once per program run, off the window thread. The first window
+// built starts them; by the time its climate page is first shown they are long done, and a page
+// shown sooner waits only for what is left of them.
+const std::shared_future<ClimateMaps> &ClimateMapsDrawn() {
+    static const std::shared_future<ClimateMaps> maps =
+        std::async(std::launch::async, [] {
+            const auto picture = [](const std::vector<unsigned> &pixels) {
+                QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
+                for (int y = 0; y < kv::RegionMapSize; ++y) {
+                    auto *line = reinterpret_cast<QRgb *>(m.scanLine(y));
+                    for (int x = 0; x < kv::RegionMapSize; ++x)
+                        line[x] =
+                            0xFF000000u | pixels[static_cast<std::size_t>(y) * kv::RegionMapSize +
+                                                 static_cast<std::size_t>(x)];
+                }
+                return m;
+            };
+            const std::vector<unsigned> regions = kv::RegionMapPixels();
+            return ClimateMaps{picture(regions),
+                               picture(kv::ClimateRegionMapPixels(regions))
+                                   .scaled(kv::RegionMapSize / 2, kv::RegionMapSize / 2,
+                                           Qt::KeepAspectRatio, Qt::SmoothTransformation)};
+        }).share();
+    return maps;
+}
+
+} // namespace
+
 void TFormVariant::BuildClimateMapPanel(QWidget *content) {
     panel_ClimateMap = new QWidget(content);
     panel_ClimateMap->setObjectName("panel_ClimateMap");
@@ -386,7 +421,9 @@ void TFormVariant::BuildClimateMapPanel(QWidget *content) {
     // The summer climate regions of DIN 4108-2 beside it, in the colours of the region keys.
     QLabel *summerMap = Label(panel_ClimateMap, "image_ClimateRegions");
     summerMap->setFixedSize(kv::RegionMapSize / 2, kv::RegionMapSize / 2);
-    // The maps are drawn when their page is first shown, not while the window is built.
+    // The maps are drawn off the window thread from the first window on, and shown when their
+    // page is first shown.
+    ClimateMapsDrawn();
     panel_ClimateMap->installEventFilter(this);
     summerMap_ = summerMap;
     auto *side = new QVBoxLayout;
@@ -402,26 +439,7 @@ void TFormVariant::BuildClimateMapPanel(QWidget *content) {
 void TFormVariant::DrawClimateMaps() {
     if (!image_TRYRegions->pixmap().isNull())
         return;
-    // The maps never change: drawn once per program run, whichever window shows them first.
-    struct Maps {
-        QImage regions, summer;
-    };
-    static const Maps maps = [] {
-        const auto picture = [](const std::vector<unsigned> &pixels) {
-            QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
-            for (int y = 0; y < kv::RegionMapSize; ++y) {
-                auto *line = reinterpret_cast<QRgb *>(m.scanLine(y));
-                for (int x = 0; x < kv::RegionMapSize; ++x)
-                    line[x] = 0xFF000000u | pixels[static_cast<std::size_t>(y) * kv::RegionMapSize +
-                                                   static_cast<std::size_t>(x)];
-            }
-            return m;
-        };
-        const std::vector<unsigned> regions = kv::RegionMapPixels();
-        return Maps{picture(regions), picture(kv::ClimateRegionMapPixels(regions))
-                                          .scaled(kv::RegionMapSize / 2, kv::RegionMapSize / 2,
-                                                  Qt::KeepAspectRatio, Qt::SmoothTransformation)};
-    }();
+    const ClimateMaps &maps = ClimateMapsDrawn().get();
     image_TRYRegions->setPixmap(QPixmap::fromImage(maps.regions));
     summerMap_->setPixmap(QPixmap::fromImage(maps.summer));
 }
@@ -690,7 +708,8 @@ void TFormVariant::ShowClimateEvaluation() {
     // over this one's.
     climateSteps_.Finish();
     if (BeginClimateEvaluation())
-        EndClimateEvaluation(kv::ClimateYearTable::HoursPerYearRows);
+        while (EndClimateEvaluation(kv::ClimateYearTable::HoursPerYearRows)) {
+        }
 }
 
 bool TFormVariant::BeginClimateEvaluation() {
@@ -722,33 +741,58 @@ bool TFormVariant::BeginClimateEvaluation() {
 
 bool TFormVariant::EndClimateEvaluation(int hours) {
     TVariantData *v = TreeVariant();
-    if (!climateEvaluating_ || !v)
+    if (!v)
         return false;
-    if (climateEvaluating_->EvaluateHours(hours))
-        return true;
-    climateTable_ = std::move(climateEvaluating_);
-    const kv::ClimateYearTable &t = *climateTable_;
-    // The external data chart is emptied with the climate charts; choosing its column again
-    // fills it.
-    chart_UserData->SetSeries(0, {});
-    chart_UserData->SetCursor(std::numeric_limits<qreal>::quiet_NaN());
-    {
-        const QSignalBlocker block(combo_Column);
-        combo_Column->setCurrentIndex(-1);
+    if (climateEvaluating_) {
+        if (climateEvaluating_->EvaluateHours(hours))
+            return true;
+        climateTable_ = std::move(climateEvaluating_);
+        climateShowing_ = ClimateShowing::Table;
     }
-    v->VarData.AzimuthInvalid = t.AzimuthInvalidLoop() != 0;
-    lb_Error_Idif_az->setText(Q(t.AzimuthWarningText()));
-    lb_Error_Idif_az->setVisible(t.AzimuthInvalidLoop() != 0);
-    Label26->setText(Q(t.PlaneLabel()));
-    climatePage->SetTable(climateTable_);
-    const int tColumns[] = {kv::CcTe, kv::CcTsky, kv::CcRH, kv::CcWS};
-    for (int i = 0; i < 4; ++i)
-        climatePage->FillSeriesFromColumn(chart_T, i, tColumns[i]);
-    const int iColumns[] = {kv::CcIdir, kv::CcIdif, kv::CcIg, kv::CcZz, kv::CcAz};
-    for (int i = 0; i < 5; ++i)
-        climatePage->FillSeriesFromColumn(chart_I, i, iColumns[i]);
-    for (TResultChart *c : {chart_T, chart_I})
-        c->SetFullRange(2 + 1.0 / 24, 367);
+    // The year is shown a part a call: a table measured at once, its charts traced and its
+    // sums drawn in one piece were a silence of their own after the evaluation's pieces.
+    switch (climateShowing_) {
+    case ClimateShowing::None:
+        return false;
+    case ClimateShowing::Table: {
+        const kv::ClimateYearTable &t = *climateTable_;
+        // The external data chart is emptied with the climate charts; choosing its column again
+        // fills it.
+        chart_UserData->SetSeries(0, {});
+        chart_UserData->SetCursor(std::numeric_limits<qreal>::quiet_NaN());
+        {
+            const QSignalBlocker block(combo_Column);
+            combo_Column->setCurrentIndex(-1);
+        }
+        v->VarData.AzimuthInvalid = t.AzimuthInvalidLoop() != 0;
+        lb_Error_Idif_az->setText(Q(t.AzimuthWarningText()));
+        lb_Error_Idif_az->setVisible(t.AzimuthInvalidLoop() != 0);
+        Label26->setText(Q(t.PlaneLabel()));
+        climatePage->SetTable(climateTable_, true);
+        climateShowing_ = ClimateShowing::Columns;
+        return true;
+    }
+    case ClimateShowing::Columns:
+        if (!climatePage->NextMeasurePiece())
+            climateShowing_ = ClimateShowing::Charts;
+        return true;
+    case ClimateShowing::Charts: {
+        const int tColumns[] = {kv::CcTe, kv::CcTsky, kv::CcRH, kv::CcWS};
+        for (int i = 0; i < 4; ++i)
+            climatePage->FillSeriesFromColumn(chart_T, i, tColumns[i]);
+        const int iColumns[] = {kv::CcIdir, kv::CcIdif, kv::CcIg, kv::CcZz, kv::CcAz};
+        for (int i = 0; i < 5; ++i)
+            climatePage->FillSeriesFromColumn(chart_I, i, iColumns[i]);
+        for (TResultChart *c : {chart_T, chart_I})
+            c->SetFullRange(2 + 1.0 / 24, 367);
+        climateShowing_ = ClimateShowing::Sums;
+        return true;
+    }
+    case ClimateShowing::Sums:
+        break;
+    }
+    climateShowing_ = ClimateShowing::None;
+    const kv::ClimateYearTable &t = *climateTable_;
     for (int m = 0; m < 12; ++m)
         for (int c = 1; c <= 4; ++c)
             grid_ClimateSum1->setItem(m + 2, c, new QTableWidgetItem(Q(t.MonthCell(m, c))));
