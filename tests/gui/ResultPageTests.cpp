@@ -450,8 +450,10 @@ TEST_F(ResultTableTitles, AClickOnTheTitlesTakesTheWholeColumn) {
 // A table of many zones: 300 columns whose titles and values differ in width from column to
 // column.
 struct WideTable : kv::ResultTable {
+    explicit WideTable(int columns = 300) : columns_(columns) {}
+    int columns_;
     int Rows() const override { return 2 + 400; }
-    int Columns() const override { return 300; }
+    int Columns() const override { return columns_; }
     int TitleRows() const override { return 2; }
     std::string Cell(int row, int column) const override {
         if (row < 2)
@@ -467,24 +469,29 @@ struct WideTable : kv::ResultTable {
 // A table measured in pieces ends with every column as wide as one measured at once, the first
 // columns measured from the start; a table set again leaves nothing of the last one's pieces.
 TEST(ResultTableInPieces, EndsWithTheWidthsOfATableMeasuredAtOnce) {
-    QWidget window;
-    auto *whole = new TResultPage("transGrid", "scrollBarTime", &window);
-    auto *pieced = new TResultPage("transGrid2", "scrollBarTime2", &window);
-    const auto table = std::make_shared<WideTable>();
-    whole->SetTable(table);
-    EXPECT_FALSE(whole->NextMeasurePiece());
-    pieced->SetTable(table, true);
-    for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(pieced->TableView()->columnWidth(c), whole->TableView()->columnWidth(c)) << c;
-    int pieces = 0;
-    while (pieced->NextMeasurePiece()) {
-        ++pieces;
-        ASSERT_LT(pieces, 100);
+    // A table of many zones, and one of a climate's dozen columns, whose columns in view are
+    // measured over their week in pieces of their own.
+    for (const auto &[columns, leastPieces] : {std::pair{300, 3}, {12, 1}}) {
+        SCOPED_TRACE(columns);
+        QWidget window;
+        auto *whole = new TResultPage("transGrid", "scrollBarTime", &window);
+        auto *pieced = new TResultPage("transGrid2", "scrollBarTime2", &window);
+        const auto table = std::make_shared<WideTable>(columns);
+        whole->SetTable(table);
+        EXPECT_FALSE(whole->NextMeasurePiece());
+        pieced->SetTable(table, true);
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(pieced->TableView()->columnWidth(c), whole->TableView()->columnWidth(c)) << c;
+        int pieces = 0;
+        while (pieced->NextMeasurePiece()) {
+            ++pieces;
+            ASSERT_LT(pieces, 100);
+        }
+        EXPECT_GE(pieces, leastPieces);
+        for (int c = 0; c < table->Columns(); ++c)
+            EXPECT_EQ(pieced->TableView()->columnWidth(c), whole->TableView()->columnWidth(c)) << c;
+        pieced->SetTable(table, true);
+        pieced->SetTable(table);
+        EXPECT_FALSE(pieced->NextMeasurePiece());
     }
-    EXPECT_GT(pieces, 2);
-    for (int c = 0; c < table->Columns(); ++c)
-        EXPECT_EQ(pieced->TableView()->columnWidth(c), whole->TableView()->columnWidth(c)) << c;
-    pieced->SetTable(table, true);
-    pieced->SetTable(table);
-    EXPECT_FALSE(pieced->NextMeasurePiece());
 }

@@ -328,9 +328,10 @@ int TResultPage::LeastWidth(int c) const {
 
 bool TResultPage::NextMeasurePiece() {
     if (measureNext_ == MeasureInView) {
-        // The columns in view over their week, in a piece of their own.
-        measureNext_ = -1;
-        MeasureColumnsInView();
+        // The columns in view over their week, a few a piece.
+        constexpr int ColumnsInViewPerPiece = 8;
+        if (!MeasureColumnsInView(ColumnsInViewPerPiece))
+            measureNext_ = -1;
         return true;
     }
     if (measureNext_ < 0)
@@ -347,27 +348,37 @@ bool TResultPage::NextMeasurePiece() {
 }
 
 int TResultPage::MeasuredWidth(int column, int dataRows) const {
-    const QFontMetrics metrics(view_->font());
+    const QFont font = view_->font();
+    if (font != widthsFont_ || textWidths_.size() > 100000) {
+        textWidths_.clear();
+        widthsFont_ = font;
+    }
+    const QFontMetrics metrics(font);
     const int rows = std::min(model_->rowCount(), (Table() ? Table()->TitleRows() : 0) + dataRows);
     int width = 0;
-    for (int r = 0; r < rows; ++r)
-        width =
-            std::max(width, metrics.horizontalAdvance(model_->index(r, column).data().toString()) +
-                                CellPadding);
+    for (int r = 0; r < rows; ++r) {
+        const QString text = model_->index(r, column).data().toString();
+        auto known = textWidths_.constFind(text);
+        if (known == textWidths_.constEnd())
+            known = textWidths_.insert(text, metrics.horizontalAdvance(text));
+        width = std::max(width, *known + CellPadding);
+    }
     return width;
 }
 
-void TResultPage::MeasureColumnsInView() {
+bool TResultPage::MeasureColumnsInView(int most) {
     const int columns = model_->columnCount();
     // A column widened here moves the scroll bar's range, which asks again: one walk answers.
     if (columns == 0 || weekMeasured_.size() != static_cast<std::size_t>(columns) || measuring_)
-        return;
+        return false;
     const QScopedValueRollback<bool> busy(measuring_, true);
     // The view's width, or before the page is laid out a screen's: what a look at it meets.
     const int reach = std::max(view_->viewport()->width(), 1920);
     const int first = std::max(0, view_->columnAt(0));
     for (int c = first, x = 0; c < columns && x < reach; ++c) {
         if (!weekMeasured_[static_cast<std::size_t>(c)]) {
+            if (most-- == 0)
+                return true;
             weekMeasured_[static_cast<std::size_t>(c)] = true;
             const int week = MeasuredWidth(c, 7 * 24);
             if (week > view_->columnWidth(c))
@@ -375,6 +386,7 @@ void TResultPage::MeasureColumnsInView() {
         }
         x += view_->columnWidth(c);
     }
+    return false;
 }
 
 TResultChart *TResultPage::AddChart(const QString &objectName, const QString &yTitle) {

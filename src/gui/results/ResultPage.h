@@ -4,12 +4,15 @@
 // a slider that moves the cursor and shows the values at it, zoom keys and the menus of both.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -223,8 +226,13 @@ private:
     void BuildChartsAndSlider(const QString &sliderName);
     // The width a column's titles and its first `dataRows` rows need.
     int MeasuredWidth(int column, int dataRows) const;
-    // Widens the columns in view to their first week's values, each column once per table.
-    void MeasureColumnsInView();
+    // Widens the columns in view to their first week's values, each column once per table, at
+    // most `most` of them; true when columns in view were left unmeasured.
+    bool MeasureColumnsInView(int most = std::numeric_limits<int>::max());
+    // The width of each text the view's font drew, by text: a table's values repeat, and shaping
+    // a text is the most of a measure. Forgotten when the font changes.
+    mutable QHash<QString, int> textWidths_;
+    mutable QFont widthsFont_;
     std::vector<bool> weekMeasured_;
     bool measuring_ = false;
     // The first column a SetTable in pieces has left to measure; MeasureInView when only the

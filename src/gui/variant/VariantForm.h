@@ -372,6 +372,9 @@ private:
     // The first climate evaluation and the fillings of the element table, each in steps when
     // begun while a kv::PiecedRefresh lives (a window opened over a large run's results).
     kvgui::RefreshSteps climateSteps_, elementSteps_;
+    // The zone results' charts fitted and sums shown, after the table.
+    kvgui::RefreshSteps zoneSteps_;
+    void ShowZoneSums();
     // The element table is filled with the first results shown, in pieces where they are.
     bool elementTableDue_ = false;
     std::shared_ptr<kv::ResultTable> elementTable_;

@@ -589,6 +589,8 @@ void TFormVariant::SetAddZoneSeries(TResultChart *chart, QComboBox *combo, bool 
 }
 
 void TFormVariant::ShowZoneResults() {
+    // The steps of the last showing end first: the window never shows half of two.
+    zoneSteps_.Finish();
     if (elementTableDue_)
         FillElementTable();
     TVariantData *v = TreeVariant();
@@ -671,17 +673,35 @@ void TFormVariant::ShowZoneResults() {
             combo_addQz->setCurrentIndex(0);
         }
     }
+    busy_ = false;
+    // The charts fitted to the period (a walk of every hour of the whole, the zones' sum among
+    // them) and the sums: each a step of its own where the window is filled in pieces.
     const S_Variant_Data &d = v->VarData;
+    const qreal from = d.StartDayOfYear + 2, to = d.EndDayOfYear + 2;
+    std::vector<kvgui::RefreshSteps::Step> steps;
     for (TResultChart *c : {transGraphT, transGraphQ})
-        c->SetFullRange(d.StartDayOfYear + 2, d.EndDayOfYear + 2);
+        steps.push_back([c, from, to] {
+            c->SetFullRange(from, to);
+            return false;
+        });
+    steps.push_back([this] {
+        ShowZoneSums();
+        return false;
+    });
+    zoneSteps_.Begin(std::move(steps));
+}
 
-    const kv::ZoneSummaryTexts s = kv::SummaryTexts(t.Summary());
+void TFormVariant::ShowZoneSums() {
+    if (!zoneTable_)
+        return;
+    const kv::ZoneResultTable &t = *zoneTable_;
+    const kv::ZoneResultSummary sums = t.Summary();
+    const kv::ZoneSummaryTexts s = kv::SummaryTexts(sums);
     for (int m = 0; m < 13; ++m) {
         grid_QhQc->setItem(m + 2, 1, new QTableWidgetItem(Q(s.Heating[static_cast<size_t>(m)])));
         grid_QhQc->setItem(m + 2, 2, new QTableWidgetItem(Q(s.Cooling[static_cast<size_t>(m)])));
     }
     {
-        const kv::ZoneResultSummary sums = t.Summary();
         std::array<Real, 12> heating{}, cooling{};
         for (std::size_t m = 0; m < 12; ++m) {
             heating[m] = sums.HeatingWh[m] * 0.001L;
@@ -695,7 +715,6 @@ void TFormVariant::ShowZoneResults() {
     lb_Qcmax->setText(Q(s.Qcmax));
     lb_Tzmax->setText(Q(s.Tzmax));
     lb_Tzmin->setText(Q(s.Tzmin));
-    busy_ = false;
 }
 
 void TFormVariant::PairCharts(TResultChart *a, TResultChart *b, QScrollBar *sa, QScrollBar *sb) {
@@ -809,8 +828,8 @@ void TFormVariant::FillElementTable() {
 }
 
 bool TFormVariant::NextRefreshPiece() {
-    return climateSteps_.Next() || elementSteps_.Next() || resultPage->NextMeasurePiece() ||
-           TEditorBase::NextRefreshPiece();
+    return climateSteps_.Next() || elementSteps_.Next() || zoneSteps_.Next() ||
+           resultPage->NextMeasurePiece() || TEditorBase::NextRefreshPiece();
 }
 
 void TFormVariant::WriteSummaryReport() {
