@@ -179,3 +179,48 @@ TEST(VariantTexts, DateAndTimeWithoutLeadingZeros) {
     EXPECT_EQ(l.DayEnd, "Day: 60");
     EXPECT_EQ(l.HourEnd, "Hour: 1440");
 }
+
+// The total load summed a few zones a call, and the summary walked a few rows a call, are the
+// sums made at once to the bit: terms of very different sizes make any other order show.
+TEST(ZoneResults, TotalsAndSummaryInPiecesAreTheWholeSumsToTheBit) {
+    Fixture f;
+    constexpr int Zones = 23;
+    ZoneResultInput in = f.Input(0, 4, 200, Zones);
+    for (int z = 0; z < Zones; ++z)
+        for (std::size_t r = 0; r < f.qz[static_cast<size_t>(z)].size(); ++r) {
+            const Real sign = (z + static_cast<int>(r)) % 3 == 0 ? -1 : 1;
+            f.qz[static_cast<size_t>(z)][r] =
+                sign * (z % 4 == 0 ? 1e12L : 1) * (0.1L + static_cast<Real>(r % 97) / 7);
+            f.tz[static_cast<size_t>(z)][r] = 15 + static_cast<Real>((r * 31 + z * 7) % 113) / 9;
+        }
+    const ZoneResultTable whole(in);
+    const kv::ZoneResultSummary once = whole.Summary();
+    for (const int zonesAPiece : {1, 3, 7, Zones, Zones + 5}) {
+        SCOPED_TRACE(zonesAPiece);
+        ZoneResultTable pieced(in);
+        int pieces = 0;
+        while (pieced.SumLoads(zonesAPiece))
+            ++pieces;
+        EXPECT_EQ(pieces, (Zones + zonesAPiece - 1) / zonesAPiece - 1);
+        for (int r = 0; r < whole.DataRows(); ++r) {
+            ASSERT_EQ(pieced.Qtot(r), whole.Qtot(r)) << r;
+            ASSERT_EQ(pieced.Cell(r + 2, pieced.QtotColumn()),
+                      whole.Cell(r + 2, whole.QtotColumn()));
+        }
+    }
+    for (const int rowsAPiece : {1, 255, 256, whole.DataRows(), whole.DataRows() + 9}) {
+        SCOPED_TRACE(rowsAPiece);
+        ZoneResultTable::SummaryWalk walk(whole);
+        while (walk.Next(rowsAPiece)) {
+        }
+        const kv::ZoneResultSummary &s = walk.Result();
+        EXPECT_EQ(s.HeatingWh, once.HeatingWh);
+        EXPECT_EQ(s.CoolingWh, once.CoolingWh);
+        EXPECT_EQ(s.YearHeatingWh, once.YearHeatingWh);
+        EXPECT_EQ(s.YearCoolingWh, once.YearCoolingWh);
+        EXPECT_EQ(s.PeakHeatingW, once.PeakHeatingW);
+        EXPECT_EQ(s.PeakCoolingW, once.PeakCoolingW);
+        EXPECT_EQ(std::pair(s.Tmax, s.TmaxZone), std::pair(once.Tmax, once.TmaxZone));
+        EXPECT_EQ(std::pair(s.Tmin, s.TminZone), std::pair(once.Tmin, once.TminZone));
+    }
+}

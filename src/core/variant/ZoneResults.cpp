@@ -60,10 +60,23 @@ Real ZoneResultTable::Qz(int zone, int r) const {
 }
 
 Real ZoneResultTable::Qtot(int r) const {
+    if (zonesSummed_ == zoneCount() && r >= 0 && static_cast<std::size_t>(r) < qtot_.size())
+        return qtot_[static_cast<std::size_t>(r)];
     Real a = 0;
     for (int j = 0; j < zoneCount(); ++j)
         a += Qz(j, r);
     return a;
+}
+
+bool ZoneResultTable::SumLoads(int zones) {
+    if (zonesSummed_ == 0)
+        qtot_.assign(static_cast<std::size_t>(dataRows_), 0);
+    // Zone by zone in their order, each row's sum takes its terms in the order Qtot adds them.
+    const int end = std::min(zoneCount(), zonesSummed_ + std::max(zones, 1));
+    for (; zonesSummed_ < end; ++zonesSummed_)
+        for (int r = 1; r < dataRows_; ++r)
+            qtot_[static_cast<std::size_t>(r)] += Qz(zonesSummed_, r);
+    return zonesSummed_ < zoneCount();
 }
 
 Real ZoneResultTable::Value(int r, int c) const {
@@ -124,41 +137,52 @@ std::string ZoneResultTable::Cell(int row, int c) const {
 }
 
 ZoneResultSummary ZoneResultTable::Summary() const {
-    ZoneResultSummary s;
-    const int n = in_.StepsPerHour;
-    for (int r = 0; r < dataRows_; ++r) {
+    SummaryWalk walk(*this);
+    // A year of many zones is long: the windows repaint between its weeks where the caller lets
+    // them.
+    while (walk.Next(256))
+        PieceOfWorkDone();
+    return walk.Result();
+}
+
+bool ZoneResultTable::SummaryWalk::Next(int rows) {
+    const ZoneResultTable &t = table_;
+    const int n = t.in_.StepsPerHour;
+    const int end = std::min(t.dataRows_, next_ + std::max(rows, 1));
+    for (; next_ < end; ++next_) {
+        const int r = next_;
         Real a = 0, plus = 0, minus = 0;
-        for (int j = 0; j < zoneCount(); ++j) {
-            const Real t = Tz(j, r);
-            if (t > s.Tmax) {
-                s.Tmax = t;
-                s.TmaxZone = ZoneName(j);
+        for (int j = 0; j < t.zoneCount(); ++j) {
+            const Real temperature = t.Tz(j, r);
+            if (temperature > s_.Tmax) {
+                s_.Tmax = temperature;
+                s_.TmaxZone = t.ZoneName(j);
             }
-            if (t < s.Tmin) {
-                s.Tmin = t;
-                s.TminZone = ZoneName(j);
+            if (temperature < s_.Tmin) {
+                s_.Tmin = temperature;
+                s_.TminZone = t.ZoneName(j);
             }
-            const Real q = Qz(j, r);
+            const Real q = t.Qz(j, r);
             a += q;
             (q >= 0 ? plus : minus) += q;
         }
         // The peaks are those of whole rows: a running sum over part of the zones is no load
         // the building ever had.
-        s.PeakHeatingW = std::max(s.PeakHeatingW, a);
-        s.PeakCoolingW = std::max(s.PeakCoolingW, -a);
-        const int m = MonthOfHour(std::min(RowStepHour(in_.StartHour, n, r), HoursPerYear - 1));
-        s.HeatingWh[static_cast<size_t>(m)] += plus / n;
-        s.CoolingWh[static_cast<size_t>(m)] += minus / n;
-        // A year of many zones is long: the windows repaint between its weeks where the caller
-        // lets them.
-        if ((r & 255) == 255)
-            PieceOfWorkDone();
+        s_.PeakHeatingW = std::max(s_.PeakHeatingW, a);
+        s_.PeakCoolingW = std::max(s_.PeakCoolingW, -a);
+        const int m = MonthOfHour(std::min(RowStepHour(t.in_.StartHour, n, r), HoursPerYear - 1));
+        s_.HeatingWh[static_cast<size_t>(m)] += plus / n;
+        s_.CoolingWh[static_cast<size_t>(m)] += minus / n;
     }
+    if (next_ < t.dataRows_)
+        return true;
+    s_.YearHeatingWh = 0;
+    s_.YearCoolingWh = 0;
     for (int m = 0; m < 12; ++m) {
-        s.YearHeatingWh += s.HeatingWh[static_cast<size_t>(m)];
-        s.YearCoolingWh += s.CoolingWh[static_cast<size_t>(m)];
+        s_.YearHeatingWh += s_.HeatingWh[static_cast<size_t>(m)];
+        s_.YearCoolingWh += s_.CoolingWh[static_cast<size_t>(m)];
     }
-    return s;
+    return false;
 }
 
 ZoneSummaryTexts SummaryTexts(const ZoneResultSummary &s) {

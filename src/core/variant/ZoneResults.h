@@ -66,11 +66,31 @@ public:
 
     // Monthly sums, peaks and extremes in one pass over the rows.
     ZoneResultSummary Summary() const;
+    // The same pass a number of rows a call: a table of many zones is long to sum.
+    class SummaryWalk {
+    public:
+        explicit SummaryWalk(const ZoneResultTable &table) : table_(table) {}
+        // Sums the next `rows` rows; false once every row is summed (the result is then whole).
+        bool Next(int rows);
+        const ZoneResultSummary &Result() const { return s_; }
+
+    private:
+        const ZoneResultTable &table_;
+        ZoneResultSummary s_;
+        int next_ = 0;
+    };
+
+    // The total load of every row summed once, `zones` zones a call; false once every zone is in.
+    // Qtot then reads the sum, to the bit the sum it makes row by row: a chart of the total walks
+    // every row, and each row's sum over many zones is the most of that walk.
+    bool SumLoads(int zones);
 
 private:
     int zoneCount() const { return static_cast<int>(in_.Zones.size()); }
     ZoneResultInput in_;
     int dataRows_ = 0;
+    std::vector<Real> qtot_;
+    int zonesSummed_ = 0;
 };
 
 // The texts of the monthly summary: grid_QhQc column 1 and 2 of rows 2..14, the labels.

@@ -48,6 +48,7 @@ class TResultChart;
 class TVariantReportPage;
 namespace kv {
 class ZoneResultTable;
+struct ZoneResultSummary;
 class ClimateYearTable;
 class ExtDataTable;
 class ResultTable;
@@ -374,7 +375,7 @@ private:
     kvgui::RefreshSteps climateSteps_, elementSteps_;
     // The zone results' charts fitted and sums shown, after the table.
     kvgui::RefreshSteps zoneSteps_;
-    void ShowZoneSums();
+    void ShowZoneSums(const kv::ZoneResultSummary &sums);
     // The element table is filled with the first results shown, in pieces where they are.
     bool elementTableDue_ = false;
     std::shared_ptr<kv::ResultTable> elementTable_;

@@ -678,24 +678,28 @@ void TFormVariant::ShowZoneResults() {
     // them) and the sums: each a step of its own where the window is filled in pieces.
     const S_Variant_Data &d = v->VarData;
     const qreal from = d.StartDayOfYear + 2, to = d.EndDayOfYear + 2;
+    // The zones' total load is summed first, some million terms a piece.
+    const std::shared_ptr<kv::ZoneResultTable> table = zoneTable_;
+    const int zonesAPiece = std::max(1, (1 << 22) / std::max(1, t.DataRows()));
+    const auto summary = std::make_shared<kv::ZoneResultTable::SummaryWalk>(*table);
+    const int rowsAPiece = std::max(1, (1 << 22) / std::max(1, Z));
     std::vector<kvgui::RefreshSteps::Step> steps;
+    steps.push_back([table, zonesAPiece] { return table->SumLoads(zonesAPiece); });
     for (TResultChart *c : {transGraphT, transGraphQ})
         steps.push_back([c, from, to] {
             c->SetFullRange(from, to);
             return false;
         });
-    steps.push_back([this] {
-        ShowZoneSums();
+    steps.push_back([this, table, summary, rowsAPiece] {
+        if (summary->Next(rowsAPiece))
+            return true;
+        ShowZoneSums(summary->Result());
         return false;
     });
     zoneSteps_.Begin(std::move(steps));
 }
 
-void TFormVariant::ShowZoneSums() {
-    if (!zoneTable_)
-        return;
-    const kv::ZoneResultTable &t = *zoneTable_;
-    const kv::ZoneResultSummary sums = t.Summary();
+void TFormVariant::ShowZoneSums(const kv::ZoneResultSummary &sums) {
     const kv::ZoneSummaryTexts s = kv::SummaryTexts(sums);
     for (int m = 0; m < 13; ++m) {
         grid_QhQc->setItem(m + 2, 1, new QTableWidgetItem(Q(s.Heating[static_cast<size_t>(m)])));
