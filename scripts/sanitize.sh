@@ -36,10 +36,13 @@ export QT_QPA_PLATFORM=offscreen
 export KV_SOURCE_DIR="$PWD"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Each test binary runs in as many groups as there are cores, each group one process with its
-# tests shuffled: a process per test would start the binary a thousand times over. The groups are
-# of about the same time by the costs of the last ctest pass in build/, where there is one. A group
-# that ran no test fails.
+# Each test binary runs in twice as many groups as there are cores, each group one process with
+# its tests shuffled: a process per test would start the binary a thousand times over. The groups
+# are of about the same time by the costs of the last ctest pass in build/, where there is one;
+# a group a core runs at a time, the next starting as one ends. The sanitizers slow some tests
+# (those that read and write a file line by line) six times over and others twice: a group a
+# core, all started at once, ended minutes apart, the last ones alone. A group that ran no test
+# fails.
 group() {
   cd build-asan && ran_tests "./$1" --gtest_shuffle --gtest_brief=1 --gtest_filter="$2"
 }
@@ -48,9 +51,12 @@ groups=0
 for bin in "${bins[@]}"; do
   i=0
   while IFS= read -r filter; do
+    while (($(jobs -rp | wc -l) >= jobs)); do
+      sleep 0.2
+    done
     start_logged "build-asan/$bin-group-$i.log" group "$bin" "$filter"
     i=$((i + 1))
-  done < <(test_groups "build-asan/$bin" "$jobs" build/Testing/Temporary/CTestCostData.txt \
+  done < <(test_groups "build-asan/$bin" $((2 * jobs)) build/Testing/Temporary/CTestCostData.txt \
              /dev/null "${only:-*}")
   # A binary that cannot list its tests fails here, whole, rather than pass with none run; one
   # the filter names no test of has nothing to check, but a filter that names none at all fails.

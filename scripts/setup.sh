@@ -27,6 +27,10 @@ fi
 # once takes less time, a build remade after a change to one source longer.
 flags+=(-DKV_UNITY_BUILD="$([[ "${KV_UNITY_BUILD:-0}" == 1 ]] && echo ON || echo OFF)")
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
+# The windows' moc first: ninja starts what is ready in the order the build file lists it, and
+# left to it the moc step ran only once the core and its tests were compiled, with every unit of
+# the windows waiting behind it.
+cmake --build build -j"$(nproc)" --target kvgui_autogen
 cmake --build build -j"$(nproc)"
 # The benchmarks last: the program, the tools and the tests are ready before them. With
 # KV_BENCH_LATER=1 they are left to the caller (scripts/test.sh builds them beside the tests).

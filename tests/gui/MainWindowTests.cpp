@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -33,6 +34,11 @@ int main(int argc, char **argv) {
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt's painter splits a large fill into bands for the threads of the global pool. ctest runs
+    // a test process on every core, so the bands gain nothing and their hand-offs (a wake-up and
+    // a wait per band) cost a tenth of a window walk's time; one pool thread paints the same
+    // pixels.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // The library folders (the default climate among them) lie below the source folder.
     kv::RecordStartFolder(KV_SOURCE_DIR);
     RegisterAllElementKinds();
