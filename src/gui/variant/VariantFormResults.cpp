@@ -678,11 +678,12 @@ void TFormVariant::ShowZoneResults() {
     // them) and the sums: each a step of its own where the window is filled in pieces.
     const S_Variant_Data &d = v->VarData;
     const qreal from = d.StartDayOfYear + 2, to = d.EndDayOfYear + 2;
-    // The zones' total load is summed first, some million terms a piece.
+    // The zones' total load is summed first, a quarter of a million terms a piece, and the
+    // summary walked as many terms (a zone of a row) a piece: each some ten million instructions.
     const std::shared_ptr<kv::ZoneResultTable> table = zoneTable_;
-    const int zonesAPiece = std::max(1, (1 << 22) / std::max(1, t.DataRows()));
+    const int zonesAPiece = std::max(1, (1 << 18) / std::max(1, t.DataRows()));
     const auto summary = std::make_shared<kv::ZoneResultTable::SummaryWalk>(*table);
-    const int rowsAPiece = std::max(1, (1 << 22) / std::max(1, Z));
+    const int rowsAPiece = std::max(1, (1 << 18) / std::max(1, Z));
     std::vector<kvgui::RefreshSteps::Step> steps;
     steps.push_back([table, zonesAPiece] { return table->SumLoads(zonesAPiece); });
     for (TResultChart *c : {transGraphT, transGraphQ})
