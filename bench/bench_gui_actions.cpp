@@ -1,8 +1,8 @@
 // What a user does with a large building besides opening it, each action as the user feels it:
-// template 1, 3 or 8 made 200 or 500 rooms is opened, its variant run with the toolbar's START,
-// then the variant window opened, the report shown and exported, the project saved under a new
-// name and saved again, a new project made, the building opened again and the program quit; and
-// template 3 made 2,000 rooms opened once (BM_OpenLarge).
+// template 1, 3 or 8 made 200 or 500 rooms is opened, its variant selected and run with the
+// toolbar's START, then the variant window opened, the report shown and exported, the project saved
+// under a new name and saved again, a new project made, the building opened again and the program
+// quit; and template 3 made 2,000 rooms opened once (BM_OpenLarge).
 //
 //   bench_gui_actions [--benchmark_filter=...]
 //
@@ -12,6 +12,7 @@
 // calls over the whole action (the pages a give-back returns, most of it). An action that frees a
 // project goes on until the memory it freed went back to the system: the give-back's pieces
 // between the events are pieces of the action.
+// KV_LAST_ACTION=name ends the walk after that action.
 // Under `valgrind --tool=callgrind --instr-atstart=no` with
 // KV_PIECE_DUMPS set each piece is a dump named after its action (KV_PIECE_DUMPS=name,... only
 // those of the actions named): the largest "summary:" of an
@@ -95,6 +96,8 @@ struct Program {
         form.reset();
         kv::SetUiPort(nullptr);
     }
+    // Set once the action KV_LAST_ACTION names was measured: the actions after it are left out.
+    bool past = false;
     kv::TreeNode *Variant() {
         TFElementeTree *tree = form ? form->TreeWindow() : nullptr;
         kv::TreeNode *project = tree ? tree->Tree().GetFirstNode() : nullptr;
@@ -111,6 +114,10 @@ struct Program {
 __attribute__((noinline)) void Measured(benchmark::State &state, Program &p,
                                         const std::string &name,
                                         const std::function<void()> &action) {
+    static const std::string last = qEnvironmentVariable("KV_LAST_ACTION").toStdString();
+    if (p.past)
+        return;
+    p.past = name == last;
     // KV_PIECE_DUMPS=name,name,... dumps only the pieces of those actions.
     static const QStringList only =
         qEnvironmentVariable("KV_PIECE_DUMPS").split(',', Qt::SkipEmptyParts);
@@ -171,10 +178,11 @@ void BM_Actions(benchmark::State &state) {
             state.SkipWithError("the project did not open");
             return;
         }
-        Measured(state, p, "start", [&] {
-            p.form->TreeWindow()->SelectNode(p.Variant());
-            p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
-        });
+        // A click on the variant shows its check, a pass over every zone; START is a click of its
+        // own.
+        Measured(state, p, "select", [&] { p.form->TreeWindow()->SelectNode(p.Variant()); });
+        Measured(state, p, "start",
+                 [&] { p.form->findChild<QAbstractButton *>("btn_StartSim")->click(); });
         Measured(state, p, "variant_window",
                  [&] { p.form->TreeWindow()->Commands().OpenNodeDialog(p.Variant()); });
         if (TFormVariant *w = p.VariantWindow()) {
@@ -190,7 +198,7 @@ void BM_Actions(benchmark::State &state) {
                 if (auto *a = w->findChild<QAction *>("ExportReport"))
                     a->trigger();
             });
-        } else {
+        } else if (!p.past) {
             state.SkipWithError("no variant window");
         }
         QFile::remove(saved);

@@ -77,8 +77,8 @@ int MessageLinesModel::Width(const kv::MessageLine &line) const {
     QString text = Shown(line);
     const auto tabs = static_cast<int>(text.count('\t'));
     text.remove('\t');
-    return QFontMetrics(line.bold ? bold_ : font_).horizontalAdvance(text) + tabs * TabStopRoom +
-           TextMargins;
+    return (line.bold ? boldWidths_.Of(bold_, text) : widths_.Of(font_, text)) +
+           tabs * TabStopRoom + TextMargins;
 }
 
 void MessageLinesModel::Measure(std::size_t from, std::size_t to) {

@@ -4,6 +4,7 @@
 #include <QListView>
 
 #include "core/platform/MessageList.h"
+#include "gui/TextWidths.h"
 
 class QAction;
 
@@ -32,6 +33,8 @@ private:
     // The list's lines the rows show: how many, since which emptying of the list.
     kv::MessageList::Mark shown_{0, ~0u};
     QFont font_, bold_;
+    // A check shows the lines it showed before again.
+    mutable TextWidths widths_, boldWidths_;
     int widest_ = 0;
     int rowHeight_ = 0;
 };

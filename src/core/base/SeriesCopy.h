@@ -1,6 +1,7 @@
 #pragma once
 // Copies of records without their hourly series: a record copied for the checks or kept to fall
 // back on needs its settings, not the years of values beside them.
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -8,10 +9,15 @@
 
 namespace kv {
 
+inline constexpr std::size_t SeriesOfMostRecords = 32;
+
 // A copy of `record` whose series (those `forEach(record, fn)` passes to fn) are empty; the
 // record keeps its own: they are moved out for the copy and back.
 template <class Record, class ForEach> Record CopyWithoutSeries(Record &record, ForEach forEach) {
     std::vector<std::vector<Real>> kept;
+    // Room for the series of most records at once: a check copies every record of a variant,
+    // and growing the list a step at a time was a good part of a copy.
+    kept.reserve(SeriesOfMostRecords);
     forEach(record, [&kept](std::vector<Real> &v) { kept.push_back(std::move(v)); });
     auto restore = [&] {
         std::size_t at = 0;
@@ -31,6 +37,7 @@ template <class Record, class ForEach> Record CopyWithoutSeries(Record &record, 
 // must have the same number of them).
 template <class Record, class ForEach> void MoveSeries(Record &from, Record &to, ForEach forEach) {
     std::vector<std::vector<Real>> moved;
+    moved.reserve(SeriesOfMostRecords);
     forEach(from, [&moved](std::vector<Real> &v) { moved.push_back(std::move(v)); });
     std::size_t at = 0;
     forEach(to, [&moved, &at](std::vector<Real> &v) {

@@ -7,6 +7,7 @@ void LayeredSectionRun(const S_Var_WandBereich &s, std::vector<kv::LayerSpec> &l
     layers.clear();
     tempered.clear();
     const int count = std::clamp(s.LayerCount, 0, static_cast<int>(s.Layers.size()));
+    layers.reserve(static_cast<std::size_t>(count));
     std::size_t node = 0;
     for (int j = 0; j < count; ++j) {
         const S_Var_BereichSchicht &l = s.Layers[static_cast<std::size_t>(j)];

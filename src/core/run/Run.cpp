@@ -556,6 +556,11 @@ void PassWork(RunTarget &target, bool runFlag, RunReport &report) {
             target.FillElementTable();
             target.WriteSummaryReport();
         }
+        // What the run holds (its model, the copies of its records) is freed as it returns: a
+        // few hundredths of a second at a few hundred zones. The events go through first, so the
+        // last piece of the run is that alone.
+        if (runFlag)
+            WorkUnitDone(WorkPhase::Updating, zones, zones);
     }
     RunDeferredPasses();
 }

@@ -349,19 +349,11 @@ bool TResultPage::NextMeasurePiece() {
 
 int TResultPage::MeasuredWidth(int column, int dataRows) const {
     const QFont font = view_->font();
-    if (font != widthsFont_ || textWidths_.size() > 100000) {
-        textWidths_.clear();
-        widthsFont_ = font;
-    }
-    const QFontMetrics metrics(font);
     const int rows = std::min(model_->rowCount(), (Table() ? Table()->TitleRows() : 0) + dataRows);
     int width = 0;
     for (int r = 0; r < rows; ++r) {
         const QString text = model_->index(r, column).data().toString();
-        auto known = textWidths_.constFind(text);
-        if (known == textWidths_.constEnd())
-            known = textWidths_.insert(text, metrics.horizontalAdvance(text));
-        width = std::max(width, *known + CellPadding);
+        width = std::max(width, textWidths_.Of(font, text) + CellPadding);
     }
     return width;
 }

@@ -20,6 +20,7 @@
 
 #include "core/results/ResultTable.h"
 #include "gui/ChartReduce.h"
+#include "gui/TextWidths.h"
 #include "gui/results/ResultChart.h"
 
 class QAction;
@@ -229,10 +230,7 @@ private:
     // Widens the columns in view to their first week's values, each column once per table, at
     // most `most` of them; true when columns in view were left unmeasured.
     bool MeasureColumnsInView(int most = std::numeric_limits<int>::max());
-    // The width of each text the view's font drew, by text: a table's values repeat, and shaping
-    // a text is the most of a measure. Forgotten when the font changes.
-    mutable QHash<QString, int> textWidths_;
-    mutable QFont widthsFont_;
+    mutable TextWidths textWidths_;
     std::vector<bool> weekMeasured_;
     bool measuring_ = false;
     // The first column a SetTable in pieces has left to measure; MeasureInView when only the
