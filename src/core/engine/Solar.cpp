@@ -398,8 +398,11 @@ void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real
 
 Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real longitude,
                                 Real refMeridian) {
-    const kv::SunHour h =
-        kv::ComputeSunHour(hourIndex, minutes, {latitude, longitude, refMeridian});
+    return kv::ExtraterrestrialIrradianceOf(
+        kv::ComputeSunHour(hourIndex, minutes, {latitude, longitude, refMeridian}), latitude);
+}
+
+Real kv::ExtraterrestrialIrradianceOf(const SunHour &h, Real latitude) {
     if (!h.sunUp)
         return 0;
     const Real w1 = h.start.hourAngle * kv::RadiansPerDegree;

@@ -126,6 +126,10 @@ struct SunHour {
 
 SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site);
 
+// ExtraterrestrialIrradiance of the hour `h` (ComputeSunHour's) at `latitude`: for a caller that
+// has the hour's sun already.
+Real ExtraterrestrialIrradianceOf(const SunHour &h, Real latitude);
+
 // The hour's sun alone, without start, end and azimuth: what the irradiance on planes needs, at
 // about a third of the cost (the hourly tables of a run).
 SunHour ComputeHourSun(int hourIndex, Real minutes, const SolarSite &site);

@@ -113,11 +113,9 @@ PlaneShares MakePlaneShares(const SurfacePlane &plane, Real groundReflectance) {
 
 Real BeamIrradianceTilted(int hourIndex, Real minutes, Real surfaceAzimuth, Real beamHorizontal,
                           Real slope, Real latitude, Real longitude, Real refMeridian) {
-    const kv::SunHour sun =
-        kv::ComputeSunHour(hourIndex, minutes, {latitude, longitude, refMeridian});
-    kv::SkyHour sky;
-    sky.beamHorizontal = NonNegative(beamHorizontal);
-    return kv::BeamOnPlane(sun, sky, kv::MakeSurfacePlane(surfaceAzimuth, slope));
+    return kv::BeamOnPlaneOf(
+        kv::ComputeSunHour(hourIndex, minutes, {latitude, longitude, refMeridian}), beamHorizontal,
+        kv::MakeSurfacePlane(surfaceAzimuth, slope));
 }
 
 Real DiffuseIrradianceTilted(int hourIndex, Real minutes, Real surfaceAzimuth,
@@ -125,8 +123,14 @@ Real DiffuseIrradianceTilted(int hourIndex, Real minutes, Real surfaceAzimuth,
                              Real longitude, Real refMeridian) {
     const kv::SunHour sun =
         kv::ComputeSunHour(hourIndex, minutes, {latitude, longitude, refMeridian});
-    const kv::SkyHour sky = kv::ComputeSkyHour(sun, diffuseHorizontal, beamHorizontal);
-    return kv::DiffuseOnPlane(sun, sky, kv::MakeSurfacePlane(surfaceAzimuth, slope));
+    return kv::DiffuseOnPlane(sun, kv::ComputeSkyHour(sun, diffuseHorizontal, beamHorizontal),
+                              kv::MakeSurfacePlane(surfaceAzimuth, slope));
+}
+
+Real kv::BeamOnPlaneOf(const SunHour &sun, Real beamHorizontal, const SurfacePlane &plane) {
+    SkyHour sky;
+    sky.beamHorizontal = NonNegative(beamHorizontal);
+    return BeamOnPlane(sun, sky, plane);
 }
 
 Real ReflectedIrradianceTilted(Real slope, Real diffuseHorizontal, Real beamHorizontal,

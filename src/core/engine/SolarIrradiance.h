@@ -73,6 +73,9 @@ SkyHour ComputeSkyHour(const SunHour &sun, Real diffuseHorizontal, Real beamHori
 Real BeamOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &plane);
 Real DiffuseOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &plane);
 Real ReflectedOnPlane(const SkyHour &sky, const SurfacePlane &plane, Real groundReflectance);
+// The beam on the plane of the hour `sun` from the horizontal beam alone (BeamIrradianceTilted
+// for a caller that has the hour's sun already).
+Real BeamOnPlaneOf(const SunHour &sun, Real beamHorizontal, const SurfacePlane &plane);
 
 // Cosine of the angle of incidence of the hour's sun.
 inline Real CosHourIncidence(const SunHour &sun, const SurfacePlane &p) {

@@ -99,10 +99,11 @@ void ClimateYearTable::EvaluateHour(int g) {
     const Real A = sun.altitude;
     const Real zz = 90 - A;
     const Real az = A > 0 ? sun.sun.azimuth - 180 : 0;
-    const Real io = ExtraterrestrialIrradiance(g, minute, lat, lon, l0);
-    const Real idif =
-        DiffuseIrradianceTilted(g, minute, azimuth, c.IdifH, c.IdirH, slope, lat, lon, l0);
-    const Real ib = BeamIrradianceTilted(g, minute, azimuth, c.IdirH, slope, lat, lon, l0);
+    // The sun of the hour is found once for all the columns: it is most of an hour's cost.
+    const Real io = kv::ExtraterrestrialIrradianceOf(sun, lat);
+    const kv::SurfacePlane plane = kv::MakeSurfacePlane(azimuth, slope);
+    const Real idif = kv::DiffuseOnPlane(sun, kv::ComputeSkyHour(sun, c.IdifH, c.IdirH), plane);
+    const Real ib = kv::BeamOnPlaneOf(sun, c.IdirH, plane);
     const Real ig = ReflectedIrradianceTilted(slope, c.IdifH, c.IdirH, in.GroundReflectance);
     const Real it = idif + ib + ig;
     Real ai = HourIncidenceAngle(g, azimuth, slope, l0, lat, lon);
