@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cxxabi.h>
 #include <map>
 #include <memory>
@@ -33,7 +34,7 @@ inline double ThreadCpuMs() {
 
 // The longest piece of work between two passes of events (the window thread's CPU time), with
 // the part of the run (a WorkPhase) and the unit whose mark ended it. KV_PIECES=ms prints every
-// piece of at least that many ms to standard error.
+// piece of at least that many ms to standard error, with its end on the monotonic clock.
 // Under callgrind each piece while `Dumping` is on is dumped on its own, named by `label`
 // (run with --instr-atstart=no: the instrumentation starts with the first such piece); the
 // largest "summary:" of the dumps of a label is the instructions of its longest piece.
@@ -79,8 +80,13 @@ public:
         static const double shown = qEnvironmentVariableIsSet("KV_PIECES")
                                         ? qEnvironmentVariable("KV_PIECES").toDouble()
                                         : -1;
-        if (shown >= 0 && piece >= shown)
-            fprintf(stderr, "piece %.1f ms  phase %d unit %d\n", piece, phase, unit);
+        if (shown >= 0 && piece >= shown) {
+            // Its end on the monotonic clock, where `perf record -k CLOCK_MONOTONIC` finds it.
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            fprintf(stderr, "piece %.1f ms  phase %d unit %d  ends %.6f\n", piece, phase, unit,
+                    static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9);
+        }
         if (dumping_)
             CALLGRIND_DUMP_STATS_AT(label.c_str());
     }

@@ -691,4 +691,5 @@ void RunVariantSimulation(kv::TreeNode *node, bool runFlag) {
     if (!target)
         kv::FatalAssert("pVarData", "Run.cpp", __LINE__);
     kv::RunVariantSimulation(*target, runFlag);
+    target->Release();
 }

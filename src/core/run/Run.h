@@ -98,6 +98,11 @@ public:
     // The pass is over, however it ended: whatever the model still holds of the records goes
     // back now, while the records surely exist (a caller may drop the tree before the target).
     virtual void EndPass() {}
+    // Frees what the pass left (its model, the copies of its records), a zone at a time, the
+    // events going through between where the work around lets them (PieceOfWorkDone): a large
+    // variant's are a tenth of a second at a couple of thousand zones. Nothing of the pass is read
+    // after it.
+    virtual void Release() {}
     virtual void EndProgress(int /*seconds*/) {}
     virtual void RefreshResultEditors(int /*zone*/) {}
     // The plausibility check of one zone; the counters in Record() were reset before zone 0.

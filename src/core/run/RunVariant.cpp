@@ -127,6 +127,18 @@ VariantRunTarget::VariantRunTarget(TVariantData &v, Inputs kept)
 
 VariantRunTarget::~VariantRunTarget() { ReturnLentSeries(); }
 
+void VariantRunTarget::Release() {
+    ReturnLentSeries();
+    while (!model.Zones.empty() || !zones.empty()) {
+        if (!model.Zones.empty())
+            model.Zones.pop_back();
+        if (!zones.empty())
+            zones.pop_back();
+        PieceOfWorkDone();
+    }
+    model = VariantRun{};
+}
+
 void VariantRunTarget::ReturnLentSeries() {
     // A pass that ended before storing its results still gives the records their irradiance.
     for (std::size_t z = 0; z < zones.size() && z < model.Zones.size(); ++z) {

@@ -55,6 +55,7 @@ public:
         ReturnLentSeries();
         extReading.reset();
     }
+    void Release() override;
     bool AllInputFormsAccepted() override;
     void CheckPlausibility(int zone) override;
     void RefreshResultEditors(int zone) override;
