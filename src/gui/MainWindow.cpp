@@ -596,6 +596,10 @@ bool TMainForm::OpenProjectFile(const QString &path) {
             const kv::EventsSetAside aside([this, tree] { return SetLoadedTreeAside(tree); });
             read = ::OpenProjectFile(tree->Tree(), path.toStdString(),
                                      &tree->Commands().ProjectLoading, &lines);
+            // The read ends with its view made whole, a few hundredths of a second at a couple of
+            // thousand zones; taking the window over is a piece of its own.
+            if (read)
+                kv::PieceOfWorkDone();
         }
         if (!read) {
             DropFailedTreeWindow(tree);
@@ -607,6 +611,8 @@ bool TMainForm::OpenProjectFile(const QString &path) {
         ReaderFileName = path.toStdString();
         RememberRecent(path, true);
         kv::Shared().ResetForProject();
+        // The window taken over, as the computing after it lets the events meet it.
+        kv::PieceOfWorkDone();
         const bool modified = tree->Commands().Modified();
         kv::ShellRefreshStates();
         tree->Commands().SetModified(modified);

@@ -543,8 +543,10 @@ void TFElementeTree::EndUpdate() {
     // Nodes expanded while their children were still being read: Qt keeps no expansion for an
     // item without children, so the view takes it over again now.
     syncing_ = true;
+    // Only an item with children is ever expanded; asking the view of every element of a large
+    // building was a silence of its own.
     for (auto &[node, item] : items_)
-        if (item->isExpanded() != node->Expanded())
+        if (node->Count() > 0 && item->isExpanded() != node->Expanded())
             item->setExpanded(node->Expanded());
     syncing_ = false;
 }

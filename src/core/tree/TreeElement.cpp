@@ -197,6 +197,7 @@ void TTreeElement::HandleService(kv::TreeNode *node, TServiceRequest &request) {
     switch (request.Code) {
     case 5:
         UpdateStateImage(node);
+        kv::PieceOfWorkDone();
         if (IsLockedByProgram()) {
             CloseForm();
             ServiceChildren(node, request);
