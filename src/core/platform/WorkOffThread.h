@@ -21,8 +21,9 @@
 
 namespace kv {
 
-// The one mechanism under WorkOffThread: `job` runs on a worker thread while the caller waits
-// letting the events through at the pace; `job`'s exception is thrown here.
+// The one mechanism under WorkOffThread: `job` runs on the worker thread while the caller waits
+// letting the events through at the pace; `job`'s exception is thrown here. Called from the
+// window thread, as the pace is its own.
 void WaitForWorkOffThread(const std::function<void()> &job);
 
 template <class Function> std::invoke_result_t<Function &> WorkOffThread(Function &&function) {
