@@ -1,6 +1,12 @@
 #include "ProjectTestSupport.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <functional>
+
 #include "TreeTestElement.h"
+#include "core/base/FileIdentity.h"
 #include "core/project/ProjectElement.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
@@ -190,6 +196,83 @@ TEST_F(ProjectElement, SavingIntoTheTemplatesFolderIsRefused) {
     ui.Clear();
     EXPECT_FALSE(SaveProject(*tree, scratch / "none" / "x.kvd", templates));
     EXPECT_EQ(ui.Boxes.size(), 1u);
+}
+
+// The write of a save that fails, whether before its first byte or half way, says which file and
+// why in the save's box, and leaves what the project knows of its file (the file it holds, its
+// encoding) and that file as they were; a save that succeeds after it takes the new text's.
+TEST_F(ProjectElement, AFailedWriteSaysWhyAndLeavesTheProjectsFileAsItWas) {
+    auto tree = CreateNewProject();
+    ASSERT_TRUE(tree);
+    const fs::path templates = scratch / "Templates";
+    const fs::path kept = scratch / "kept.kvd";
+    ASSERT_TRUE(SaveProject(*tree, kept, templates));
+    const std::string keptBytes = ReadBytes(kept);
+    ASSERT_GT(keptBytes.size(), 1024u);
+    const kv::FileIdentity known = tree->FileOnDisk;
+    ASSERT_TRUE(known.Known);
+    ASSERT_EQ(tree->FileEncoding, kv::TextEncoding::Cp1252);
+    // A letter outside Windows-1252: a save that succeeds makes the file UTF-8.
+    static_cast<TProjectData *>(NodeElement(tree->GetFirstNode()))->NAME = "Haus \xCE\xA9";
+    fs::create_directory(scratch / "folder");
+
+    const auto setMode = [&kept](fs::perms mode) { fs::permissions(kept, mode); };
+    const struct {
+        const char *name;
+        fs::path target;
+        const char *reason;
+        std::function<void()> before, after;
+        // The file size limit, 0 for none.
+        rlim_t sizeLimit = 0;
+    } cases[] = {
+        {"a read-only file", kept, "The file is read-only.",
+         [&] { setMode(fs::perms::owner_read | fs::perms::group_read); },
+         [&] { setMode(fs::perms::owner_read | fs::perms::owner_write); }, 0},
+        {"a folder that does not exist", scratch / "none" / "x.kvd", "The folder does not exist.",
+         {}, {}, 0},
+        {"the name of a folder", scratch / "folder", "The name belongs to a folder.", {}, {}, 0},
+        {"a file larger than the system allows", kept,
+         "The file is larger than the system allows.", {}, {}, 1024},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Clear();
+        if (c.before)
+            c.before();
+        bool saved = true;
+        {
+            // Nothing is asserted while a limit holds: a test log written to a file would be cut.
+            rlimit before{};
+            ::getrlimit(RLIMIT_FSIZE, &before);
+            if (c.sizeLimit) {
+                rlimit limit = before;
+                limit.rlim_cur = std::min(c.sizeLimit, before.rlim_max);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            saved = SaveProject(*tree, c.target, templates);
+            ::setrlimit(RLIMIT_FSIZE, &before);
+        }
+        if (c.after)
+            c.after();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Can not save project file: \r\n\n" +
+                                                       c.target.string() + "\r\n\n" + c.reason});
+        EXPECT_EQ(tree->FileOnDisk.File, known.File);
+        EXPECT_EQ(tree->FileOnDisk.Size, known.Size);
+        EXPECT_EQ(tree->FileOnDisk.Hash, known.Hash);
+        EXPECT_EQ(tree->FileEncoding, kv::TextEncoding::Cp1252);
+        EXPECT_TRUE(ReadBytes(kept) == keptBytes);
+        EXPECT_FALSE(ProjectSaveInProgress);
+        for (const auto &entry : fs::recursive_directory_iterator(scratch))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+    ui.Clear();
+    ASSERT_TRUE(SaveProject(*tree, kept, templates));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(tree->FileEncoding, kv::TextEncoding::Utf8Bom);
+    const std::string written = ReadBytes(kept);
+    EXPECT_EQ(tree->FileOnDisk.Size, written.size());
+    EXPECT_EQ(tree->FileOnDisk.Hash, kv::IdentityOfBytes(kept, written).Hash);
 }
 
 TEST_F(ProjectElement, TheWholeProjectIsWrittenWhileTheSaveMarkIsSet) {

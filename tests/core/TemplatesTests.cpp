@@ -887,6 +887,54 @@ TEST_F(ShippedTemplates, AReservationRefusedWithoutAFigureEndsInTheRefusalWithou
 } // namespace
 #endif
 
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) &&                  \
+    !defined(KV_ADDRESS_SANITIZER) && !KV_HAS_ADDRESS_SANITIZER
+namespace {
+
+// A save writes its file off the window thread; a run the system then refuses its memory (an
+// address-space limit) leaves the next run's series on the heap the runs advise and give back:
+// the window thread's allocations never move to memory the save's worker used.
+TEST_F(ShippedTemplates, ARunRefusedAfterASaveLeavesTheNextRunOnTheHeap) {
+    {
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(1));
+        ASSERT_TRUE(tree);
+        ASSERT_TRUE(SaveProject(*tree, scratch / "saved.kvd", scratch / "Templates"));
+    }
+    {
+        // No figure of free memory: the run goes on to a reservation the system refuses.
+        LaidOutSystem{scratch / "system", {}}.Write();
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
+        ASSERT_TRUE(tree);
+        RefreshElementStates();
+        TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+        variant.TSTEP = 4; // 60 steps an hour: about 0.9 GB
+        kv::VariantRunTarget target(variant);
+        std::uint64_t mappedKiB = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0)
+                mappedKiB = std::stoull(line.substr(7));
+        ASSERT_GT(mappedKiB, 0u);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+        rlimit low = saved;
+        low.rlim_cur = (mappedKiB << 10) + (std::uint64_t{300} << 20);
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &low), 0);
+        const kv::RunOutcome outcome = kv::RunVariantSimulation(target, true).Outcome;
+        setrlimit(RLIMIT_AS, &saved);
+        kv::SetSystemRoot({});
+        ASSERT_EQ(outcome, kv::RunOutcome::NotEnoughMemory);
+        kv::SetCurrentProjectTree(nullptr);
+    }
+    std::unique_ptr<kv::TreeCommands> commands;
+    std::uint64_t open = 0;
+    std::uint64_t results = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenAndRunTwelveZones(scratch, commands, open, results));
+}
+
+} // namespace
+#endif
+
 // A building of rooms in a row with a partition between neighbours: template 6 with its basement
 // copied four times, as scale_project --adjacent makes it (Basement 1..4, then the ground floor;
 // partition k joins Basement k to the next zone). Each zone's pass holds the partitions with a

@@ -1,10 +1,11 @@
-// A click that reaches the program while an open lets the windows repaint waits for the open's end
-// and then runs once, in its order with the clicks after it: the program's own event pumping, the
-// clicks queued to the window as events.
+// A click that reaches the program while an open or a save lets the windows repaint waits for the
+// work's end and then runs once, in its order with the clicks after it: the program's own event
+// pumping, the clicks queued to the window as events.
 #include "EveryWindowWalk.h"
 #include "LetThroughPort.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -107,6 +108,60 @@ TEST_F(HeldClicks, AClickAtAnyLetThroughOfAnOpenRunsOnceAfterItInOrderWithTheNex
             Flush();
         EXPECT_EQ(clicked, (std::vector<std::string>{"A", "B"}));
     }
+}
+
+// The same for a save, whose last let-throughs are those of the wait for its write, as many as
+// the disk takes: a let-through that did not come this time gets no click, and B meant for one
+// is given as the save has returned, before the held click is handed on.
+TEST_F(HeldClicks, AClickAtAnyLetThroughOfASaveRunsOnceAfterItInOrderWithTheNext) {
+    // A project of some thousand lines, in a folder of the user's.
+    const QString file = dir.filePath("held.kvd");
+    ASSERT_TRUE(QFile::copy(Template(3), file));
+    ASSERT_TRUE(form->OpenProjectFile(file));
+    Flush();
+    const struct {
+        const char *name;
+        std::function<bool()> save;
+    } saves[] = {
+        {"Save", [this] { return form->SaveProject(); }},
+        {"Save As", [this] { return form->SaveProjectAs(dir.filePath("held as.kvd")); }},
+    };
+    for (const auto &save : saves) {
+        port.letThroughs = 0;
+        ASSERT_TRUE(save.save()) << save.name;
+        const int letThroughs = port.letThroughs;
+        ASSERT_GT(letThroughs, 2) << save.name;
+        Flush();
+        for (int at = 0; at < letThroughs; ++at) {
+            SCOPED_TRACE(std::string(save.name) + ", a click at let-through " +
+                         std::to_string(at));
+            clicked.clear();
+            bool postedA = false, postedB = false;
+            port.letThroughs = 0;
+            port.atLetThrough = [&](int i) {
+                if (i == at) {
+                    PostClick(a);
+                    postedA = true;
+                }
+                if (i == at + 1) {
+                    PostClick(b);
+                    postedB = true;
+                }
+            };
+            EXPECT_TRUE(save.save());
+            port.atLetThrough = {};
+            // This save's wait for its write ended before let-through `at`.
+            if (!postedA)
+                continue;
+            if (!postedB)
+                PostClick(b);
+            EXPECT_EQ(clicked, std::vector<std::string>{});
+            for (int pass = 0; pass < 3; ++pass)
+                Flush();
+            EXPECT_EQ(clicked, (std::vector<std::string>{"A", "B"}));
+        }
+    }
+    EXPECT_EQ(port.boxes, std::vector<std::string>{});
 }
 
 // A box the work asks has an event loop of its own: the user's click there is the box's answer and

@@ -142,6 +142,13 @@ void RemoveStaleTemporaries(const fs::path &target) {
 
 void IgnoreSignal(int) {}
 
+// The text of either strerror_r the C library offers: the GNU one gives its text back, the POSIX
+// one fills the buffer and answers 0.
+[[maybe_unused]] const char *ErrorText(const char *given, const char *) { return given; }
+[[maybe_unused]] const char *ErrorText(int failed, const char *buffer) {
+    return failed == 0 ? buffer : "Unknown error";
+}
+
 } // namespace
 
 void KeepFileSizeLimitFromEndingProgram() {
@@ -201,8 +208,12 @@ std::string FileErrorReason(int errorNumber) {
         return "Input/output error of the disk.";
     case ENOMEM:
         return "There is not enough memory.";
-    default:
-        return std::strerror(errorNumber) + std::string(".");
+    default: {
+        // strerror_r: a save writes off the window thread, and strerror may keep the text of an
+        // unknown number in one buffer for all threads.
+        char text[256] = "";
+        return std::string(ErrorText(::strerror_r(errorNumber, text, sizeof text), text)) + ".";
+    }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/platform/RunState.h"
 #include "core/platform/SaveOverChange.h"
 #include "core/platform/UiPort.h"
+#include "core/platform/WorkOffThread.h"
 #include "core/tree/TreeElement.h"
 
 std::vector<std::string> ProjectFileLines(kv::ProjectTree &tree) {
@@ -84,7 +85,13 @@ bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
         if (!refused) {
             const std::string bytes = kv::EncodeFileText(lines, encoding, kv::PieceOfWorkDone);
             kv::ReleaseLines(lines, kv::PieceOfWorkDone);
-            ok = kv::WriteBytesAtomic(fileName, bytes, &error, &written);
+            // The write, its flushes to the disk and the hash of what was written take longer
+            // than a piece with a large project and need neither the tree nor a window: they run
+            // off the window thread, which repaints meanwhile. The bytes stay here until the
+            // worker has returned; the worker has a name of its own to write to.
+            ok = kv::WorkOffThread([file = fileName, &bytes, &error, &written] {
+                return kv::WriteBytesAtomic(file, bytes, &error, &written);
+            });
         }
         if (ok) {
             tree.FileEncoding = encoding;
