@@ -837,6 +837,27 @@ TEST_F(ShippedTemplates, ARunThatFitsTheRoomTheRefusalNamesRuns) {
 #if !defined(__SANITIZE_ADDRESS__) && !KV_HAS_ADDRESS_SANITIZER
 namespace {
 
+// A START of `target` with an address-space limit 300 MB above what the process maps now: the
+// system refuses the reservation of a year of series at 60 steps an hour.
+kv::RunReport RunInLittleAddressSpace(kv::VariantRunTarget &target) {
+    std::uint64_t mappedKiB = 0;
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0)
+                mappedKiB = std::stoull(line.substr(7));
+    }
+    EXPECT_GT(mappedKiB, 0u);
+    rlimit saved{};
+    EXPECT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = (mappedKiB << 10) + (std::uint64_t{300} << 20);
+    EXPECT_EQ(setrlimit(RLIMIT_AS, &low), 0);
+    const kv::RunReport report = kv::RunVariantSimulation(target, true);
+    setrlimit(RLIMIT_AS, &saved);
+    return report;
+}
+
 // Where the system gives no figure the check lets the run go on; a reservation the system then
 // refuses (here an address-space limit the laid-out system does not show) ends in the same
 // refusal, which says what the run needs and nothing of a free figure it does not have.
@@ -856,19 +877,7 @@ TEST_F(ShippedTemplates, AReservationRefusedWithoutAFigureEndsInTheRefusalWithou
     TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
     variant.TSTEP = 4; // 60 steps an hour: about 0.9 GB
     kv::VariantRunTarget target(variant);
-    std::uint64_t mappedKiB = 0;
-    {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmSize:", 0) == 0)
-                mappedKiB = std::stoull(line.substr(7));
-    }
-    ASSERT_GT(mappedKiB, 0u);
-    rlimit low = restore.limit;
-    low.rlim_cur = (mappedKiB << 10) + (std::uint64_t{300} << 20);
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &low), 0);
-    const kv::RunReport report = kv::RunVariantSimulation(target, true);
-    setrlimit(RLIMIT_AS, &restore.limit);
+    const kv::RunReport report = RunInLittleAddressSpace(target);
     EXPECT_EQ(report.Outcome, kv::RunOutcome::NotEnoughMemory);
     EXPECT_EQ(report.Driver.HoursDone, 0);
     ASSERT_EQ(ui.Boxes.size(), 1u);
@@ -909,19 +918,7 @@ TEST_F(ShippedTemplates, ARunRefusedAfterASaveLeavesTheNextRunOnTheHeap) {
         TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
         variant.TSTEP = 4; // 60 steps an hour: about 0.9 GB
         kv::VariantRunTarget target(variant);
-        std::uint64_t mappedKiB = 0;
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmSize:", 0) == 0)
-                mappedKiB = std::stoull(line.substr(7));
-        ASSERT_GT(mappedKiB, 0u);
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
-        rlimit low = saved;
-        low.rlim_cur = (mappedKiB << 10) + (std::uint64_t{300} << 20);
-        ASSERT_EQ(setrlimit(RLIMIT_AS, &low), 0);
-        const kv::RunOutcome outcome = kv::RunVariantSimulation(target, true).Outcome;
-        setrlimit(RLIMIT_AS, &saved);
+        const kv::RunOutcome outcome = RunInLittleAddressSpace(target).Outcome;
         kv::SetSystemRoot({});
         ASSERT_EQ(outcome, kv::RunOutcome::NotEnoughMemory);
         kv::SetCurrentProjectTree(nullptr);

@@ -1,6 +1,6 @@
-// A click that reaches the program while an open or a save lets the windows repaint waits for the
-// work's end and then runs once, in its order with the clicks after it: the program's own event
-// pumping, the clicks queued to the window as events.
+// A click that reaches the program while an open, a save or a variant's check lets the windows
+// repaint waits for the work's end and then runs once, in its order with the clicks after it: the
+// program's own event pumping, the clicks queued to the window as events.
 #include "EveryWindowWalk.h"
 #include "LetThroughPort.h"
 
@@ -21,6 +21,7 @@
 #include "core/base/WorkClock.h"
 #include "core/platform/RunState.h"
 #include "gui/QtUiPort.h"
+#include "gui/TreeWindow.h"
 
 namespace heldclicks {
 
@@ -160,6 +161,47 @@ TEST_F(HeldClicks, AClickAtAnyLetThroughOfASaveRunsOnceAfterItInOrderWithTheNext
                 Flush();
             EXPECT_EQ(clicked, (std::vector<std::string>{"A", "B"}));
         }
+    }
+    EXPECT_EQ(port.boxes, std::vector<std::string>{});
+}
+
+// A click on a variant shows its check, a pass over every zone that lets the windows repaint
+// between its zones: a click meanwhile waits for the check's end and then runs once, in order.
+TEST_F(HeldClicks, AClickAtAnyLetThroughOfAVariantsCheckRunsOnceAfterItInOrderWithTheNext) {
+    ASSERT_TRUE(form->OpenProjectFile(Template(3)));
+    Flush();
+    TFElementeTree *tree = form->TreeWindow();
+    kv::TreeNode *project = tree->Tree().GetFirstNode();
+    ASSERT_TRUE(project && project->Count() > 0);
+    kv::TreeNode *variant = project->Item(0);
+    // Each click on the variant after one on the project checks it anew.
+    const auto checkWithClicks = [&](const std::function<void(int)> &atLetThrough) {
+        tree->SelectNode(project);
+        Flush();
+        port.letThroughs = 0;
+        port.atLetThrough = atLetThrough;
+        tree->SelectNode(variant);
+        port.atLetThrough = {};
+        return port.letThroughs;
+    };
+    const int letThroughs = checkWithClicks({});
+    Flush();
+    ASSERT_GT(letThroughs, 2);
+    for (int at = 0; at < letThroughs; ++at) {
+        SCOPED_TRACE("a click at let-through " + std::to_string(at));
+        clicked.clear();
+        checkWithClicks([&](int i) {
+            if (i == at)
+                PostClick(a);
+            if (i == at + 1)
+                PostClick(b);
+        });
+        if (at + 1 == letThroughs)
+            PostClick(b);
+        EXPECT_EQ(clicked, std::vector<std::string>{});
+        for (int pass = 0; pass < 3; ++pass)
+            Flush();
+        EXPECT_EQ(clicked, (std::vector<std::string>{"A", "B"}));
     }
     EXPECT_EQ(port.boxes, std::vector<std::string>{});
 }

@@ -163,7 +163,12 @@ void TreeCommands::SelectNode(TreeNode *node) {
         const std::uint64_t before = treeChanges_;
         // Taken before the check reads the file: a change while it reads is seen by the next.
         FileStamp extFile = ExtFileStamp(variant);
-        ShellShowVariantState(variant);
+        {
+            // The check of a large variant is a pass over every zone: the windows repaint between
+            // its zones as in an open, and a click meanwhile waits for its end.
+            const EventsBetweenPieces pieces;
+            ShellShowVariantState(variant);
+        }
         // A pass that changed the tree leaves the next selection to check again.
         if (treeChanges_ == before)
             shown_ = {variant, treeChanges_, messages_.Revision(), std::move(extFile)};
