@@ -837,6 +837,15 @@ TEST_F(ShippedTemplates, ARunThatFitsTheRoomTheRefusalNamesRuns) {
 #if !defined(__SANITIZE_ADDRESS__) && !KV_HAS_ADDRESS_SANITIZER
 namespace {
 
+// The variant of `tree` (template 6, opened) computed and set to 60 steps an hour: its series of a
+// year are about 0.9 GB.
+TVariantData &SixtyStepsAnHour(kv::ProjectTree &tree) {
+    RefreshElementStates();
+    TVariantData &variant = *FindVariantData(tree.GetFirstNode()->Item(0));
+    variant.TSTEP = 4;
+    return variant;
+}
+
 // A START of `target` with an address-space limit 300 MB above what the process maps now: the
 // system refuses the reservation of a year of series at 60 steps an hour.
 kv::RunReport RunInLittleAddressSpace(kv::VariantRunTarget &target) {
@@ -873,9 +882,7 @@ TEST_F(ShippedTemplates, AReservationRefusedWithoutAFigureEndsInTheRefusalWithou
     ASSERT_EQ(getrlimit(RLIMIT_AS, &restore.limit), 0);
     std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
     ASSERT_TRUE(tree);
-    RefreshElementStates();
-    TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
-    variant.TSTEP = 4; // 60 steps an hour: about 0.9 GB
+    TVariantData &variant = SixtyStepsAnHour(*tree);
     kv::VariantRunTarget target(variant);
     const kv::RunReport report = RunInLittleAddressSpace(target);
     EXPECT_EQ(report.Outcome, kv::RunOutcome::NotEnoughMemory);
@@ -914,10 +921,7 @@ TEST_F(ShippedTemplates, ARunRefusedAfterASaveLeavesTheNextRunOnTheHeap) {
         LaidOutSystem{scratch / "system", {}}.Write();
         std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
         ASSERT_TRUE(tree);
-        RefreshElementStates();
-        TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
-        variant.TSTEP = 4; // 60 steps an hour: about 0.9 GB
-        kv::VariantRunTarget target(variant);
+        kv::VariantRunTarget target(SixtyStepsAnHour(*tree));
         const kv::RunOutcome outcome = RunInLittleAddressSpace(target).Outcome;
         kv::SetSystemRoot({});
         ASSERT_EQ(outcome, kv::RunOutcome::NotEnoughMemory);

@@ -73,6 +73,30 @@ struct HeldClicks : windowwalk::EveryWindow {
                                 Qt::NoModifier));
     }
 
+    // For each of the `letThroughs` let-throughs of `work` (given the function its let-throughs
+    // call): A at that let-through, B at the next, or after the last as the work has returned,
+    // before the held click is handed on. Neither runs during the work; both run once after it,
+    // in order.
+    void ExpectEveryHeldClickRunsAfter(
+        int letThroughs, const std::function<void(const std::function<void(int)> &)> &work) {
+        for (int at = 0; at < letThroughs; ++at) {
+            SCOPED_TRACE("a click at let-through " + std::to_string(at));
+            clicked.clear();
+            work([&](int i) {
+                if (i == at)
+                    PostClick(a);
+                if (i == at + 1)
+                    PostClick(b);
+            });
+            if (at + 1 == letThroughs)
+                PostClick(b);
+            EXPECT_EQ(clicked, std::vector<std::string>{});
+            for (int pass = 0; pass < 3; ++pass)
+                Flush();
+            EXPECT_EQ(clicked, (std::vector<std::string>{"A", "B"}));
+        }
+    }
+
     int OpenWithClicks(const QString &file, const std::function<void(int)> &atLetThrough) {
         port.atLetThrough = atLetThrough;
         port.letThroughs = 0;
@@ -91,24 +115,9 @@ TEST_F(HeldClicks, AClickAtAnyLetThroughOfAnOpenRunsOnceAfterItInOrderWithTheNex
     Flush();
     ASSERT_GT(letThroughs, 2);
 
-    for (int at = 0; at < letThroughs; ++at) {
-        SCOPED_TRACE("a click at let-through " + std::to_string(at));
-        clicked.clear();
-        // A at this let-through, B at the next; after the last, B as the open has returned,
-        // before the held click is handed on.
-        OpenWithClicks(file, [&](int i) {
-            if (i == at)
-                PostClick(a);
-            if (i == at + 1)
-                PostClick(b);
-        });
-        if (at + 1 == letThroughs)
-            PostClick(b);
-        EXPECT_EQ(clicked, std::vector<std::string>{});
-        for (int pass = 0; pass < 3; ++pass)
-            Flush();
-        EXPECT_EQ(clicked, (std::vector<std::string>{"A", "B"}));
-    }
+    ExpectEveryHeldClickRunsAfter(letThroughs, [&](const std::function<void(int)> &atLetThrough) {
+        OpenWithClicks(file, atLetThrough);
+    });
 }
 
 // The same for a save, whose last let-throughs are those of the wait for its write, as many as
@@ -134,8 +143,7 @@ TEST_F(HeldClicks, AClickAtAnyLetThroughOfASaveRunsOnceAfterItInOrderWithTheNext
         ASSERT_GT(letThroughs, 2) << save.name;
         Flush();
         for (int at = 0; at < letThroughs; ++at) {
-            SCOPED_TRACE(std::string(save.name) + ", a click at let-through " +
-                         std::to_string(at));
+            SCOPED_TRACE(std::string(save.name) + ", a click at let-through " + std::to_string(at));
             clicked.clear();
             bool postedA = false, postedB = false;
             port.letThroughs = 0;
@@ -187,22 +195,7 @@ TEST_F(HeldClicks, AClickAtAnyLetThroughOfAVariantsCheckRunsOnceAfterItInOrderWi
     const int letThroughs = checkWithClicks({});
     Flush();
     ASSERT_GT(letThroughs, 2);
-    for (int at = 0; at < letThroughs; ++at) {
-        SCOPED_TRACE("a click at let-through " + std::to_string(at));
-        clicked.clear();
-        checkWithClicks([&](int i) {
-            if (i == at)
-                PostClick(a);
-            if (i == at + 1)
-                PostClick(b);
-        });
-        if (at + 1 == letThroughs)
-            PostClick(b);
-        EXPECT_EQ(clicked, std::vector<std::string>{});
-        for (int pass = 0; pass < 3; ++pass)
-            Flush();
-        EXPECT_EQ(clicked, (std::vector<std::string>{"A", "B"}));
-    }
+    ExpectEveryHeldClickRunsAfter(letThroughs, checkWithClicks);
     EXPECT_EQ(port.boxes, std::vector<std::string>{});
 }
 
