@@ -65,8 +65,9 @@ ClimateYearTable::ClimateYearTable(const ClimateEvaluationInput &in, InPieces) :
 
 bool ClimateYearTable::EvaluateHours(int hours) {
     const int end = std::min(HoursPerYearRows, next_ + std::max(hours, 0));
+    const kv::SurfacePlane plane = kv::MakeSurfacePlane(azimuth_, slope_);
     for (; next_ < end; ++next_)
-        EvaluateHour(next_);
+        EvaluateHour(next_, plane);
     if (next_ < HoursPerYearRows)
         return true;
     if (next_ == HoursPerYearRows) {
@@ -78,7 +79,7 @@ bool ClimateYearTable::EvaluateHours(int hours) {
     return false;
 }
 
-void ClimateYearTable::EvaluateHour(int g) {
+void ClimateYearTable::EvaluateHour(int g, const SurfacePlane &plane) {
     const ClimateEvaluationInput &in = in_;
     const Real slope = slope_, azimuth = azimuth_;
     const Real lat = in.Latitude, lon = in.Longitude, l0 = in.RefMeridian;
@@ -101,7 +102,6 @@ void ClimateYearTable::EvaluateHour(int g) {
     const Real az = A > 0 ? sun.sun.azimuth - 180 : 0;
     // The sun of the hour is found once for all the columns: it is most of an hour's cost.
     const Real io = kv::ExtraterrestrialIrradianceOf(sun, lat);
-    const kv::SurfacePlane plane = kv::MakeSurfacePlane(azimuth, slope);
     const Real idif = kv::DiffuseOnPlane(sun, kv::ComputeSkyHour(sun, c.IdifH, c.IdirH), plane);
     const Real ib = kv::BeamOnPlaneOf(sun, c.IdirH, plane);
     const Real ig = ReflectedIrradianceTilted(slope, c.IdifH, c.IdirH, in.GroundReflectance);

@@ -13,6 +13,8 @@
 
 namespace kv {
 
+struct SurfacePlane;
+
 struct ClimatePlane {
     int SlopeItem = 0;       // combo_Neig: 0 horizontal, 30, 45, 60, 90 degrees
     int OrientationItem = 0; // combo_Ori: South, SE, SW, East, West, NW, NE, North
@@ -87,7 +89,8 @@ public:
     static constexpr int HoursPerYearRows = 8760;
 
 private:
-    void EvaluateHour(int g);
+    // Hour g on the table's plane (its trigonometry made once for all hours).
+    void EvaluateHour(int g, const SurfacePlane &plane);
     void EndSums();
 
     ClimateEvaluationInput in_;
