@@ -64,6 +64,7 @@ public:
         if (dumping_)
             CALLGRIND_ZERO_STATS;
         last_ = ThreadCpuMs();
+        lastPass_ = last_ - passBegan_;
     }
     // A pass of events begins: the piece before it ends.
     void PassBegins() {
@@ -84,17 +85,21 @@ public:
             // Its end on the monotonic clock, where `perf record -k CLOCK_MONOTONIC` finds it.
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
-            fprintf(stderr, "piece %.1f ms  phase %d unit %d  ends %.6f\n", piece, phase, unit,
-                    static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9);
+            fprintf(stderr, "piece %.1f ms  phase %d unit %d  ends %.6f  after a pass of %.1f ms\n",
+                    piece, phase, unit,
+                    static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9,
+                    lastPass_);
         }
         if (dumping_)
             CALLGRIND_DUMP_STATS_AT(label.c_str());
+        passBegan_ = ThreadCpuMs();
     }
     // The pass ended: the next piece begins.
     void PassEnded() {
         if (dumping_)
             CALLGRIND_ZERO_STATS;
         last_ = ThreadCpuMs();
+        lastPass_ = last_ - passBegan_;
     }
     // The work returned: what it did after its last pass is a piece as well.
     void End() {
@@ -104,6 +109,8 @@ public:
 
 private:
     double last_ = -1;
+    // The window thread's CPU time in the last pass of events.
+    double passBegan_ = 0, lastPass_ = 0;
     bool dumping_ = false;
 };
 

@@ -1,5 +1,9 @@
 #include "gui/ProgramWindows.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "core/platform/RunState.h"
 #include "core/run/ElementKinds.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/ShellProject.h"
@@ -29,6 +33,13 @@ void RegisterProgramWindows() {
     RegisterInnenBTForm();
     RegisterBTAdjForm();
     RegisterWinAdjForm();
+    // The layouts a piece of long work set waiting (a window built or filled, its charts) are
+    // part of that piece. A chart laid out asks for its layout once more (its axes and legend
+    // placed change its plot area): a few rounds settle it.
+    kv::SetPieceLeftovers([] {
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    });
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(
@@ -41,6 +52,7 @@ void UnregisterProgramWindows() {
           OpakEditorClass, WindowEditorClass, ErdBTEditorClass, InnenBTEditorClass,
           BTadjEditorClass, ADJWindowEditorClass})
         kv::RegisterEditorFactory(editor, {});
+    kv::SetPieceLeftovers({});
     kv::SetRunEntryHook({});
     kv::UninstallRunEntry();
 }

@@ -261,8 +261,8 @@ TEST_F(SummaryPage, ElementTableCopyText) {
                         "[90° vertical]");
 }
 
-// Three elements between zones: the table lists them all after the zones, the report separates
-// them by its one-tab rule and prints each coupling.
+// Three elements between zones: the table lists them all after the zones, also when built a zone
+// at a time; the report separates them by its one-tab rule and prints each coupling.
 TEST_F(SummaryPage, ThreeElementsBetweenZones) {
     Open(DataDir / "report" / "threeadjacent.kvd");
     const kv::ElementTable t = kv::FillElementTable(VariantNode());
@@ -275,6 +275,23 @@ TEST_F(SummaryPage, ThreeElementsBetweenZones) {
               " air coupling z1 -> z2: 100.0 [kg/h] /  air coupling z2 -> z1: 50.0 [kg/h]");
     EXPECT_EQ(t.Rows[n - 1].Cells[2], " Partition 3");
     EXPECT_EQ(t.Rows[n - 1].Cells[13], " air-coupling from schedule");
+
+    // Built a zone at a time, as a window fills it in pieces, the table is the same.
+    kv::ElementTableBuilder builder(VariantNode());
+    int adds = 1;
+    while (builder.Add(1))
+        ++adds;
+    EXPECT_FALSE(builder.Add(1));
+    EXPECT_GE(adds, 2);
+    const kv::ElementTable pieced = builder.Take();
+    EXPECT_EQ(pieced.ZoneList, t.ZoneList);
+    EXPECT_EQ(pieced.ShowGrid, t.ShowGrid);
+    ASSERT_EQ(pieced.Rows.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(pieced.Rows[i].Cells, t.Rows[i].Cells) << i;
+        EXPECT_EQ(pieced.Rows[i].Kind, t.Rows[i].Kind) << i;
+        EXPECT_EQ(pieced.Rows[i].Node, t.Rows[i].Node) << i;
+    }
 
     kv::ReportContext context;
     const kv::ReportLines r = kv::WriteSummaryReport(VariantNode(), context);

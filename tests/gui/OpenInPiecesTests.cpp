@@ -3,6 +3,8 @@
 // and the project read so is the project a reading in one piece makes.
 #include "EveryWindowWalk.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <algorithm>
@@ -120,30 +122,49 @@ TEST_F(MainFixture, ABuildingOfManyRoomsIsReadInPiecesWhileTheWindowsKeepTheOpen
     EXPECT_EQ(Bytes(inPieces), Bytes(inOne));
 }
 
+// Counts the layouts Qt carries out for widgets and for the items of charts.
+struct LayoutCount : QObject {
+    int done = 0;
+    LayoutCount() { qApp->installEventFilter(this); }
+    ~LayoutCount() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override {
+        done += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
 // What the events met of an element's window while it was opened: whether it was built and
-// shown, and whether it showed the element's name then.
+// shown, whether it showed the element's name then, and how many layouts the pieces before had
+// left to the events.
 struct WindowWatch : kv::ScriptedUiPort {
     TTreeElement *element = nullptr;
     const char *nameField = nullptr;
     struct Met {
         bool built, shown, filled;
+        int layoutsLeft;
     };
     std::vector<Met> met;
+    LayoutCount layouts;
     void processEvents() override { Note(); }
     void RepaintWindows() override { Note(); }
     void Note() {
         auto *window = dynamic_cast<TEditorBase *>(element->Editor);
         auto *name = window ? window->findChild<QLineEdit *>(nameField) : nullptr;
+        const int before = layouts.done;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         met.push_back({window != nullptr, window && window->isVisible(),
-                       name && name->text().toStdString() == element->GetName()});
+                       name && name->text().toStdString() == element->GetName(),
+                       layouts.done - before});
     }
 };
 
 // The program's editors and run entry for this test alone.
 using LargestWindowsOpening = windowwalk::EveryWindow;
 
-// The largest windows are built a page a piece, unseen, and shown filled.
-TEST_F(LargestWindowsOpening, EachIsBuiltFilledAndShownInPiecesAndNeverShownEmpty) {
+// The largest windows are built a page a piece, unseen, and shown filled. The layouts of what a
+// piece built (its charts' too) are done within that piece: a let-through only paints, and no
+// piece adds its layouts to the time the program does not answer.
+TEST_F(LargestWindowsOpening, EachIsBuiltFilledAndShownInPiecesAndLaidOutWithinThem) {
     const std::filesystem::path base =
         std::filesystem::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd";
     ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(base.string())));
@@ -177,6 +198,7 @@ TEST_F(LargestWindowsOpening, EachIsBuiltFilledAndShownInPiecesAndNeverShownEmpt
         std::size_t unseen = 0;
         for (const WindowWatch::Met &m : ui.met) {
             EXPECT_TRUE(!m.shown || m.filled);
+            EXPECT_EQ(m.layoutsLeft, 0);
             unseen += m.built && !m.shown;
         }
         // An opening of a few pieces' time let the windows repaint before this one showed.

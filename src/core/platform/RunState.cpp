@@ -319,11 +319,20 @@ EventsSetAside::~EventsSetAside() {
     SetUiPort(port_);
 }
 
-void PieceOfWorkDone() {
+namespace {
+std::function<void()> &Leftovers() {
+    static std::function<void()> finish;
+    return finish;
+}
+
+// The events through at the end of a piece, `always` or once the piece has taken its time.
+void PieceEnds(bool always) {
     // A paced run lets the events through by itself.
     if (piecesOpen == 0 || piecesLetting || work.letting || work.pacer)
         return;
-    if (WorkTimeNow() - pieceBegan < WorkPieceTime)
+    if (Leftovers())
+        Leftovers()();
+    if (!always && WorkTimeNow() - pieceBegan < WorkPieceTime)
         return;
     piecesLetting = true;
     try {
@@ -335,6 +344,13 @@ void PieceOfWorkDone() {
     piecesLetting = false;
     pieceBegan = WorkTimeNow();
 }
+} // namespace
+
+void SetPieceLeftovers(std::function<void()> finish) { Leftovers() = std::move(finish); }
+
+void PieceOfWorkDone() { PieceEnds(false); }
+
+void PieceOfWorkEndsNow() { PieceEnds(true); }
 
 WorkPhase CurrentWorkPhase() { return work.phase; }
 

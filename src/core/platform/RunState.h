@@ -186,6 +186,14 @@ private:
     ProjectWork owned_;
 };
 void PieceOfWorkDone();
+// What a piece leaves for the events to finish (the windows' layouts it set waiting) is done at
+// its end, inside the piece, before the clock is read: a let-through brings no work the piece
+// did not count. The windows install it; nothing by default.
+void SetPieceLeftovers(std::function<void()> finish);
+// Within an EventsBetweenPieces, lets the events through now, however short the piece was. Around
+// a let-through known to be long (a window just shown lays out and paints all it holds), so that
+// no piece of work adds to the time the program does not answer.
+void PieceOfWorkEndsNow();
 
 // ---- The one let-through ----
 // While the program works, events get through only at the pace: a run's mark

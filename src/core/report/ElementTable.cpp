@@ -1,5 +1,8 @@
 #include "core/report/ElementTable.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/adjacent/AdjacentElement.h"
 #include "core/adjacent/AdjacentRecord.h"
 #include "core/ground/GroundElement.h"
@@ -193,8 +196,8 @@ const std::string &ElementKindText(ElementRowKind kind) {
     return texts[static_cast<int>(kind)];
 }
 
-ElementTable FillElementTable(TreeNode *variantNode) {
-    ElementTable table;
+ElementTableBuilder::ElementTableBuilder(TreeNode *variantNode)
+    : variant_(variantNode), zones_(CollectReportZones(variantNode)) {
     ElementTableRow titles[2];
     titles[0].Cells = {" ZONE",       " ELEMENT - TYPE", " NAME",    " ORIENT. /", "     AREA",
                        " U-VALUE *)", "  g-VALUE",       " SHADING", "     hci",   "     hce",
@@ -213,34 +216,50 @@ ElementTable FillElementTable(TreeNode *variantNode) {
                        "     [ - ]",
                        "     [ - ]",
                        ""};
-    table.Rows = {titles[0], titles[1]};
+    table_.Rows = {titles[0], titles[1]};
+}
 
-    const auto zones = CollectReportZones(variantNode);
-    std::size_t elements = 0;
-    for (const auto &[zone, zoneNode] : zones) {
-        table.ZoneList.push_back("- " + zone->NAME);
+bool ElementTableBuilder::Add(std::size_t zones) {
+    if (done_)
+        return false;
+    const std::size_t end = std::min(zones_.size(), next_ + zones);
+    for (; next_ < end; ++next_) {
+        const auto &[zone, zoneNode] = zones_[next_];
+        table_.ZoneList.push_back("- " + zone->NAME);
         // A zone's name stands in its first row: the first element's, or its blank row.
-        const std::size_t first = table.Rows.size();
+        const std::size_t first = table_.Rows.size();
         for (const CollectedOpaque &o : CollectOpaqueForReport(zoneNode)) {
-            table.Rows.push_back(OpaqueRow(*o.Element));
+            table_.Rows.push_back(OpaqueRow(*o.Element));
             for (TBTWindow *w : o.Windows)
-                table.Rows.push_back(WindowRow(*w));
+                table_.Rows.push_back(WindowRow(*w));
         }
         for (const TData_ErdBT *g : CollectBoundary(zoneNode))
-            table.Rows.push_back(BoundaryRow(*g));
+            table_.Rows.push_back(BoundaryRow(*g));
         for (const TData_InnenBT *n : CollectInner(zoneNode))
-            table.Rows.push_back(InnerRow(*n));
-        elements += table.Rows.size() - first;
-        table.Rows.emplace_back();
-        table.Rows[first].Cells[0] = " " + zone->NAME;
+            table_.Rows.push_back(InnerRow(*n));
+        elements_ += table_.Rows.size() - first;
+        table_.Rows.emplace_back();
+        table_.Rows[first].Cells[0] = " " + zone->NAME;
     }
-    const std::vector<const TBTadj *> adjacent = CollectAdjacent(variantNode);
+    if (next_ < zones_.size())
+        return true;
+    const std::vector<const TBTadj *> adjacent = CollectAdjacent(variant_);
     for (const TBTadj *a : adjacent)
-        table.Rows.push_back(AdjacentRow(*a));
+        table_.Rows.push_back(AdjacentRow(*a));
     if (!adjacent.empty())
-        table.Rows[table.Rows.size() - adjacent.size()].Cells[0] = " Adjacent Elements";
-    table.ShowGrid = elements + adjacent.size() > 0;
-    return table;
+        table_.Rows[table_.Rows.size() - adjacent.size()].Cells[0] = " Adjacent Elements";
+    table_.ShowGrid = elements_ + adjacent.size() > 0;
+    done_ = true;
+    return false;
+}
+
+ElementTable ElementTableBuilder::Take() { return std::move(table_); }
+
+ElementTable FillElementTable(TreeNode *variantNode) {
+    ElementTableBuilder builder(variantNode);
+    while (builder.Add(std::numeric_limits<std::size_t>::max())) {
+    }
+    return builder.Take();
 }
 
 std::string ElementTableText(const std::vector<ElementTableRow> &rows) {

@@ -3,8 +3,12 @@
 // one row each, grouped by zone, with its main values as texts; the row keeps the element's tree
 // node so a double click can open its editor.
 #include <array>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
+
+class TData_Zone;
 
 namespace kv {
 
@@ -34,6 +38,26 @@ const std::string &ElementKindText(ElementRowKind kind);
 
 // The table of the variant on `variantNode`, from the tree's elements and their numeric records.
 ElementTable FillElementTable(TreeNode *variantNode);
+
+// The same table built a few zones at a time, so that a window filling it can let the events
+// through between them; the tree must not change until it is taken.
+class ElementTableBuilder {
+public:
+    explicit ElementTableBuilder(TreeNode *variantNode);
+    // The rows of up to `zones` more zones, and after the last zone those of the elements between
+    // zones; true while any is left.
+    bool Add(std::size_t zones);
+    // The table, whole once Add has returned false.
+    ElementTable Take();
+
+private:
+    TreeNode *variant_;
+    std::vector<std::pair<TData_Zone *, TreeNode *>> zones_;
+    std::size_t next_ = 0;
+    std::size_t elements_ = 0;
+    bool done_ = false;
+    ElementTable table_;
+};
 
 // The clipboard copy: every row's 14 cells each followed by a tab, then an empty line, the U-value
 // note, an empty line and the orientation note; lines joined by CR LF.

@@ -232,16 +232,22 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
             const PiecedRefresh pieces;
             element->PutData(editor);
         }
-        if (!stillOpen())
+        // A window just shown lays out and paints all it holds in the next let-through, the
+        // longest of its opening: the piece before it ends here and the one after it waits for
+        // it, so that no piece of work adds to that paint.
+        PieceOfWorkEndsNow();
+        if (element->Editor != editor)
             return;
         editor->BringToFront();
+        PieceOfWorkEndsNow();
+        if (element->Editor != editor)
+            return;
     }
     IEditorWindow *editor = element->Editor;
-    // The events go through at the pace after the window is shown and between the pieces; the
-    // window may close meanwhile: it is then no longer the element's editor.
-    do
+    // The events go through at the pace between the pieces left; the window may close
+    // meanwhile: it is then no longer the element's editor.
+    while (element->Editor == editor && editor->NextRefreshPiece())
         PieceOfWorkDone();
-    while (element->Editor == editor && editor->NextRefreshPiece());
 }
 
 bool TreeCommands::AcceptDialog(TreeNode *node, IEditorWindow *window) {

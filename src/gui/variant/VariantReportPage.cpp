@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/base/CharTests.h"
 #include "core/platform/Globals.h"
@@ -597,14 +598,23 @@ std::vector<kvgui::RefreshSteps::Step> TVariantReportPage::ElementTableSteps() {
     // A table of many zones has thousands of rows: its texts go in a few hundred rows a step and
     // each column is measured over them in a step of its own, so that a window filled in pieces
     // lets the events through between them.
+    // The rows themselves are made a few dozen zones a step.
     constexpr int RowsPerStep = 160;
+    constexpr std::size_t ZonesPerStep = 48;
     auto showGrid = std::make_shared<bool>(false);
     auto nextRow = std::make_shared<int>(2);
+    auto builder = std::make_shared<std::optional<kv::ElementTableBuilder>>();
     std::vector<kvgui::RefreshSteps::Step> steps;
-    steps.emplace_back([this, showGrid, nextRow] {
-        if (!VariantNode())
-            return false;
-        kv::ElementTable t = kv::FillElementTable(VariantNode());
+    steps.emplace_back([this, showGrid, nextRow, builder] {
+        if (!*builder) {
+            if (!VariantNode())
+                return false;
+            builder->emplace(VariantNode());
+        }
+        if ((*builder)->Add(ZonesPerStep))
+            return true;
+        kv::ElementTable t = (*builder)->Take();
+        builder->reset();
         rows_ = std::move(t.Rows);
         *showGrid = t.ShowGrid;
         *nextRow = 2;
