@@ -1,8 +1,9 @@
 // What a user does with a large building besides opening it, each action as the user feels it:
 // template 1, 3 or 8 made 200 or 500 rooms is opened, its variant selected and run with the
-// toolbar's START, then the variant window opened, the report shown and exported, the project saved
-// under a new name and saved again, a new project made, the building opened again and the program
-// quit; and template 3 made 2,000 rooms opened once (BM_OpenLarge).
+// toolbar's START, then the variant window opened, the report shown and exported, a room's window
+// opened and a change in it taken over with OK, the project saved under a new name and saved
+// again, a new project made, the building opened again and the program quit; and template 3 made
+// 2,000 rooms opened once (BM_OpenLarge).
 //
 //   bench_gui_actions [--benchmark_filter=...]
 //
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QStringList>
@@ -42,7 +44,9 @@
 #include "core/base/HeapGiveBack.h"
 #include "core/platform/Globals.h"
 #include "core/platform/SettingsStore.h"
+#include "core/tree/TreeElement.h"
 #include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
 #include "gui/EditorBase.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgramWindows.h"
@@ -102,6 +106,14 @@ struct Program {
         TFElementeTree *tree = form ? form->TreeWindow() : nullptr;
         kv::TreeNode *project = tree ? tree->Tree().GetFirstNode() : nullptr;
         return project && project->Count() > 0 ? project->Item(0) : nullptr;
+    }
+    kv::TreeNode *FirstZone() {
+        TFElementeTree *tree = form ? form->TreeWindow() : nullptr;
+        if (tree)
+            for (kv::TreeNode *n : tree->Tree().AllNodes())
+                if (dynamic_cast<TData_Zone *>(NodeElement(n)))
+                    return n;
+        return nullptr;
     }
     TFormVariant *VariantWindow() {
         kv::TreeNode *v = Variant();
@@ -202,6 +214,21 @@ void BM_Actions(benchmark::State &state) {
             state.SkipWithError("no variant window");
         }
         QFile::remove(saved);
+        // A room's window opened, its name changed and taken over with OK: the variant's update
+        // pass, and the variant window's element table and report made anew.
+        if (kv::TreeNode *zone = p.FirstZone()) {
+            Measured(state, p, "zone_window",
+                     [&] { p.form->TreeWindow()->Commands().OpenNodeDialog(zone); });
+            auto *editor = dynamic_cast<TEditorBase *>(NodeElement(zone)->Editor);
+            auto *name = editor ? editor->findChild<QLineEdit *>("edit_Name") : nullptr;
+            if (name) {
+                name->setText(name->text() + "x");
+                Measured(state, p, "zone_ok", [&] {
+                    if (auto *ok = editor->findChild<QPushButton *>("btnUebernehmen"))
+                        ok->click();
+                });
+            }
+        }
         Measured(state, p, "save_as", [&] { p.form->SaveProjectAs(saved); });
         Measured(state, p, "save", [&] { p.form->SaveProject(); });
         Measured(state, p, "new", [&] { p.form->CreateNewProject(); });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/platform/EditorWindow.h"
+#include "core/platform/RunState.h"
 
 namespace kvgui {
 
@@ -21,12 +22,14 @@ public:
     using Step = std::function<bool()>;
 
     // Begins a refresh of these steps. The steps still left of the last refresh are done first:
-    // what a window shows is never half of one refresh and half of another.
+    // what a window shows is never half of one refresh and half of another. Done before Begin
+    // returns, the steps are pieces of the long work around them, if any (kv::EventsBetweenPieces).
     void Begin(std::vector<Step> steps) {
         Finish();
         steps_.assign(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
         if (!kv::RefreshInPieces())
-            Finish();
+            while (Next())
+                kv::PieceOfWorkDone();
     }
     // Does the next step; false when none was left.
     bool Next() {

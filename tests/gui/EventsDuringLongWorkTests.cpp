@@ -513,7 +513,8 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnUpdatePassWaitForIt) {
 
 // The walks over the tree: a lock and an unlock from the tree menu, the element services an
 // editor's OK starts (a window's OK: the walls' folder, an inner element's OK: the inner
-// elements' folder, each refreshing their states), and the tree's New in the adjacent folder;
+// elements' folder, each refreshing their states; a zone's OK: the comparison of the variant's
+// inputs), and the tree's New in the adjacent folder;
 // each goes on into its update pass. Each work is a test of its own: together they are the
 // longest of the windows' tests, and apart they run side by side.
 void EventsAtTheLetThroughsOfATreeWalk(EventsDuringLongWork &t, const std::string &workName) {
@@ -545,6 +546,7 @@ void EventsAtTheLetThroughsOfATreeWalk(EventsDuringLongWork &t, const std::strin
          },
          [&] { menu("mnu_Unlock"); }},
         {"window OK", [&] { typed(t.First<TBTWindow>(), "editName"); }, ok},
+        {"zone OK", [&] { typed(t.First<TData_Zone>(), "edit_Name"); }, ok},
         {"inner element OK",
          [&] {
              kv::TreeNode *last = nullptr;
@@ -612,6 +614,10 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnUnlockWaitOrAreRefused) {
 
 TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAWindowsOKWaitOrAreRefused) {
     EventsAtTheLetThroughsOfATreeWalk(*this, "window OK");
+}
+
+TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAZonesOKWaitOrAreRefused) {
+    EventsAtTheLetThroughsOfATreeWalk(*this, "zone OK");
 }
 
 TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnInnerElementsOKWaitOrAreRefused) {

@@ -215,19 +215,25 @@ void WorkPacer::LetEventsThrough() {
     PaceLetsThrough([] { CurrentUi().processEvents(); });
 }
 
-void WorkGoesOn() {
-    if (!work.pacer || work.letting || lastMark.Phase == WorkPhase::None ||
-        ++points % WorkPointsPerLook != 0)
-        return;
-    if (WorkTimeNow() - lastMark.At >= WorkPieceTime)
-        WorkUnitDone(lastMark.Phase, lastMark.Done, lastMark.Total);
-}
-
 namespace {
 int piecesOpen = 0;
 bool piecesLetting = false;
 WorkClock::Time pieceBegan;
 } // namespace
+
+void WorkGoesOn() {
+    // Outside a run, within long work that lets the events through between its pieces (an
+    // editor's take-over comparing the inputs of every zone), a point is where a piece may end.
+    if (!work.pacer) {
+        if (piecesOpen > 0 && ++points % WorkPointsPerLook == 0)
+            PieceOfWorkDone();
+        return;
+    }
+    if (work.letting || lastMark.Phase == WorkPhase::None || ++points % WorkPointsPerLook != 0)
+        return;
+    if (WorkTimeNow() - lastMark.At >= WorkPieceTime)
+        WorkUnitDone(lastMark.Phase, lastMark.Done, lastMark.Total);
+}
 
 EventsBetweenPieces::EventsBetweenPieces() {
     if (piecesOpen++ == 0)

@@ -163,8 +163,8 @@ bool WorkUnitDone(WorkPhase phase, int done, int total);
 // A point within a unit that can grow long (the zones of an hour, of a week of sun: a run of many
 // zones): once a few hundredths of a second have passed since the last mark, that mark is made
 // again, so that the user's events go through however long the unit takes. The unit goes on to
-// its end whatever the user asks meanwhile; its own mark answers. Outside paced work it does
-// nothing.
+// its end whatever the user asks meanwhile; its own mark answers. Outside a run, within an
+// EventsBetweenPieces, every few points are a PieceOfWorkDone; elsewhere it does nothing.
 void WorkGoesOn();
 
 // Long work outside a run, on a project nobody can touch meanwhile (a project read and its

@@ -679,6 +679,12 @@ void RunVariantSimulation(kv::TreeNode *node, bool runFlag) {
             deferred.push_back(node);
         return;
     }
+    // An update pass goes over every zone, wherever it was asked for (an editor's take-over, a
+    // folder's change): the windows repaint between its zones, and a click meanwhile waits for
+    // its end. A run lets the events through itself.
+    std::optional<kv::EventsBetweenPieces> pieces;
+    if (!runFlag)
+        pieces.emplace();
     std::unique_ptr<kv::RunTarget> target;
     try {
         target = kv::Resolver() ? kv::Resolver()(node) : nullptr;

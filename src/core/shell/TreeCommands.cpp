@@ -290,6 +290,10 @@ void TreeCommands::NotifyChildrenChanged(TreeNode *node) {
     // The element, its folders and the variant each ask whether the results stay: one comparison
     // answers them all.
     const InputCommit commit;
+    // The comparison and what follows it (the variant's update pass, the variant window's tables
+    // made anew) go over every zone: the windows repaint between their pieces, as in an open, and
+    // a click meanwhile waits for their end.
+    const EventsBetweenPieces pieces;
     if (TTreeElement *element = NodeElement(node))
         element->ChildrenChanged();
 }
