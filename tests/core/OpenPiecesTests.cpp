@@ -42,8 +42,9 @@ struct OpenPieces : RunEnv {
 
 // How often the computing lets the events through follows from the time it takes on the work's
 // clock alone: at every point between pieces when each takes a piece's time, at every N-th when
-// each takes a piece's N-th part, never when it takes none; the point after the state icons is
-// one of them, paced like the rest.
+// each takes a piece's N-th part (give or take the one where the walk of the state icons ends and
+// the next begins, a look at the clock each), never when it takes none; the point after the state
+// icons is one of them, paced like the rest.
 TEST_F(OpenPieces, ComputingTheElementsOfManyRoomsLetsTheWindowsRepaintBetweenPieces) {
     std::unique_ptr<kv::ProjectTree> tree = Rooms(200, 1);
     ASSERT_TRUE(tree);
@@ -58,9 +59,9 @@ TEST_F(OpenPieces, ComputingTheElementsOfManyRoomsLetsTheWindowsRepaintBetweenPi
     // A point after each room at least.
     EXPECT_GE(points, 200);
     EXPECT_EQ(passesWith(std::chrono::nanoseconds(0)), 0);
-    EXPECT_EQ(passesWith(piece / 2), points / 2);
-    EXPECT_EQ(passesWith(piece / 8), points / 8);
-    EXPECT_EQ(passesWith(piece / 400), points / 400);
+    EXPECT_NEAR(passesWith(piece / 2), points / 2, 1);
+    EXPECT_NEAR(passesWith(piece / 8), points / 8, 1);
+    EXPECT_NEAR(passesWith(piece / 400), points / 400, 1);
     EXPECT_EQ(passesWith(piece * 3), points);
     tree.reset();
 }

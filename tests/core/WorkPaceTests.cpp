@@ -108,6 +108,42 @@ TEST(WorkPace, NoEventsAreLetThroughWithinTheEventsAMarkLetsThrough) {
     EXPECT_EQ(pacer.marks, decltype(pacer.marks)(2, std::make_tuple(WorkPhase::Hours, 1, 2)));
 }
 
+// Long work that follows other long work within a piece's time goes on with that work's piece
+// (a report composed and then put into its view): the two do not add up to twice a piece without
+// a let-through. Begun a piece's time or more after the last ended, its piece begins anew.
+TEST(WorkPace, LongWorkRightAfterOtherLongWorkGoesOnWithItsPiece) {
+    using std::chrono::milliseconds;
+    struct CountingPort : kv::ScriptedUiPort {
+        int passes = 0;
+        void RepaintWindows() override {
+            kv::PortLetsEventsThrough();
+            ++passes;
+        }
+    } port;
+    const milliseconds piece = kv::WorkPieceTime;
+    // The time between the two works, and whether the second lets the events through after
+    // a piece's time less that of the first.
+    const std::pair<milliseconds, bool> cases[] = {
+        {milliseconds{0}, true},
+        {piece / 4, true},
+        {piece, false},
+    };
+    for (const auto &[between, goesOn] : cases) {
+        ClockInstalled clock;
+        port.passes = 0;
+        {
+            const kv::EventsBetweenPieces first;
+            clock.Advance(piece * 3 / 4);
+            kv::PieceOfWorkDone();
+        }
+        clock.Advance(between);
+        const kv::EventsBetweenPieces second;
+        clock.Advance(piece / 2);
+        kv::PieceOfWorkDone();
+        EXPECT_EQ(port.passes, goesOn ? 1 : 0) << between.count() << " ms between";
+    }
+}
+
 // The events get through long work only at the pace, and only within the work's state: a port
 // takes the pace's let-throughs (a piece of work ended, a run's mark) and counts every other,
 // a bare call of its let-through and one nested in the events the pace let through alike, which

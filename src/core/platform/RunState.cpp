@@ -219,6 +219,8 @@ namespace {
 int piecesOpen = 0;
 bool piecesLetting = false;
 WorkClock::Time pieceBegan;
+// When the last outermost scope of pieces ended.
+WorkClock::Time piecesEnded;
 } // namespace
 
 void WorkGoesOn() {
@@ -236,11 +238,20 @@ void WorkGoesOn() {
 }
 
 EventsBetweenPieces::EventsBetweenPieces() {
-    if (piecesOpen++ == 0)
-        pieceBegan = WorkTimeNow();
+    if (piecesOpen++ > 0)
+        return;
+    // Long work that follows other long work within a piece's time (a report composed, then put
+    // into its view) goes on with that work's piece: begun anew, the two pieces would add up
+    // to twice a piece without a let-through.
+    const WorkClock::Time now = WorkTimeNow();
+    if (now < piecesEnded || now - piecesEnded >= WorkPieceTime)
+        pieceBegan = now;
 }
 
-EventsBetweenPieces::~EventsBetweenPieces() { --piecesOpen; }
+EventsBetweenPieces::~EventsBetweenPieces() {
+    if (--piecesOpen == 0)
+        piecesEnded = WorkTimeNow();
+}
 
 namespace {
 std::vector<std::function<std::function<void()>()>> asides;
