@@ -219,8 +219,8 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
         IEditorWindow *editor = element->MakeDialog(Owner, node);
         element->Editor = editor;
         // The window may close while the events go through: it is then no longer the element's.
-        const auto stillOpen = [&] {
-            PieceOfWorkDone();
+        const auto stillOpen = [&](void (*letThrough)() = &PieceOfWorkDone) {
+            letThrough();
             return element->Editor == editor;
         };
         if (!editor || !stillOpen())
@@ -235,12 +235,10 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
         // A window just shown lays out and paints all it holds in the next let-through, the
         // longest of its opening: the piece before it ends here and the one after it waits for
         // it, so that no piece of work adds to that paint.
-        PieceOfWorkEndsNow();
-        if (element->Editor != editor)
+        if (!stillOpen(&PieceOfWorkEndsNow))
             return;
         editor->BringToFront();
-        PieceOfWorkEndsNow();
-        if (element->Editor != editor)
+        if (!stillOpen(&PieceOfWorkEndsNow))
             return;
     }
     IEditorWindow *editor = element->Editor;
