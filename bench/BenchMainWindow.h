@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <cxxabi.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <time.h>
 #include <typeinfo>
 
@@ -120,6 +122,8 @@ class LiveUi : public kv::ScriptedUiPort {
 public:
     TMainForm *form = nullptr;
     PieceClock pieces;
+    // Called with each mark of a run's progress (a benchmark's STOP in the middle).
+    std::function<void(int done, int total)> progressed;
     void processEvents() override {
         ++ProcessEventsCalls;
         pieces.PassBegins();
@@ -130,6 +134,8 @@ public:
         pieces.unit = done;
         if (form)
             form->ShowRunProgress(done, total);
+        if (progressed && kv::CurrentWorkPhase() == kv::WorkPhase::Hours)
+            progressed(done, total);
     }
     void ShowWorkProgress(int done, int total) override { ShowRunProgress(done, total); }
 };
@@ -154,9 +160,19 @@ inline std::string KindName(const TTreeElement &e) {
     return kind;
 }
 
-// The longest gap between the ticks of a 20 ms timer while it runs; beside it the window thread's
-// longest CPU time between two ticks (what a loaded machine stretches less) and the part of a run
-// whose mark ended each (a WorkPhase, 0 outside a run's marks).
+// The window thread's time in the system's calls so far, in ms.
+inline double ThreadSystemMsNow() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return static_cast<double>(u.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(u.ru_stime.tv_usec) / 1e3;
+}
+
+// The heartbeat of the window thread: the longest gap between the ticks of a 20 ms timer while it
+// runs, whatever held the thread (its own instructions, the system's calls it made, a machine too
+// busy to give it the processor); beside it the window thread's time in the system's calls within
+// that gap, its longest CPU time between two ticks (what a loaded machine stretches less) and the
+// part of a run whose mark ended each (a WorkPhase, 0 outside a run's marks).
 class Silence {
 public:
     Silence() {
@@ -168,8 +184,10 @@ public:
         longestCpu_ = 0;
         phase_ = cpuPhase_ = 0;
         ticks_ = 0;
+        longestSystem_ = 0;
         clock_.start();
         cpu_ = ThreadCpuMs();
+        system_ = ThreadSystemMsNow();
         timer_.start();
     }
     void Stop() {
@@ -177,6 +195,8 @@ public:
         timer_.stop();
     }
     double LongestMs() const { return static_cast<double>(longest_); }
+    // The window thread's time in the system's calls within the longest gap.
+    double LongestSystemMs() const { return longestSystem_; }
     double LongestCpuMs() const { return longestCpu_; }
     int Phase() const { return phase_; }
     int CpuPhase() const { return cpuPhase_; }
@@ -186,8 +206,12 @@ private:
     void Tick() {
         const qint64 gap = clock_.restart();
         const double now = ThreadCpuMs();
-        if (gap > longest_)
+        const double system = ThreadSystemMsNow();
+        if (gap > longest_) {
             phase_ = static_cast<int>(kv::CurrentWorkPhase());
+            longestSystem_ = system - system_;
+        }
+        system_ = system;
         if (now - cpu_ > longestCpu_)
             cpuPhase_ = static_cast<int>(kv::CurrentWorkPhase());
         longest_ = std::max(longest_, gap);
@@ -199,6 +223,7 @@ private:
     QElapsedTimer clock_;
     qint64 longest_ = 0;
     double cpu_ = 0, longestCpu_ = 0;
+    double system_ = 0, longestSystem_ = 0;
     int phase_ = 0, cpuPhase_ = 0;
     int ticks_ = 0;
 };

@@ -5,12 +5,25 @@
 // again, a new project made, the building opened again and the program quit; and template 3 made
 // 2,000 rooms opened once (BM_OpenLarge).
 //
-//   bench_gui_actions [--benchmark_filter=...]
+// BM_RunActions walks the runs of the same buildings: START over the first week (STOPD 6,
+// STOPM 0) with no window open, with the variant window open and with a room's window open beside
+// it, New after that run; START over the year with no window, with the variant window, with both
+// windows, STOP in the middle of a run with both windows (`stop_return_ms`: from the STOP's click
+// to the run's return; `stop_silence_ms`: the longest silence after the click), New after a
+// year's run, and quit after a year's run.
+//
+//   cmake --build build -j4 --target bench_gui_actions
+//   build/bench_gui_actions                                       # every action, every building
+//   build/bench_gui_actions --benchmark_filter='BM_RunActions/template:3/zones:200'
+//   build/bench_gui_actions --benchmark_filter=BM_RunActions --benchmark_format=json
 //
 // For each action `<action>_piece_ms` is the window thread's longest CPU time between two passes of
 // the events the action lets through, `<action>_silence_ms` the longest stretch in which a 20 ms
-// timer beside it did not tick, `<action>_system_ms` the window thread's time in the system's
-// calls over the whole action (the pages a give-back returns, most of it). An action that frees a
+// timer beside it did not tick (the heartbeat: its own work, the system's calls and a busy
+// machine's waits alike), `<action>_system_ms` the window thread's time in the system's
+// calls over the whole action (the pages a give-back returns, most of it); BM_RunActions adds
+// `<action>_silence_system_ms`, the window thread's time in the system's calls within that
+// longest silence. An action that frees a
 // project goes on until the memory it freed went back to the system: the give-back's pieces
 // between the events are pieces of the action.
 // KV_LAST_ACTION=name ends the walk after that action.
@@ -25,6 +38,8 @@
 #include "BenchMainWindow.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -71,6 +86,29 @@ QString ScaledProject(int templateNumber, int zones) {
                         std::string(KV_SOURCE_DIR) + "/Templates/template" +
                             std::to_string(templateNumber) + ".kvd",
                         file.toStdString()) != 0)
+        return {};
+    return made[key] = file;
+}
+
+// The same building with its period set to the first week, once.
+QString ScaledWeekProject(int templateNumber, int zones) {
+    static std::map<std::pair<int, int>, QString> made;
+    const auto key = std::make_pair(templateNumber, zones);
+    if (auto it = made.find(key); it != made.end())
+        return it->second;
+    const QString year = ScaledProject(templateNumber, zones);
+    if (year.isEmpty())
+        return {};
+    QFile in(year);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = in.readAll();
+    const int period = text.count("STOPD     = 30") + text.count("STOPM     = 11");
+    text.replace("STOPD     = 30", "STOPD     = 6").replace("STOPM     = 11", "STOPM     = 0");
+    const QString file =
+        Folder().filePath(QString("t%1_%2_week.kvd").arg(templateNumber).arg(zones));
+    QFile out(file);
+    if (period != 2 || !out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
         return {};
     return made[key] = file;
 }
@@ -125,7 +163,8 @@ struct Program {
 // One action measured under its name: its longest piece and its longest silence.
 __attribute__((noinline)) void Measured(benchmark::State &state, Program &p,
                                         const std::string &name,
-                                        const std::function<void()> &action) {
+                                        const std::function<void()> &action,
+                                        bool silenceSystem = false) {
     static const std::string last = qEnvironmentVariable("KV_LAST_ACTION").toStdString();
     if (p.past)
         return;
@@ -164,6 +203,8 @@ __attribute__((noinline)) void Measured(benchmark::State &state, Program &p,
     state.counters[name + "_piece_ms"] = p.ui.pieces.longestMs;
     state.counters[name + "_silence_ms"] = silence.LongestMs();
     state.counters[name + "_system_ms"] = ThreadSystemMs() - systemBefore;
+    if (silenceSystem)
+        state.counters[name + "_silence_system_ms"] = silence.LongestSystemMs();
 }
 
 // The project of the benchmark's template and room count; empty, the benchmark skipped, when it
@@ -242,6 +283,118 @@ void BM_Actions(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_Actions)
+    ->ArgsProduct({{1, 3, 8}, {200, 500}})
+    ->ArgNames({"template", "zones"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// START, STOP, New and quit around runs of a week and of the year, with and without windows open.
+void BM_RunActions(benchmark::State &state) {
+    const QString year = ScaledProjectOf(state);
+    const QString week = ScaledWeekProject(static_cast<int>(state.range(0)),
+                                           static_cast<int>(state.range(1)));
+    if (year.isEmpty())
+        return;
+    if (week.isEmpty()) {
+        state.SkipWithError("the week's project was not made");
+        return;
+    }
+    for (auto _ : state) {
+        Program p;
+        const auto measured = [&](const std::string &name, const std::function<void()> &action) {
+            Measured(state, p, name, action, true);
+        };
+        const auto start = [&] {
+            p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
+        };
+        const auto opened = [&](const QString &file, const std::string &name) {
+            bool ok = false;
+            Measured(state, p, name, [&] { ok = p.form->OpenProjectFile(file); });
+            if (!ok || !p.Variant()) {
+                state.SkipWithError("the project did not open");
+                return false;
+            }
+            Measured(state, p, name + "_select",
+                     [&] { p.form->TreeWindow()->SelectNode(p.Variant()); });
+            return true;
+        };
+        const auto variantWindow = [&](const std::string &name) {
+            Measured(state, p, name,
+                     [&] { p.form->TreeWindow()->Commands().OpenNodeDialog(p.Variant()); });
+        };
+        const auto zoneWindow = [&](const std::string &name) {
+            if (kv::TreeNode *zone = p.FirstZone())
+                Measured(state, p, name,
+                         [&] { p.form->TreeWindow()->Commands().OpenNodeDialog(zone); });
+        };
+        // The tree window's selection back on the variant, where START runs it.
+        const auto selectVariant = [&] { p.form->TreeWindow()->SelectNode(p.Variant()); };
+
+        // A week.
+        if (!opened(week, "open_week"))
+            return;
+        measured("start_week", start);
+        variantWindow("variant_window_week");
+        selectVariant();
+        measured("start_week_variant", start);
+        zoneWindow("zone_window_week");
+        selectVariant();
+        measured("start_week_windows", start);
+        measured("new_after_week", [&] { p.form->CreateNewProject(); });
+
+        // The year.
+        if (!opened(year, "open_year"))
+            return;
+        measured("start_year", start);
+        variantWindow("variant_window_year");
+        selectVariant();
+        measured("start_year_variant", start);
+        zoneWindow("zone_window_year");
+        selectVariant();
+        // STOP clicked, as the user clicks it, once the run is half through its hours.
+        QElapsedTimer sinceStop;
+        Silence afterStop;
+        bool stopped = false;
+        p.ui.progressed = [&](int done, int total) {
+            if (stopped || done < total / 2)
+                return;
+            stopped = true;
+            QTimer::singleShot(0, p.form.get(), [&] {
+                sinceStop.start();
+                afterStop.Start();
+                p.form->findChild<QAbstractButton *>("btn_StopSim")->click();
+            });
+        };
+        const bool stopMeasured = !p.past;
+        double stopReturn = -1;
+        measured("start_stopped", [&] {
+            start();
+            if (sinceStop.isValid()) {
+                stopReturn = static_cast<double>(sinceStop.elapsed());
+                afterStop.Stop();
+            }
+        });
+        p.ui.progressed = {};
+        if (stopMeasured) {
+            state.counters["stop_return_ms"] = stopReturn;
+            state.counters["stop_silence_ms"] = stopReturn < 0 ? -1.0 : afterStop.LongestMs();
+        }
+        selectVariant();
+        measured("start_year_windows", start);
+        measured("new_after_year", [&] { p.form->CreateNewProject(); });
+
+        if (!opened(year, "open_year_again"))
+            return;
+        measured("start_year_again", start);
+        measured("quit_after_year", [&] {
+            p.form->close();
+            p.form.reset();
+        });
+        for (const auto &b : p.ui.Boxes)
+            std::cerr << b.Title << ": " << b.Text << "\n";
+    }
+}
+BENCHMARK(BM_RunActions)
     ->ArgsProduct({{1, 3, 8}, {200, 500}})
     ->ArgNames({"template", "zones"})
     ->Unit(benchmark::kSecond)
