@@ -5,6 +5,7 @@
 #include "../AddressSpace.h"
 #include "ProjectTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "../../tools/ScaleProject.h"
 #include "core/base/AllocationFault.h"
 #include "core/base/HugePageHeap.h"
+#include "core/base/WorkClock.h"
 #include "core/platform/RunState.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/TreeCommands.h"
@@ -213,6 +216,108 @@ TEST_F(StartOutOfMemory, ALimitBelowWhatTheProgramMapsRefusesTheStartBeforeAnyLe
             });
     };
     EXPECT_EXIT(startBelowTheLimit(), ::testing::ExitedWithCode(0), "");
+}
+
+// The most the process mapped at any look at the work's clock: a run looks at it in every piece
+// of its work, from the zones' preparation to the refresh of the windows. The clock stands still.
+class MappingWatch : public kv::WorkClock {
+public:
+    Time Now() override {
+        peak = std::max(peak, MappedBytes());
+        return {};
+    }
+    rlim_t peak = 0;
+};
+
+// The address-space limit just above what a START maps, and just below it: the START that fits
+// runs, with no box and the figures of a START without a limit; the one that does not is refused
+// before its first hour, its box naming what its results need and the limit. Template 1 made
+// twelve rooms, fifteen-minute steps: a run that maps some hundreds of megabytes beside the
+// program. What the START maps is measured in a process of its own, and each START under a limit
+// in another that starts as that one started (the test's own run up to its START), so that each
+// maps what the measured one mapped; the address sanitizer ends a process whose memory is refused.
+TEST_F(StartOutOfMemory, AStartRunsUnderALimitJustAboveWhatItMapsAndIsRefusedJustBelow) {
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer ends a process whose memory is refused";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path project = scratch / "twelve.kvd";
+    ASSERT_EQ(kv::scale::Make("--zones", 12,
+                              fs::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd", project),
+              0);
+    cmd.emplace();
+    ASSERT_TRUE(OpenProjectFile(cmd->Tree(), project, &cmd->ProjectLoading));
+    RefreshElementStates();
+    variantNode = cmd->Tree().GetFirstNode()->Item(0);
+    ASSERT_NE(FindVariantData(variantNode), nullptr);
+    Variant().TSTEP = 2;
+    // Each process below is this test run anew up to its death test: the figures go through a
+    // file named after the test's own process.
+    const bool inChild = ::testing::internal::InDeathTestChild();
+    const fs::path figures = fs::temp_directory_path() /
+                             ("kv_start_maps_" + std::to_string(inChild ? getppid() : getpid()));
+    const auto measure = [&] {
+        MappingWatch watch;
+        watch.peak = MappedBytes();
+        {
+            const kv::WorkClockInstalled watching(watch);
+            if (!Start() || Variant().VarData.ResultsValid != 1)
+                std::_Exit(1);
+        }
+        std::ofstream(figures) << watch.peak << "\n";
+        std::_Exit(0);
+    };
+    ASSERT_EXIT(measure(), ::testing::ExitedWithCode(0), "");
+    rlim_t peak = 0;
+    std::ifstream(figures) >> peak;
+    const rlim_t before = MappedBytes();
+    if (!inChild && peak <= before + (rlim_t{64} << 20)) {
+        fs::remove(figures);
+        FAIL() << "the run maps too little to measure: " << peak << " beside " << before;
+    }
+    // The START under `limit`: 0 where it did as it must, else the bits of what it did not.
+    const auto startUnder = [&](rlim_t limit, bool fits) {
+        rlimit saved{};
+        getrlimit(RLIMIT_AS, &saved);
+        rlimit low = saved;
+        low.rlim_cur = limit;
+        ui.Progress.clear();
+        setrlimit(RLIMIT_AS, &low);
+        try {
+            Start();
+        } catch (...) {
+            std::_Exit(128);
+        }
+        setrlimit(RLIMIT_AS, &saved);
+        const std::string text = ui.Boxes.size() == 1 ? ui.Boxes[0].Text : std::string();
+        std::fprintf(stderr, "%s\n", text.c_str());
+        bool anHour = false;
+        for (const auto &[done, total] : ui.Progress)
+            anHour = anHour || done > 0;
+        int failed = 0;
+        if (fits) {
+            if (!ui.Boxes.empty() || Variant().VarData.ResultsValid != 1)
+                failed |= 1;
+        } else {
+            if (text.rfind("NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation need about ",
+                           0) != 0 ||
+                text.find("; the address-space limit (ulimit -v) leaves them ") ==
+                    std::string::npos)
+                failed |= 2;
+            if (anHour)
+                failed |= 4;
+            if (Variant().VarData.ResultsValid != 0 || kv::RunBusy())
+                failed |= 8;
+        }
+        std::_Exit(failed);
+    };
+    // Just above: what it maps at the most, and a megabyte for what a run's allocations round to.
+    EXPECT_EXIT(startUnder(peak + (rlim_t{1} << 20), true), ::testing::ExitedWithCode(0), "")
+        << "refused under a limit above what it maps";
+    // Just below: two hundredths of the program's mapping short of it.
+    EXPECT_EXIT(startUnder(peak - peak / 50, false), ::testing::ExitedWithCode(0), "")
+        << "not refused before its first hour, naming its need and the limit, under a limit below "
+           "what it maps";
+    fs::remove(figures);
 }
 
 } // namespace

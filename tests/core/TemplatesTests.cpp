@@ -28,6 +28,7 @@
 #include "core/base/HugePageHeap.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/Driver.h"
 #include "core/engine/EnergyBalance.h"
 #include "core/platform/RunState.h"
 #include "core/run/RunVariant.h"
@@ -556,6 +557,35 @@ TEST_F(ShippedTemplates, ThePiecesOfAGiveBackLeaveWhatOneTrimLeaves) {
     }
 }
 
+// On a machine that lets each piece begin late (a clock that moves a whole second at each look),
+// every piece of a give-back is one slice: one block's pages given back, or the trim at the end.
+// No slice gives more back to the system than the largest block, the trim at the end included,
+// so that none holds the window thread longer than a block does; between two of them the events
+// go through.
+TEST_F(ShippedTemplates, NoSliceOfAGiveBackGivesMoreBackThanItsLargestBlock) {
+    std::unique_ptr<kv::TreeCommands> commands;
+    std::uint64_t open = 0;
+    std::uint64_t results = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenAndRunTwelveZones(scratch, commands, open, results));
+    worktime::ClockInstalled clock(std::chrono::seconds(1));
+    kv::SetHeapGiveBackDriver([] {});
+    commands.reset();
+    std::uint64_t largest = 0, given = 0;
+    int pieces = 0;
+    for (bool more = true; more && pieces < 100000; ++pieces) {
+        const std::uint64_t before = ResidentHeapBytes();
+        more = kv::GiveBackFreeHeapPiece();
+        const std::uint64_t after = ResidentHeapBytes();
+        const std::uint64_t slice = before - std::min(before, after);
+        largest = std::max(largest, slice);
+        given += slice;
+    }
+    kv::SetHeapGiveBackDriver({});
+    EXPECT_FALSE(kv::FreeHeapGoingBack());
+    EXPECT_GT(given, results / 2) << pieces << " pieces";
+    EXPECT_LE(largest, std::uint64_t{16} << 20) << pieces << " pieces gave back " << given;
+}
+
 } // namespace
 #endif
 
@@ -590,6 +620,8 @@ const std::pair<std::string, std::string> AddressLimit = {
     "proc/self/limits", "Limit                     Soft Limit           Hard Limit           "
                         "Units     \nMax address space         3072000000           "
                         "unlimited            bytes     \n"};
+// The room the address-space limit leaves a run beside that mapping, as its refusal names it.
+const std::string AddressSpaceRoom = "the address-space room";
 const std::pair<std::string, std::string> Mapped = {
     "proc/self/status", "Name:\tcore_tests\nVmPeak:\t 2600000 kB\nVmSize:\t 2600000 kB\n"};
 
@@ -677,7 +709,7 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
          "; the memory limit of the program's control group leaves them 270 MB."},
         {"address-space limit",
          {{"proc/meminfo", Machine21GB}, AddressLimit, Mapped},
-         "; the address-space limit (ulimit -v) leaves them 368 MB."},
+         AddressSpaceRoom},
         {"full machine",
          {{"proc/meminfo", "MemTotal:       24000000 kB\nMemAvailable:     100000 kB\n"}},
          "; of the memory free, 92 MB are left for them."},
@@ -702,7 +734,7 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
           {"sys/fs/memory.current", Number(0)},
           {"sys/memory.max", Number(100'000'000)},
           {"sys/memory.current", Number(0)}},
-         "; the address-space limit (ulimit -v) leaves them 368 MB."},
+         AddressSpaceRoom},
         // The mount point holds a blank, which mountinfo writes as \040.
         {"blank in the mount path",
          {{"proc/meminfo", Machine21GB},
@@ -720,7 +752,7 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
          {{"proc/meminfo", "MemTotal:       24000000 kB\nMemAvailable:   18014398509481985 kB\n"},
           AddressLimit,
           Mapped},
-         "; the address-space limit (ulimit -v) leaves them 368 MB."},
+         AddressSpaceRoom},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -754,7 +786,14 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
                                  "need about ",
                                  0),
                       0u);
-            EXPECT_NE(text.find(" of memory" + c.room +
+            // The address-space limit leaves the run all its 409.6 MB but the stack of the
+            // thread that makes the pages of its series ready, where that is still to start.
+            const std::string room =
+                c.room != AddressSpaceRoom
+                    ? c.room
+                    : "; the address-space limit (ulimit -v) leaves them " +
+                          std::to_string((409'600'000 - kv::RunMapsBeside()) / 1'000'000) + " MB.";
+            EXPECT_NE(text.find(" of memory" + room +
                                 "\r\n\n Choose a longer time step, a shorter period or fewer "
                                 "zones."),
                       std::string::npos)

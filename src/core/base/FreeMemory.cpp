@@ -331,15 +331,25 @@ std::optional<std::uint64_t> AddressSpaceLeft(std::uint64_t mappedForReuse) {
 
 } // namespace
 
-std::optional<FreeMemory> FreeMemoryOfProcess(std::uint64_t mappedForReuse) {
+std::vector<FreeMemory> FreeMemoryByLimit(std::uint64_t mappedForReuse) {
     // A laid-out system stands for another process, whose mapping holds nothing of this one's.
     if (Root() != fs::path("/"))
         mappedForReuse = 0;
+    std::vector<FreeMemory> left;
+    const auto take = [&left](std::optional<std::uint64_t> bytes, MemoryLimit limit) {
+        if (bytes)
+            left.push_back(FreeMemory{*bytes, limit});
+    };
+    take(ReadKeyed(Below("/proc/meminfo"), "MemAvailable:", 1024), MemoryLimit::Machine);
+    take(GroupLeft(), MemoryLimit::ControlGroup);
+    take(AddressSpaceLeft(mappedForReuse), MemoryLimit::AddressSpace);
+    return left;
+}
+
+std::optional<FreeMemory> FreeMemoryOfProcess(std::uint64_t mappedForReuse) {
     std::optional<FreeMemory> least;
-    TakeLeast(least, ReadKeyed(Below("/proc/meminfo"), "MemAvailable:", 1024),
-              MemoryLimit::Machine);
-    TakeLeast(least, GroupLeft(), MemoryLimit::ControlGroup);
-    TakeLeast(least, AddressSpaceLeft(mappedForReuse), MemoryLimit::AddressSpace);
+    for (const FreeMemory &free : FreeMemoryByLimit(mappedForReuse))
+        TakeLeast(least, free.Bytes, free.Limit);
     return least;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -28,6 +29,10 @@ struct FreeMemory {
 // None where the system gives none of these figures (the caller then goes on as if there were
 // room).
 std::optional<FreeMemory> FreeMemoryOfProcess(std::uint64_t mappedForReuse = 0);
+
+// What each of those limits leaves, in the order above, one figure for each the system gives:
+// the least of them is FreeMemoryOfProcess.
+std::vector<FreeMemory> FreeMemoryByLimit(std::uint64_t mappedForReuse = 0);
 
 // The folder below which the system's /proc and /sys are read ("/" unless set): a laid-out tree
 // of them stands for a system with other limits. An empty path restores "/".

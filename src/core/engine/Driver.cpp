@@ -4,7 +4,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <span>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -136,6 +136,11 @@ public:
         }
         ready_.notify_one();
     }
+    // Whether the thread runs: its stack is mapped then.
+    bool Started() {
+        std::lock_guard lock(mutex_);
+        return worker_.joinable();
+    }
 
 private:
     struct Range {
@@ -151,10 +156,13 @@ private:
         // Not in every system's headers; refused by systems before them.
         constexpr int Collapse = 25;      // MADV_COLLAPSE (Linux 6.1)
         constexpr int PopulateWrite = 23; // MADV_POPULATE_WRITE (Linux 5.14)
+        // The thread allocates nothing: its first allocation would make the allocator an arena
+        // of its own, 64 MB of address space more than the run counted. The ranges come in the
+        // vector the window thread filled, and go back emptied with their room.
+        std::vector<Range> batch;
         std::unique_lock lock(mutex_);
         while (ready_.wait(lock, stop, [this] { return holds_ == 0 && !ranges_.empty(); })) {
-            std::vector<Range> batch(ranges_.begin(), ranges_.end());
-            ranges_.clear();
+            batch.swap(ranges_);
             lock.unlock();
             for (const Range &r : batch)
                 if (r.head)
@@ -175,12 +183,15 @@ private:
                     more = more || r.length > 0;
                 }
             }
+            batch.clear();
             lock.lock();
+            if (ranges_.empty())
+                ranges_.swap(batch);
         }
     }
     std::mutex mutex_;
     std::condition_variable_any ready_;
-    std::deque<Range> ranges_;
+    std::vector<Range> ranges_;
     int holds_ = 0;
     std::jthread worker_; // declared last: stopped and joined before the rest goes
 };
@@ -244,11 +255,31 @@ void HeldPopulating::Release() {
 
 namespace {
 std::size_t *seriesCount = nullptr;
+// Whether the last count met a series the populator makes ready (AdviseLargeBlock).
+bool countedLargeSeries = false;
+} // namespace
+
+std::size_t RunMapsBeside() {
+    std::size_t bytes = 0;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (countedLargeSeries && !Populator().Started()) {
+        pthread_attr_t attr;
+        std::size_t stack = 0, guard = 0;
+        if (pthread_getattr_default_np(&attr) == 0) {
+            pthread_attr_getstacksize(&attr, &stack);
+            pthread_attr_getguardsize(&attr, &guard);
+            pthread_attr_destroy(&attr);
+        }
+        bytes += stack + guard;
+    }
+#endif
+    return bytes;
 }
 
 bool CountedInsteadOfReserved(std::size_t bytes, bool held) {
     if (!seriesCount)
         return false;
+    countedLargeSeries = countedLargeSeries || bytes >= HugePageBytes;
     if (held)
         return true;
     // On ordinary pages only the values written become resident; on a heap advised whole for
@@ -440,7 +471,10 @@ std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds) {
     std::size_t bytes = 0;
     {
         struct Counting {
-            explicit Counting(std::size_t *count) { seriesCount = count; }
+            explicit Counting(std::size_t *count) {
+                seriesCount = count;
+                countedLargeSeries = false;
+            }
             ~Counting() { seriesCount = nullptr; }
         } counting(&bytes);
         // A preparation that fails counts what it reached; the run's own preparation says why.

@@ -55,6 +55,12 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
 // alone touches a page of every series, and with huge pages that is two megabytes each.
 std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds);
 
+// The address space the run RunBytesNeeded counted last maps beside its count: the stack of the
+// thread that makes the pages of its large series ready, where it has such series and the thread
+// has not started yet. The heap's room made ahead while a run reserves (HugePageRoom) is not
+// counted: where the limit leaves none, the run goes on without it.
+std::size_t RunMapsBeside();
+
 // Irradiance of every surface for the hours of the period: those whose flag asks (or all), and
 // those that hold no year of it.
 void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll);

@@ -87,7 +87,7 @@ std::optional<FreeMemory> &RoomAtFailure() {
     return room;
 }
 
-std::optional<FreeMemory> RoomForRun(std::optional<FreeMemory> free);
+std::optional<FreeMemory> RoomForRun(std::uint64_t mappedForReuse, std::uint64_t mappedBeside = 0);
 
 // A pass that a failed allocation ends gives back what its model reserved as it unwinds: the
 // series of a year that the run would have filled, or filled in part.
@@ -100,7 +100,7 @@ public:
             return;
         try {
             if (!RoomAtFailure())
-                RoomAtFailure() = RoomForRun(FreeMemoryOfProcess());
+                RoomAtFailure() = RoomForRun(0);
         } catch (const std::bad_alloc &) {
             // Too little to read the figures: the refusal reads them once the run gave back.
         }
@@ -180,13 +180,25 @@ void RunDeferredPasses() {
     DeferredPasses().clear();
 }
 
-// What a run may take of the memory free: a tenth of it, at most 256 MB, is left for what the
-// windows and the system take while the run goes on. The refusal names this figure, the one the
-// run is measured against.
-std::optional<FreeMemory> RoomForRun(std::optional<FreeMemory> free) {
-    if (free)
-        free->Bytes -= std::min(free->Bytes / 10, std::uint64_t{256} << 20);
-    return free;
+// What a run may take of the memory free, `mappedForReuse` bytes of what the process maps free in
+// its heap, the least any limit leaves. Of the memory the machine or a control group leaves, a
+// tenth, at most 256 MB, is kept for what the windows and the system take while the run goes on:
+// pages that become resident are not known ahead. The address-space limit counts mappings alone,
+// and the process's own are read as they are now: it leaves the run all it leaves but the
+// `mappedBeside` bytes the run maps beside its results. The refusal names this figure, the one
+// the run is measured against.
+std::optional<FreeMemory> RoomForRun(std::uint64_t mappedForReuse, std::uint64_t mappedBeside) {
+    std::optional<FreeMemory> least;
+    for (FreeMemory free : FreeMemoryByLimit(mappedForReuse)) {
+        const std::uint64_t kept =
+            free.Limit == MemoryLimit::AddressSpace
+                ? mappedBeside
+                : std::min(free.Bytes / 10, std::uint64_t{256} << 20);
+        free.Bytes -= std::min(free.Bytes, kept);
+        if (!least || free.Bytes < least->Bytes)
+            least = free;
+    }
+    return least;
 }
 
 bool RunFitsMemory(std::size_t runBytes, const std::optional<FreeMemory> &room) {
@@ -326,10 +338,11 @@ void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &re
             // program's, takes this run's series again with its pages ready: given back here, the
             // system would clear every page of it once more for this run. It is given back first
             // only where the run would not fit beside it.
-            room = RoomForRun(FreeMemoryOfProcess(FreeHeapBytes()));
+            const std::size_t beside = RunMapsBeside();
+            room = RoomForRun(FreeHeapBytes(), beside);
             fits = RunFitsMemory(report.RunBytes, room);
             if (!fits) {
-                room = RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap()));
+                room = RoomForRun(GiveBackFreeHeap(), beside);
                 fits = RunFitsMemory(report.RunBytes, room);
             }
             share.emplace(WorkPhase::Reserving, 1, 2);
@@ -508,16 +521,16 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
 }
 
 void RefuseStartForMemory() {
-    ShowMemoryRefusal(0, RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap())));
+    ShowMemoryRefusal(0, RoomForRun(GiveBackFreeHeap()));
 }
 
 bool StartRefusedForMemory() {
     const auto none = [](const std::optional<FreeMemory> &room) {
         return room && room->Bytes == 0;
     };
-    if (!none(RoomForRun(FreeMemoryOfProcess(FreeHeapBytes()))))
+    if (!none(RoomForRun(FreeHeapBytes())))
         return false;
-    const std::optional<FreeMemory> room = RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap()));
+    const std::optional<FreeMemory> room = RoomForRun(GiveBackFreeHeap());
     if (!none(room))
         return false;
     ShowMemoryRefusal(0, room);
@@ -601,7 +614,7 @@ void EndInMemoryRefusal(RunTarget &target, RunReport &report, const MessageList:
     report.RunBytes = runBytes;
     // The room as the run met it where that is less than its need; otherwise (it failed before
     // holding much, or not for want of room) the room its memory given back leaves now.
-    const std::optional<FreeMemory> now = RoomForRun(FreeMemoryOfProcess(GiveBackFreeHeap()));
+    const std::optional<FreeMemory> now = RoomForRun(GiveBackFreeHeap());
     const std::optional<FreeMemory> met = RoomAtFailure();
     if (met && runBytes != 0 && met->Bytes < runBytes)
         ShowMemoryRefusal(runBytes, met, true);
@@ -657,6 +670,14 @@ RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep) {
     try {
         PassWork(target, runFlag, report);
     } catch (const std::bad_alloc &) {
+        // Failed before its model was built (in the zones' preparation): the room as it met it,
+        // before the update pass of the refusal ends the results the records still hold.
+        try {
+            if (!RoomAtFailure())
+                RoomAtFailure() = RoomForRun(0);
+        } catch (const std::bad_alloc &) {
+            // Too little to read the figures: the refusal reads them once the run gave back.
+        }
         EndInMemoryRefusal(target, report, mark);
         // The passes asked for meanwhile (the refusal's own update pass among them) go with the
         // pass that failed. Kept, they would run after some later pass, perhaps of another
