@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "../../tools/ScaleProject.h"
 #include "../WorkClocks.h"
@@ -561,21 +563,36 @@ TEST_F(ShippedTemplates, ThePiecesOfAGiveBackLeaveWhatOneTrimLeaves) {
 // every piece of a give-back is one slice: one block's pages given back, or the trim at the end.
 // No slice gives more back to the system than the largest block, the trim at the end included,
 // so that none holds the window thread longer than a block does; between two of them the events
-// go through.
+// go through. Beside the run's series the project leaves its room between blocks still in use:
+// here three hundred free blocks of 120 kB, each between two that stay (blocks of a size the
+// allocator takes from the heap however it was used before).
 TEST_F(ShippedTemplates, NoSliceOfAGiveBackGivesMoreBackThanItsLargestBlock) {
     std::unique_ptr<kv::TreeCommands> commands;
     std::uint64_t open = 0;
     std::uint64_t results = 0;
     ASSERT_NO_FATAL_FAILURE(OpenAndRunTwelveZones(scratch, commands, open, results));
+    std::vector<std::unique_ptr<char[]>> kept, freed;
+    for (int i = 0; i < 600; ++i) {
+        (i % 2 ? kept : freed).emplace_back(new char[120 << 10]);
+        std::memset((i % 2 ? kept : freed).back().get(), 0x5a, 120 << 10);
+    }
+    freed.clear();
     worktime::ClockInstalled clock(std::chrono::seconds(1));
     kv::SetHeapGiveBackDriver([] {});
     commands.reset();
+    // The process's resident pages: read quicker than the heap's own, and they fall as much.
+    const auto resident = [] {
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t size = 0, pages = 0;
+        statm >> size >> pages;
+        return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    };
     std::uint64_t largest = 0, given = 0;
     int pieces = 0;
     for (bool more = true; more && pieces < 100000; ++pieces) {
-        const std::uint64_t before = ResidentHeapBytes();
+        const std::uint64_t before = resident();
         more = kv::GiveBackFreeHeapPiece();
-        const std::uint64_t after = ResidentHeapBytes();
+        const std::uint64_t after = resident();
         const std::uint64_t slice = before - std::min(before, after);
         largest = std::max(largest, slice);
         given += slice;

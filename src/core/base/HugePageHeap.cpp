@@ -81,13 +81,17 @@ bool givingBack = false;
 // The blocks taken from the free room and given back piece by piece are powers of two between
 // these sizes, each as large as the piece's time left allows at the pace the system gave the last
 // block back: the large free blocks a closed run leaves go back in few calls to the system, a
-// few for each free block a trim gives back in one. What is left below the smallest, the room
-// between the blocks still in use, goes back in one trim at the end, in a piece of its own. A
+// few for each free block a trim gives back in one. The smallest is two pages: the room a
+// closed project leaves between the blocks still in use is thousands of blocks of a hundred
+// kilobytes or so, each taken in blocks of falling size down to its last page, and the trim at
+// the end, one call that gives back every free block it finds, would hold the window for all of
+// them at once. What is left below it, a page at most between two blocks in use, goes back in
+// that trim, in a piece of its own. A
 // block is at most twice the last: ordinary pages go back some ten times slower than huge ones,
 // and a block sized at the pace of huge pages would hold the window long where it meets ordinary
 // ones. On a loaded machine ordinary pages go back at about a gigabyte a second: the largest
 // block is a few milliseconds of them, never the tens a block of 64 MB took there.
-constexpr std::size_t SmallestPiece = std::size_t{1} << 20;
+constexpr std::size_t SmallestPiece = std::size_t{8} << 10;
 constexpr std::size_t LargestPiece = std::size_t{16} << 20;
 // The first block of a give-back, the pace not known yet: a few milliseconds of ordinary pages
 // on a loaded machine.
