@@ -308,6 +308,8 @@ void BM_RunActions(benchmark::State &state) {
             p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
         };
         const auto opened = [&](const QString &file, const std::string &name) {
+            if (p.past)
+                return false;
             bool ok = false;
             Measured(state, p, name, [&] { ok = p.form->OpenProjectFile(file); });
             if (!ok || !p.Variant()) {
