@@ -337,6 +337,21 @@ private:
     std::set<const QObject *> painted_;
 };
 
+// Lists beside the walk's mode lists whose choices bring other charts on screen.
+const windowwalk::ModeListName MoreChartLists[] = {{"TForm_Luftw", "combo_Airchange"}};
+
+// Shows the page of `list` and on it each of its choices in turn, painted.
+void ShowEachChoiceOnItsPage(TEditorBase *editor, QComboBox *list) {
+    ASSERT_NE(list, nullptr);
+    for (QWidget *w = list; w != editor; w = w->parentWidget())
+        if (auto *pages = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+            pages->setCurrentWidget(w);
+    for (int choice = 0; choice < list->count(); ++choice) {
+        list->setCurrentIndex(choice);
+        WholeWindows::Flush();
+    }
+}
+
 // Every chart of every window of the templates has its series at its first paint, on every page
 // and in every mode of the window, as the project opens and after a run. The windows of one kind
 // share their code whatever the template: each kind of element is walked in the first template
@@ -372,6 +387,9 @@ TEST_F(WholeWindows, EveryChartOfEveryWindowIsDrawnAtItsFirstPaint) {
                     ForEachMode(windowwalk::ModeList(editor), [&](int) {
                         ForEachView(editor, state, [](QWidget *, const std::string &) {});
                     });
+                    for (const auto &[window, list] : MoreChartLists)
+                        if (editor->objectName() == window)
+                            ShowEachChoiceOnItsPage(editor, editor->findChild<QComboBox *>(list));
                 },
                 [&](kv::TreeNode *node) { return walked.count(node) > 0; });
             for (const FirstChartPaints::Paint &p : first.Paints) {
@@ -382,8 +400,10 @@ TEST_F(WholeWindows, EveryChartOfEveryWindowIsDrawnAtItsFirstPaint) {
             }
         }
     }
-    // The sun's paths of the two kinds of outer element, each drawn from its own code.
-    for (const char *chart : {"TFormVarBTopak chart_SolPos", "TFormVarBTtrans chart_SolPos"})
+    // The sun's paths of the two kinds of outer element, each drawn from its own code, and a chart
+    // only another list than the window's mode list brings on screen.
+    for (const char *chart : {"TFormVarBTopak chart_SolPos", "TFormVarBTtrans chart_SolPos",
+                              "TForm_Luftw chartExtFile"})
         for (const char *state : {"", " after a run"})
             EXPECT_TRUE(painted.count(chart + std::string(state))) << chart << state << " unseen";
 }
