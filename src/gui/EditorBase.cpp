@@ -520,6 +520,18 @@ bool TEditorBase::MayClose() {
         return false;
     if (closeWithoutQuestion_ || !modified_)
         return true;
+    return AskAboutTypedChanges();
+}
+
+bool TEditorBase::MayLetGo() {
+    // The command that takes the element away has passed the gate: the question is asked here,
+    // the take-over of a Yes passes with that command.
+    if (!element_ || !modified_)
+        return true;
+    return AskAboutTypedChanges();
+}
+
+bool TEditorBase::AskAboutTypedChanges() {
     QString title = CloseQuestionTitle;
     if (CloseQuestionNameField)
         title = CloseQuestionNameField->text().left(CloseQuestionTitleLength);

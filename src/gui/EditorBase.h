@@ -36,6 +36,8 @@ public:
     void Close() override;
     void RefreshData() override;
     bool TakeOver() override { return AcceptData(); }
+    // The close rule's question, asked for a lock that closes the window.
+    bool MayLetGo() override;
     void DataTakenOver() override { SetModified(false); }
     // A refresh begun in pieces (kv::PiecedRefresh) left the first walk of a result chart's new
     // series: its next piece.
@@ -156,6 +158,9 @@ private:
     // What keeps Tab from stopping where nothing shows and from typing into a comment.
     void PrepareKeyboard();
     bool MayClose();
+    // The close rule's question about typed changes (Yes takes them over): whether the window may
+    // let its element go.
+    bool AskAboutTypedChanges();
     void PrepareFirstShow();
     // Closes the window's frame asking nothing about changes.
     void CloseWithoutQuestion();
@@ -188,5 +193,6 @@ public:
     void Close() override { TEditorBase::Close(); }
     void RefreshData() override { TEditorBase::RefreshData(); }
     bool TakeOver() override { return TEditorBase::TakeOver(); }
+    bool MayLetGo() override { return TEditorBase::MayLetGo(); }
     bool NextRefreshPiece() override { return TEditorBase::NextRefreshPiece(); }
 };

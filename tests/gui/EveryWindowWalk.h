@@ -283,12 +283,14 @@ struct EveryWindow : maintest::MainFixture {
     }
 
     // Opens the editor of the first node of each editor class of the open project in turn,
-    // hands it and its node to `visit` and closes it again.
-    void ForEachWindowNode(const std::function<void(kv::TreeNode *, TEditorBase *)> &visit) {
+    // hands it and its node to `visit` and closes it again. Nodes `opens` refuses are passed by
+    // unopened.
+    void ForEachWindowNode(const std::function<void(kv::TreeNode *, TEditorBase *)> &visit,
+                           const std::function<bool(kv::TreeNode *)> &opens = {}) {
         std::set<std::string> opened;
         for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
             TTreeElement *element = NodeElement(node);
-            if (!element || !element->HasEditor)
+            if (!element || !element->HasEditor || (opens && !opens(node)))
                 continue;
             Tree()->Commands().OpenNodeDialog(node);
             Flush();

@@ -34,6 +34,8 @@
 #include "core/shell/ShellTexts.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
+#include "gui/EditorBase.h"
+#include "gui/ProgramWindows.h"
 #include "gui/ProjectForm.h"
 
 using maintest::MainFixture;
@@ -638,6 +640,91 @@ TEST_F(TreeWindow, ANodeMadeOffTheLeftEdgeBringsTheWindowBack) {
         Trigger("mnu_Duplicate");
         EXPECT_EQ(sub->pos(), QPoint(0, top));
     }
+}
+
+// A lock closes the editors of the element and of the elements below it: an editor holding a
+// typed change asks first, with its close's own question. Yes takes the change over and locks,
+// No drops it and locks, Cancel leaves the lock undone and the editor as it was.
+struct TreeWindowWithEditors : TreeWindow {
+    void SetUp() override {
+        TreeWindow::SetUp();
+        RegisterProgramWindows();
+    }
+    void TearDown() override {
+        UnregisterProgramWindows();
+        TreeWindow::TearDown();
+    }
+};
+
+TEST_F(TreeWindowWithEditors, ALockOfAnElementWhoseEditorHoldsATypedChangeAsksAsItsCloseDoes) {
+    const struct {
+        kv::MsgAnswer Answer;
+        bool Locks, TakesOver;
+    } answers[] = {{kv::MsgAnswer::Yes, true, true},
+                   {kv::MsgAnswer::No, true, false},
+                   {kv::MsgAnswer::Cancel, false, false}};
+    const std::string wallName = "External wall south";
+    int opened = 0;
+    for (const bool lockTheZone : {false, true})
+        for (const auto &a : answers) {
+            SCOPED_TRACE(std::string(lockTheZone ? "the zone above" : "the element") +
+                         " locked, answered " + std::to_string(static_cast<int>(a.Answer)));
+            const QString file = dir.filePath(QString("lock%1.kvd").arg(++opened));
+            ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template1.kvd", file));
+            if (Tree()->Commands().Modified())
+                ui.Script({kv::MsgAnswer::No});
+            ASSERT_TRUE(form->OpenProjectFile(file));
+            ui.Clear();
+            kv::TreeNode *wall = nullptr;
+            for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+                if (!wall && NodeElement(n) && NodeElement(n)->GetName() == wallName)
+                    wall = n;
+            ASSERT_NE(wall, nullptr);
+            kv::TreeNode *zone = wall->Parent()->Parent();
+            ASSERT_EQ(NodeElement(zone)->GetName(), "Living room");
+            kv::TreeNode *locked = lockTheZone ? zone : wall;
+            Tree()->Commands().TVDblClick(wall);
+            QApplication::processEvents();
+            auto *editor = dynamic_cast<TEditorBase *>(NodeElement(wall)->Editor);
+            ASSERT_NE(editor, nullptr);
+            auto *name = editor->findChild<QLineEdit *>("editBTName");
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, "Typed name");
+            ASSERT_TRUE(editor->IsModified());
+            // The question the window's X asks, cancelled.
+            ui.Script({kv::MsgAnswer::Cancel});
+            editor->SubWindow()->close();
+            ASSERT_EQ(ui.Boxes.size(), 1u);
+            const kv::ScriptedUiPort::Box closeQuestion = ui.Boxes[0];
+            ui.Clear();
+            ASSERT_EQ(NodeElement(wall)->Editor, static_cast<kv::IEditorWindow *>(editor));
+
+            Tree()->SelectNode(locked);
+            ui.Script({a.Answer});
+            Trigger("mnu_Lock");
+            ASSERT_GE(ui.Boxes.size(), 1u);
+            EXPECT_EQ(ui.Boxes[0].Title, closeQuestion.Title);
+            EXPECT_EQ(ui.Boxes[0].Text, closeQuestion.Text);
+            EXPECT_EQ(ui.Boxes[0].Buttons, closeQuestion.Buttons);
+            EXPECT_EQ(ui.Boxes.size(), 1u) << ui.Texts().back();
+            ui.Clear();
+            EXPECT_EQ(NodeElement(locked)->IsLocked(), a.Locks);
+            EXPECT_EQ(NodeElement(wall)->IsAnyLock(), a.Locks);
+            EXPECT_EQ(Tree()->Commands().Selected(), locked);
+            EXPECT_EQ(NodeElement(wall)->GetName(), a.TakesOver ? "Typed name" : wallName);
+            if (a.Locks) {
+                EXPECT_EQ(NodeElement(wall)->Editor, nullptr);
+            } else {
+                ASSERT_EQ(NodeElement(wall)->Editor, static_cast<kv::IEditorWindow *>(editor));
+                EXPECT_TRUE(editor->IsModified());
+                EXPECT_EQ(name->text(), "Typed name");
+                NodeElement(wall)->CloseForm();
+            }
+            // The closed windows go, as the events would take them.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // the main window's area whatever takes room from it after they opened.
 #include <gtest/gtest.h>
 
+#include <QAbstractBarSeries>
 #include <QAbstractSeries>
 #include <QApplication>
+#include <QAreaSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -11,6 +14,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPieSeries>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "EveryWindowWalk.h"
+#include "core/tree/NodeDescr.h"
 #include "core/window/WindowElement.h"
 
 namespace {
@@ -241,6 +247,165 @@ TEST_F(WholeWindows, AWindowOpenedBeforeARunStaysWholeInsideTheShrunkenArea) {
         << "window at " << sub->x() << "," << sub->y() << " " << sub->width() << "x"
         << sub->height() << " in an area of " << area->viewport()->width() << "x"
         << area->viewport()->height();
+}
+
+// The points a chart draws: those of its shown series.
+qsizetype PointsDrawn(const QChart *chart) {
+    qsizetype points = 0;
+    for (const QAbstractSeries *series : chart->series()) {
+        if (!series->isVisible())
+            continue;
+        if (const auto *line = qobject_cast<const QXYSeries *>(series))
+            points += line->count();
+        else if (const auto *area = qobject_cast<const QAreaSeries *>(series))
+            points += area->upperSeries() ? area->upperSeries()->count() : 0;
+        else if (const auto *bars = qobject_cast<const QAbstractBarSeries *>(series))
+            for (const QBarSet *set : bars->barSets())
+                points += set->count();
+        else if (const auto *pie = qobject_cast<const QPieSeries *>(series))
+            points += pie->count();
+    }
+    return points;
+}
+
+// Takes the first paint of each chart view as the view ends it (a result chart takes its new
+// values as it paints): the window and page it is on, and whether its chart drew anything.
+class FirstChartPaints : public QObject {
+public:
+    struct Paint {
+        std::string Window, Page, Chart;
+        qsizetype Points = 0;
+        // The window said why the chart had nothing to show.
+        bool Told = false;
+    };
+    std::vector<Paint> Paints;
+
+    FirstChartPaints() { qApp->installEventFilter(this); }
+    ~FirstChartPaints() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (inside_ || event->type() != QEvent::Paint)
+            return false;
+        auto *viewport = qobject_cast<QWidget *>(watched);
+        auto *view = viewport ? qobject_cast<QChartView *>(viewport->parentWidget()) : nullptr;
+        if (!view || view->viewport() != viewport || !view->chart() || painted_.count(view))
+            return false;
+        painted_.insert(view);
+        connect(view, &QObject::destroyed, this, [this, view] { painted_.erase(view); });
+        {
+            // The view paints here, once, and is judged as it has painted.
+            const QScopedValueRollback<bool> inside(inside_, true);
+            QCoreApplication::sendEvent(watched, event);
+        }
+        Paint p;
+        p.Chart = view->objectName().toStdString();
+        p.Points = PointsDrawn(view->chart());
+        for (QWidget *w = view->parentWidget(); w; w = w->parentWidget()) {
+            if (auto *editor = qobject_cast<TEditorBase *>(w)) {
+                p.Window = editor->objectName().toStdString();
+                break;
+            }
+            // A page of a page control: its stack's parent is the control.
+            if (w->parentWidget() && qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+                p.Page = w->objectName().toStdString() + (p.Page.empty() ? "" : " " + p.Page);
+        }
+        p.Told = Told(view, p.Page);
+        Paints.push_back(std::move(p));
+        return true;
+    }
+
+private:
+    // Whether the window tells why `view` has nothing to show: a chart of the results page by the
+    // note that the results do not hold, a chart of an external file by the error beside it that
+    // there is none.
+    static bool Told(const QChartView *view, const std::string &page) {
+        const TEditorBase *editor = nullptr;
+        for (const QWidget *w = view; w && !editor; w = w->parentWidget())
+            editor = qobject_cast<const TEditorBase *>(w);
+        if (editor && page.rfind("ts_Result", 0) == 0)
+            for (const QLabel *note : editor->findChildren<QLabel *>("lb_NoValidData"))
+                if (note->isVisible())
+                    return true;
+        for (const QWidget *w = view->parentWidget(); w && w != editor; w = w->parentWidget())
+            for (const QLabel *label : w->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                if (label->isVisible() && label->text().contains("No external file"))
+                    return true;
+        return false;
+    }
+
+    bool inside_ = false;
+    std::set<const QObject *> painted_;
+};
+
+// Lists beside the walk's mode lists whose choices bring other charts on screen.
+const windowwalk::ModeListName MoreChartLists[] = {{"TForm_Luftw", "combo_Airchange"}};
+
+// Shows the page of `list` and on it each of its choices in turn, painted.
+void ShowEachChoiceOnItsPage(TEditorBase *editor, QComboBox *list) {
+    ASSERT_NE(list, nullptr);
+    for (QWidget *w = list; w != editor; w = w->parentWidget())
+        if (auto *pages = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+            pages->setCurrentWidget(w);
+    for (int choice = 0; choice < list->count(); ++choice) {
+        list->setCurrentIndex(choice);
+        WholeWindows::Flush();
+    }
+}
+
+// Every chart of every window of the templates has its series at its first paint, on every page
+// and in every mode of the window, as the project opens and after a run. The windows of one kind
+// share their code whatever the template: each kind of element is walked in the first template
+// that holds it.
+TEST_F(WholeWindows, EveryChartOfEveryWindowIsDrawnAtItsFirstPaint) {
+    std::set<std::string> kinds, painted;
+    for (int n = 1; n <= 8; ++n) {
+        const QString file = dir.filePath(QString("template%1.kvd").arg(n));
+        ASSERT_TRUE(QFile::copy(Template(n), file));
+        if (Tree() && Tree()->Commands().Modified())
+            ui.Script({kv::MsgAnswer::No});
+        ASSERT_TRUE(form->OpenProjectFile(file));
+        ui.Clear();
+        std::set<kv::TreeNode *> walked;
+        for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
+            TTreeElement *element = NodeElement(node);
+            if (!element || !element->HasEditor)
+                continue;
+            const std::string kind =
+                typeid(*element).name() + std::string(" ") + std::to_string(node->Data()->NodeType);
+            if (kinds.insert(kind).second)
+                walked.insert(node);
+        }
+        if (walked.empty())
+            continue;
+        for (const bool run : {false, true}) {
+            if (run)
+                RunFirstVariant();
+            const std::string state = "template" + std::to_string(n) + (run ? " after a run" : "");
+            FirstChartPaints first;
+            ForEachWindowNode(
+                [&](kv::TreeNode *, TEditorBase *editor) {
+                    ForEachMode(windowwalk::ModeList(editor), [&](int) {
+                        ForEachView(editor, state, [](QWidget *, const std::string &) {});
+                    });
+                    for (const auto &[window, list] : MoreChartLists)
+                        if (editor->objectName() == window)
+                            ShowEachChoiceOnItsPage(editor, editor->findChild<QComboBox *>(list));
+                },
+                [&](kv::TreeNode *node) { return walked.count(node) > 0; });
+            for (const FirstChartPaints::Paint &p : first.Paints) {
+                painted.insert(p.Window + " " + p.Chart + (run ? " after a run" : ""));
+                EXPECT_TRUE(p.Points > 0 || p.Told)
+                    << state << " " << p.Window << " " << p.Page << " " << p.Chart
+                    << ": nothing drawn at its first paint, and the window does not say why";
+            }
+        }
+    }
+    // The sun's paths of the two kinds of outer element, each drawn from its own code, and a chart
+    // only another list than the window's mode list brings on screen.
+    for (const char *chart : {"TFormVarBTopak chart_SolPos", "TFormVarBTtrans chart_SolPos",
+                              "TForm_Luftw chartExtFile"})
+        for (const char *state : {"", " after a run"})
+            EXPECT_TRUE(painted.count(chart + std::string(state))) << chart << state << " unseen";
 }
 
 } // namespace

@@ -22,6 +22,11 @@ public:
     virtual void BringToFront() = 0;
     // Closes without asking about changes not taken over.
     virtual void Close() = 0;
+    // The element is about to be taken from the window by a command other than the window's
+    // close (a lock closes its editors): a window holding typed changes asks as its close does
+    // whether to take them over, and takes them over on Yes. False when the window is to stay
+    // as it is: the user cancelled, or the take-over refused the input.
+    virtual bool MayLetGo() { return true; }
     // Shows the element's data again.
     virtual void RefreshData() = 0;
     // Takes the window's data over into the element (the OK button); false when the input is

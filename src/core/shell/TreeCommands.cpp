@@ -523,6 +523,22 @@ bool TreeCommands::SendLock(bool lock) {
         ErrorBox(TextNodeLockedByParent);
         return false;
     }
+    TreeNode *const node = selected_;
+    if (lock && !element->IsLocked()) {
+        // The lock closes the editors of the element and of every element below it: one that
+        // holds typed changes asks first, as its close would, and a Cancel leaves the lock undone.
+        // An editor brought to the front for its question selects its own node.
+        if (!OpenEditorsMayGo(node))
+            return false;
+        const std::vector<TreeNode *> nodes = tree_.AllNodes();
+        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+            return false;
+        if (selected_ != node) {
+            if (OnSelectRequest)
+                OnSelectRequest(node);
+            selected_ = node;
+        }
+    }
     // The lock spreads over the element's subtree and the project is computed anew: the walk
     // holds the program's work from here to the last state shown, so that a quit, a New or a
     // delete let through between its pieces waits or is refused instead of freeing the tree.
@@ -531,13 +547,28 @@ bool TreeCommands::SendLock(bool lock) {
         TServiceRequest request;
         request.Kind = 3;
         request.Code = lock ? 6 : 7;
-        request.TargetNode = selected_;
-        request.OriginNode = selected_;
+        request.TargetNode = node;
+        request.OriginNode = node;
         element->Service(request);
     }
     if (!lock)
         SolarRecalcAll = 1;
     StructureChanged();
+    return true;
+}
+
+bool TreeCommands::OpenEditorsMayGo(TreeNode *node) {
+    std::vector<TreeNode *> below = {node};
+    for (std::size_t i = 0; i < below.size(); ++i)
+        for (std::size_t k = 0; k < below[i]->Count(); ++k)
+            below.push_back(below[i]->Item(k));
+    for (TreeNode *n : below) {
+        // A take-over answered Yes may have closed or replaced other windows: each is asked for
+        // as it stands when its turn comes.
+        TTreeElement *e = NodeElement(n);
+        if (e && e->Editor && e->Editor->IsModified() && !e->Editor->MayLetGo())
+            return false;
+    }
     return true;
 }
 

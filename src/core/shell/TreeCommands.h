@@ -145,6 +145,9 @@ private:
                             const TTextList &lines);
     bool RemoveSelected(bool copyFirst);
     bool SendLock(bool lock);
+    // Asks each open editor of `node` and the nodes below it that holds typed changes whether to
+    // take them over (IEditorWindow::MayLetGo); false as soon as one is to stay as it is.
+    bool OpenEditorsMayGo(TreeNode *node);
     // A node command given again when its turn comes at the gate: on the node selected when it
     // was given, while these commands and that node are still there.
     std::function<void()> AgainOnSelected(std::function<void()> command);

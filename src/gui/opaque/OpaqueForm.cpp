@@ -513,6 +513,9 @@ void TFormVarBTopak::UpdateBTopakForm() {
     RefreshLayerPanels(zone, variant);
     RefreshResultChartSeries();
     RefreshGlaserInputs();
+    // The sun's view follows the facade and its shading as they read now, and is drawn before
+    // its page is first seen, not only once the day or the hour is changed.
+    ShowSunGeometry();
     bBusy = was;
 }
 

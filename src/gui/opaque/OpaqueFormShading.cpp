@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QScatterSeries>
 #include <QScrollBar>
@@ -588,15 +589,24 @@ void TFormVarBTopak::ShowSunGeometry() {
     chart->addSeries(incident);
     chart->addSeries(horizon);
     chart->createDefaultAxes();
-    if (!chart->axes(Qt::Horizontal).isEmpty()) {
-        auto *x = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).first());
-        if (x) {
-            x->setRange(45, 315);
-            x->setReverse(true);
+    auto *x = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+    auto *y = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+    if (x && y) {
+        x->setRange(45, 315);
+        x->setReverse(true);
+        y->setRange(0, 90);
+        // Angles read in degrees: the azimuth by the eighths of the compass, the altitude by a
+        // third of the right angle.
+        for (auto [axis, step] : {std::pair{x, 45.0}, {y, 30.0}}) {
+            axis->setTickType(QValueAxis::TicksDynamic);
+            axis->setTickAnchor(0);
+            axis->setTickInterval(step);
+            axis->setLabelFormat(QString::fromUtf8("%.0f°"));
         }
     }
-    if (!chart->axes(Qt::Vertical).isEmpty())
-        chart->axes(Qt::Vertical).first()->setRange(0, 90);
+    // Localised labels keep the degree sign of their format; the numbers stay plain.
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale::c());
     chart->legend()->hide();
     pb_Win->setGeometry(s.FaceLeft, 2, std::max(s.FaceWidth, 1), std::max(s.FaceHeight, 1));
     static_cast<TSunFace *>(pb_Win)->SetView(s);
