@@ -610,6 +610,9 @@ bool TMainForm::OpenProjectFile(const QString &path) {
         tree->FileName = QFileInfo(path).absoluteFilePath();
         ReaderFileName = path.toStdString();
         RememberRecent(path, true);
+        // A save of this project killed before its rename left its temporary file beside it;
+        // the project may never be saved under this name again.
+        kv::RemoveKilledSavesTemporaries(path.toStdString());
         kv::Shared().ResetForProject();
         // The window taken over, as the computing after it lets the events meet it.
         kv::PieceOfWorkDone();
@@ -701,6 +704,9 @@ bool TMainForm::SaveProjectAs(const QString &path) {
         if (!::SaveProject(FElementeTree->Tree(), file.toStdString(), templatesFolder.toStdString(),
                            &anotherName))
             return anotherName && SaveProjectAs();
+        // What a killed save left beside the file the project had goes with the project's move.
+        if (const QString before = FElementeTree->FileName; !before.isEmpty())
+            kv::RemoveKilledSavesTemporaries(before.toStdString());
         FElementeTree->FileName = QFileInfo(file).absoluteFilePath();
         FElementeTree->SetProjectCaption(Q(kv::ProjectCaption(file.toStdString())));
         ReaderFileName = file.toStdString();

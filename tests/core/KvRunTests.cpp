@@ -147,6 +147,32 @@ TEST_F(KvRun, ARunTheCheckRefusesPrintsTheChecksFindingsAndFails) {
     EXPECT_EQ(ran.out.find("  Zone "), std::string::npos) << "figures of a run that never ran";
 }
 
+// An element between zones that names a zone the variant does not hold (a zone deleted in
+// another copy of the file) stands on the first zone twice after the open: the check names the
+// zone it lacks, not two identical zones the user never chose.
+TEST_F(KvRun, AnElementBetweenZonesNamingAMissingZoneIsRefusedNamingThatZone) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(KV_TEST_DATA "/adjacent/twozones.kvd", lines));
+    for (std::string &line : lines) {
+        const std::string key = kv::Trim(line.substr(0, line.find('=')));
+        const std::string head = line.substr(0, line.find('=') + 1);
+        if (key == "ZONE2")
+            line = head + " 5";
+        else if (key == "IDZ_2")
+            line = head + " {B0B0B0B0-0000-4000-8000-0000000000FF}";
+        else if (key == "NAMEZ2")
+            line = head + " Attic";
+    }
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(folder / "missing.kvd", lines));
+
+    const Ran ran = RunKv({(folder / "missing.kvd").string(), start}, folder);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.out.find("> : references non-existent zone (Attic)"), std::string::npos)
+        << ran.out;
+    EXPECT_EQ(ran.out.find("Identical zones selected"), std::string::npos) << ran.out;
+    EXPECT_EQ(ran.out.find("  Zone "), std::string::npos) << "figures of a run that never ran";
+}
+
 // The balance kv_run prints for a building whose zones are joined by elements between them (the
 // storeys' floor, the corridor's walls): each zone's residual and each such element's is round-off
 // of the year's flows, not the heat that went through the element.

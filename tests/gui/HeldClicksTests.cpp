@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +15,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +30,19 @@ namespace heldclicks {
 
 using letthrough::EveryPointAPieceClock;
 using letthrough::LetThroughPort;
+
+// The bytes the calling thread has handed to the system's writes so far, as the system counts
+// them for each thread.
+std::uint64_t BytesThisThreadWrote() {
+    std::ifstream io("/proc/thread-self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:")
+            return value;
+    ADD_FAILURE() << "no write count of the thread";
+    return 0;
+}
 
 struct HeldClicks : windowwalk::EveryWindow {
     EveryPointAPieceClock clock;
@@ -136,9 +152,15 @@ TEST_F(HeldClicks, AClickAtAnyLetThroughOfASaveRunsOnceAfterItInOrderWithTheNext
         {"Save", [this] { return form->SaveProject(); }},
         {"Save As", [this] { return form->SaveProjectAs(dir.filePath("held as.kvd")); }},
     };
+    const qint64 size = QFileInfo(file).size();
     for (const auto &save : saves) {
         port.letThroughs = 0;
+        // The file's bytes go to the disk from the worker: the window thread writes none of
+        // them, and repaints while the worker writes.
+        const std::uint64_t wrote = BytesThisThreadWrote();
         ASSERT_TRUE(save.save()) << save.name;
+        EXPECT_LT(BytesThisThreadWrote() - wrote, static_cast<std::uint64_t>(size) / 4)
+            << save.name << ": the window thread wrote the file";
         const int letThroughs = port.letThroughs;
         ASSERT_GT(letThroughs, 2) << save.name;
         Flush();

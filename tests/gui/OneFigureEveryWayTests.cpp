@@ -8,12 +8,16 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -23,6 +27,7 @@
 
 #include "EveryWindowWalk.h"
 #include "core/run/ExactFigures.h"
+#include "core/zone/ZoneElement.h"
 
 namespace {
 
@@ -123,11 +128,12 @@ struct FigurePaths : windowwalk::EveryWindow {
     QString file;   // the case's project, as written
     int opened = 0; // copies opened so far
 
-    // kv_run --exact of the case's project: the exact figures of each variant that ran, in order.
-    std::vector<std::string> KvRunFigures() {
+    // kv_run --exact of the case's project, or of `project`: the exact figures of each variant
+    // that ran, in order, an empty text for one its check refused.
+    std::vector<std::string> KvRunFigures(const QString &project = {}) {
         QProcess run;
         run.setWorkingDirectory(KV_SOURCE_DIR);
-        run.start(KV_RUN_PROGRAM, {"--exact", file, KV_SOURCE_DIR});
+        run.start(KV_RUN_PROGRAM, {"--exact", project.isEmpty() ? file : project, KV_SOURCE_DIR});
         EXPECT_TRUE(run.waitForFinished(-1));
         const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
         std::vector<std::string> figures;
@@ -164,8 +170,10 @@ struct FigurePaths : windowwalk::EveryWindow {
         }
         return variants;
     }
+    // The file the last Saved() wrote.
+    QString SavedPath() const { return dir.filePath(QString("saved%1.kvd").arg(opened)); }
     QByteArray Saved() {
-        const QString saved = dir.filePath(QString("saved%1.kvd").arg(opened));
+        const QString saved = SavedPath();
         EXPECT_TRUE(form->SaveProjectAs(saved));
         ui.Clear();
         QFile f(saved);
@@ -173,24 +181,31 @@ struct FigurePaths : windowwalk::EveryWindow {
         return f.readAll();
     }
 
-    // START on each variant in turn after `what`: each gives kv_run's figures, and the file saved
-    // after the runs is the file saved before them.
-    void StartEachVariant(const std::vector<std::string> &expected, const std::string &what) {
-        const QByteArray before = Saved();
+    // START on each variant in turn after `what`: each gives kv_run's figures, or is refused
+    // where kv_run refused it; and the file saved after the runs is the file saved before them
+    // (unless `saves` is false: a save would take over an open window).
+    void StartEachVariant(const std::vector<std::string> &expected, const std::string &what,
+                          bool saves = true) {
+        const QByteArray before = saves ? Saved() : QByteArray();
         const std::vector<kv::TreeNode *> variants = Variants();
         ASSERT_EQ(variants.size(), expected.size()) << what;
         for (std::size_t v = 0; v < variants.size(); ++v) {
-            if (expected[v].empty())
-                continue; // refused by kv_run's check too
             Tree()->SelectNode(variants[v]);
             Click("btn_StartSim");
             Flush();
             ui.Clear();
             TVariantData *data = FindVariantData(variants[v]);
+            if (expected[v].empty()) {
+                EXPECT_NE(data->VarData.ResultsValid, 1)
+                    << "START after " << what << " ran a variant kv_run refuses";
+                continue;
+            }
             ASSERT_EQ(data->VarData.ResultsValid, 1) << what;
             EXPECT_EQ(kv::ExactFigures(*data), expected[v])
                 << "START after " << what << ", variant " << data->NAME;
         }
+        if (!saves)
+            return;
         const QByteArray after = Saved();
         EXPECT_TRUE(after == before)
             << "the file saved after START after " << what
@@ -267,19 +282,35 @@ INSTANTIATE_TEST_SUITE_P(Projects, OneFigureEveryWay, ::testing::ValuesIn(Cases)
 // ---------------------------------------------------------------- every key of every kind
 //
 // Generated from the projects' own element blocks, as the writer puts each kind's keys: for each
-// kind of element, its first element in each project gets every key its block holds set to an
-// expression, to a text longer than any field, or to a value that disagrees with the keys beside
-// it (a stored copy and its source); the editors' rules get values they act on; each layered kind
-// gets a second section of other thicknesses. Each such project gives one figure by kv_run,
-// START after opening, START after an untouched OK in the element's window and START after a
-// click, and the untouched OK writes no line but those listed with their rules.
+// kind of element, one element after another of the kind in each project gets every key its
+// block holds set to an expression, to a text longer than any field, or to a value that
+// disagrees with the keys beside it (a stored copy and its source), every number of its comma
+// lists (layers, optics rows, schedules, thermal bridges) changed, and the keys its kind has
+// elsewhere that it lacks; the rules get values they act on; each layered kind gets a second
+// section of other thicknesses. Each such project, run over a winter or a summer week, gives one
+// figure by kv_run, START after opening, START with the element's window open, START after an
+// untouched OK in it, kv_run of the file saved after that OK, START in the variant's window,
+// START after an OK of the partner zone's window, and START after a click; the untouched OK
+// writes no line but those listed with their rules; an OK after a real edit runs as kv_run runs
+// the file it saves; and a rule's case gives the figure of the same project with the rule
+// applied by hand. A variant kv_run refuses fails the case unless the case is a refusal.
 
 // Templates of one zone, of two zones with ground and coupling, of a tilted roof, and the test
 // project holding every kind.
 const char *const KeyProjects[] = {"Templates/template1.kvd", "Templates/template3.kvd",
                                    "Templates/template8.kvd", "tests/data/variant/everykind.kvd"};
 
-enum class KeyValues { Expression, Long, DisagreeEven, DisagreeOdd, Rule, TwoSections };
+enum class KeyValues {
+    Expression,
+    Long,
+    DisagreeEven,
+    DisagreeOdd,
+    Rule,
+    TwoSections
+};
+
+// The week a case runs: the second of January, or the second of July, when the sun acts most.
+enum class Season { Winter, Summer };
 
 // The lines of the tree's own state: no editor reads them.
 bool TreeStateKey(const QByteArray &key) {
@@ -399,13 +430,22 @@ std::optional<QByteArray> VariedValue(KeyValues values, const QByteArray &v, boo
     }
 }
 
-// The values the editors' rules act on, on showing or on OK, by kind; a key of the parent
-// element's block where the rule looks at the parent.
+// The values the rules act on, on showing, on OK or in the run, by kind; a key of the parent
+// element's block where the rule looks at the parent. `byHand`: the keys of the element that
+// give the same project with the rule applied by hand, a null value the source file's own; its
+// run must give the case's figure. A case of `refused` inputs is refused on every path.
 struct RuleValues {
     const char *kind;
     const char *what;
     std::vector<std::pair<const char *, const char *>> keys, parentKeys;
+    std::vector<std::pair<const char *, const char *>> byHand = {};
+    bool refused = false;
+    Season season = Season::Summer;
 };
+
+// Projections on a face that is not upright: none.
+const std::vector<std::pair<const char *, const char *>> NoProjections = {
+    {"HORIZ", "0"}, {"OVERH", "0"}, {"SIDEW", "0"}};
 
 const std::vector<std::pair<const char *, const char *>> TiltedProjections = {
     {"DEG_SLOPE", "45"}, {"SLOPE", "1"},     {"HORIZ", "1"},    {"OVERH", "1"},
@@ -430,40 +470,55 @@ std::vector<RuleValues> VariantAndProjectRules() {
           {"TE_FILE", "2"},
           {"IDIR_FILE", "3"},
           {"IDIF_FILE", "4"}},
-         {}},
+         {},
+         {},
+         true},
         {"VARIANT",
          "location_by_user",
-         {{"USER_LOC", "1"}, {"LAT", "30.0"}, {"LONG", "12.5"}, {"L0", "30.0"}},
+         {{"USER_LOC", "1"}, {"LAT", "30.0"}, {"LONG", "12.5"}, {"L0", "15.0"}},
          {}},
+        // Without the user's location the climate file's holds, whatever the lines say.
+        {"VARIANT",
+         "location_of_the_climate_file",
+         {{"USER_LOC", "0"}, {"LAT", "30.0"}, {"LONG", "12.5"}, {"L0", "30.0"}},
+         {},
+         {{"LAT", nullptr}, {"LONG", nullptr}, {"L0", nullptr}}},
         {"VARIANT",
          "day_the_month_lacks",
          {{"STARTM", "1"}, {"STARTD", "30"}, {"STOPM", "2"}, {"STOPD", "4"}},
          {}},
         {"VARIANT", "region_of_another_file", {{"REGION", "0"}}, {}},
-        {"VARIANT", "climate_file_missing", {{"TRYORT", "not installed.try"}}, {}},
+        {"VARIANT", "climate_file_missing", {{"TRYORT", "not installed.try"}}, {}, {}, true},
     };
 }
 
 std::vector<RuleValues> Rules() {
     std::vector<RuleValues> rules = VariantAndProjectRules();
-    RuleValues wall{"OPAK_ELEMENT", "tilted_projections", TiltedProjections, {}};
+    // Shading by projections only on an upright face.
+    RuleValues wall{"OPAK_ELEMENT", "tilted_projections", TiltedProjections, {}, NoProjections};
     // The standard's moisture settings in force over other values in the fields.
     wall.keys.insert(wall.keys.end(), {{"GL_NORM", "1"}, {"GL_Tt", "100"}, {"GL_T_Ta", "3.0"}});
     rules.push_back(wall);
-    RuleValues window{"TRANS_ELEMENT", "tilted_projections", TiltedProjections, {}};
+    RuleValues window{"TRANS_ELEMENT", "tilted_projections", TiltedProjections, {}, NoProjections};
     window.keys.insert(window.keys.begin(), {"ORDIFF", "1"});
     rules.push_back(window);
     rules.push_back(
         {"TRANS_ELEMENT", "glazing_u_above_its_maximum", {{"UGLAS", "6.5"}, {"FIX_U", "1"}}, {}});
-    // A link's boundary coefficient in force over the element's own.
+    // A link's boundary coefficient in force over the element's own: linked to the element after
+    // it in its folder (one is made where it stands alone), which holds the surface temperature.
     rules.push_back({"BOUNDARY_ELEMENT",
                      "linked_with_a_coefficient_of_its_own",
                      {{"BOUND", "12"}, {"TC_BOUND", "1"}, {"HSE", "2.5"}},
-                     {}});
+                     {},
+                     {{"HSE", "1000"}},
+                     false,
+                     Season::Winter});
     rules.push_back({"TRANS_ELEMENT",
                      "following_a_wall_of_refused_direction",
                      {{"ORDIFF", "0"}},
-                     {{"ORIENT", "-1"}}});
+                     {{"ORIENT", "-1"}},
+                     {},
+                     true});
     return rules;
 }
 
@@ -473,6 +528,8 @@ struct KeyCase {
     QByteArray kind;
     KeyValues values;
     std::string rule; // the rule's name for KeyValues::Rule
+    int element = 0;  // which element of the kind, counted over the file's
+    Season season = Season::Winter;
 };
 
 void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
@@ -488,42 +545,122 @@ bool Layered(const QByteArray &kind) {
     return kind == "OPAK_ELEMENT" || kind == "BOUNDARY_ELEMENT" || kind == "ADJOPAK_ELEMENT";
 }
 
+// The generated values of each kind, each on the next element of the kind in the file (the
+// first again after the last), in turn in a winter and a summer week. The expressions come with
+// the keys the block lacks; the disagreeing values with every other number of the comma lists,
+// the even fields in one case and the odd in the other.
+const std::pair<KeyValues, const char *> Generated[] = {
+    {KeyValues::Expression, "expression"},
+    {KeyValues::Long, "long"},
+    {KeyValues::DisagreeEven, "disagree_even"},
+    {KeyValues::DisagreeOdd, "disagree_odd"}};
+
+Season SeasonOf(std::size_t i) { return i % 2 == 0 ? Season::Winter : Season::Summer; }
+
 std::vector<KeyCase> KeyCases() {
     std::vector<KeyCase> cases;
-    const std::pair<KeyValues, const char *> generated[] = {
-        {KeyValues::Expression, "expression"},
-        {KeyValues::Long, "long"},
-        {KeyValues::DisagreeEven, "disagree_even"},
-        {KeyValues::DisagreeOdd, "disagree_odd"}};
     for (const char *source : KeyProjects) {
         const QList<QByteArray> lines = LinesOf(source);
         std::string project = QFileInfo(source).baseName().toStdString();
         for (const QByteArray &kind : ElementKinds(lines)) {
             const std::string k = kind.toStdString();
-            for (const auto &[values, name] : generated)
-                cases.push_back({project + "_" + k + "_" + name, source, kind, values, ""});
+            for (std::size_t i = 0; i < std::size(Generated); ++i)
+                cases.push_back({project + "_" + k + "_" + Generated[i].second, source, kind,
+                                 Generated[i].first, "", static_cast<int>(i), SeasonOf(i)});
             if (Layered(kind))
                 cases.push_back({project + "_" + k + "_two_sections", source, kind,
-                                 KeyValues::TwoSections, ""});
+                                 KeyValues::TwoSections, "", 0, Season::Winter});
             for (const RuleValues &r : Rules())
                 if (kind == r.kind)
-                    cases.push_back(
-                        {project + "_" + k + "_" + r.what, source, kind, KeyValues::Rule, r.what});
+                    cases.push_back({project + "_" + k + "_" + r.what, source, kind,
+                                     KeyValues::Rule, r.what, 0, r.season});
         }
     }
     return cases;
 }
 
-// The set key lines of a case, {line, value}, as the generator makes them for the kind's first
-// element of the file.
+// The case's element: the kind's element at its place among the file's, counted round.
+Span CaseBlock(const KeyCase &c, const QList<QByteArray> &lines) {
+    const std::vector<Span> blocks = BlocksOf(lines, c.kind);
+    return blocks.empty() ? Span{} : blocks[static_cast<std::size_t>(c.element) % blocks.size()];
+}
+
+// A comma list with its numbers of even (`parity` 0) or odd places changed: a decimal one half
+// more, a whole number one less (one more from 0 and 1), as the lists' whole numbers are hours,
+// days, months and counts that end where their range ends; its texts kept.
+QByteArray VariedList(const QByteArray &value, int parity) {
+    QList<QByteArray> fields = value.split(',');
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i % 2 != parity)
+            continue;
+        const QByteArray f = fields[i].trimmed();
+        if (IsWhole(f))
+            fields[i] = " " + QByteArray::number(f.toLongLong() > 1 ? f.toLongLong() - 1
+                                                                    : f.toLongLong() + 1);
+        else if (IsDecimal(f))
+            fields[i] = " " + *VariedValue(KeyValues::DisagreeEven, f, true);
+    }
+    QByteArray out = fields.join(',');
+    return out.trimmed();
+}
+
+// The key lines the kind's blocks hold elsewhere in the projects and this block lacks, each
+// with the first value found for it, added after the block's own key lines one by one: {line,
+// the line's value and the added line after it}.
+std::vector<std::pair<qsizetype, QByteArray>> LackedKeyLines(const KeyCase &c,
+                                                             const QList<QByteArray> &lines,
+                                                             Span block) {
+    const std::vector<KeyLine> own = OwnKeys(lines, block);
+    std::vector<std::pair<QByteArray, QByteArray>> lacked;
+    for (const char *source : KeyProjects) {
+        const QList<QByteArray> other = LinesOf(source);
+        for (Span b : BlocksOf(other, c.kind))
+            for (const KeyLine &k : OwnKeys(other, b)) {
+                const auto same = [&k](const auto &o) { return o.key == k.key; };
+                if (std::none_of(own.begin(), own.end(), same) &&
+                    std::none_of(lacked.begin(), lacked.end(),
+                                 [&k](const auto &l) { return l.first == k.key; }))
+                    lacked.emplace_back(k.key, k.value);
+            }
+    }
+    std::vector<std::pair<qsizetype, QByteArray>> out;
+    for (std::size_t i = 0; i < lacked.size() && i < own.size(); ++i) {
+        QByteArray lead;
+        for (char ch : lines[own[i].line]) {
+            if (ch != ' ' && ch != '\t')
+                break;
+            lead += ch;
+        }
+        out.emplace_back(own[i].line, own[i].value + "\r\n" + lead + lacked[i].first + " = " +
+                                          lacked[i].second);
+    }
+    return out;
+}
+
+// The set key lines of a case, {line, value}, as the generator makes them for the case's element
+// of the file.
 std::vector<std::pair<qsizetype, QByteArray>> CaseLines(const KeyCase &c,
                                                         const QList<QByteArray> &lines) {
     std::vector<std::pair<qsizetype, QByteArray>> out;
-    const std::vector<Span> blocks = BlocksOf(lines, c.kind);
-    if (blocks.empty())
+    const Span block = CaseBlock(c, lines);
+    if (block.begin < 0)
         return out;
-    const Span block = blocks.front();
     const std::vector<KeyLine> keys = OwnKeys(lines, block);
+    if (c.values == KeyValues::DisagreeEven || c.values == KeyValues::DisagreeOdd) {
+        const int parity = c.values == KeyValues::DisagreeEven ? 0 : 1;
+        std::vector<KeyLine> lists = keys;
+        // The lists of the sections within the element: layers.
+        for (Span wall : BlocksOf(lines, "OBJ_WALL"))
+            if (wall.begin > block.begin && wall.end < block.end)
+                for (const KeyLine &k : OwnKeys(lines, wall))
+                    lists.push_back(k);
+        for (const KeyLine &k : lists)
+            if (k.value.contains(','))
+                if (const QByteArray v = VariedList(k.value, parity); v != k.value)
+                    out.emplace_back(k.line, v);
+    }
+    if (c.values == KeyValues::Expression)
+        out = LackedKeyLines(c, lines, block);
     if (c.values == KeyValues::Rule) {
         for (const RuleValues &r : Rules()) {
             if (c.rule != r.what || c.kind != r.kind)
@@ -557,7 +694,14 @@ std::vector<std::pair<qsizetype, QByteArray>> CaseLines(const KeyCase &c,
         const bool number = IsWhole(k.value) || IsDecimal(k.value);
         const bool alternate =
             number && (numbers++ % 2 == (c.values == KeyValues::DisagreeEven ? 0 : 1));
-        if (const std::optional<QByteArray> v = VariedValue(c.values, k.value, alternate))
+        std::optional<QByteArray> v = VariedValue(c.values, k.value, alternate);
+        // A line that carries a lacked key after it keeps it after its own new value.
+        for (auto &[line, value] : out)
+            if (line == k.line && value.contains('\n')) {
+                value = v.value_or(k.value) + value.mid(value.indexOf('\r'));
+                v.reset();
+            }
+        if (v)
             out.emplace_back(k.line, *v);
     }
     return out;
@@ -577,15 +721,15 @@ QList<QByteArray> LayerFields(const QByteArray &line) {
     return fields;
 }
 
-// The file with the first element of the kind given a second section: the first section again,
-// with an area of its own and each layer's thickness doubled.
-QByteArray WithSecondSection(const QList<QByteArray> &lines, const QByteArray &kind) {
+// The file with the case's element given a second section: the first section again, with an
+// area of its own and each layer's thickness `factor` times the first's.
+QByteArray WithSecondSection(const QList<QByteArray> &lines, const KeyCase &c, double factor) {
     QList<QByteArray> out = lines;
-    const std::vector<Span> blocks = BlocksOf(lines, kind);
-    if (blocks.empty())
+    const Span block = CaseBlock(c, lines);
+    if (block.begin < 0)
         return out.join('\n');
     for (Span wall : BlocksOf(lines, "OBJ_WALL")) {
-        if (wall.begin < blocks.front().begin || wall.end > blocks.front().end)
+        if (wall.begin < block.begin || wall.end > block.end)
             continue;
         QList<QByteArray> copy = lines.mid(wall.begin, wall.end - wall.begin + 1);
         for (QByteArray &line : copy) {
@@ -596,7 +740,8 @@ QByteArray WithSecondSection(const QList<QByteArray> &lines, const QByteArray &k
                 line = WithValue(line, "Second section");
             else if (t.startsWith("LAYER")) {
                 QList<QByteArray> fields = LayerFields(line);
-                fields[1] = QByteArray::number(fields[1].toDouble() * 2, 'g', 6);
+                if (factor != 1)
+                    fields[1] = QByteArray::number(fields[1].toDouble() * factor, 'g', 6);
                 line = WithValue(line, fields.join(", "));
             }
         }
@@ -607,15 +752,18 @@ QByteArray WithSecondSection(const QList<QByteArray> &lines, const QByteArray &k
     return out.join('\n');
 }
 
-// A run of a few days: every variant of the file starts on the 1st of January and stops on the
-// 5th.
-void ShortPeriod(QList<QByteArray> &lines) {
+// A run of a week: every variant of the file runs from the 8th to the 14th of January, or of
+// July.
+void ShortPeriod(QList<QByteArray> &lines, Season season) {
+    const QByteArray month = season == Season::Winter ? "0" : "6";
     for (const Span v : BlocksOf(lines, "VARIANT"))
         for (const KeyLine &k : OwnKeys(lines, v)) {
-            if (k.key == "STARTD" || k.key == "STARTM" || k.key == "STOPM")
-                lines[k.line] = WithValue(lines[k.line], "0");
+            if (k.key == "STARTM" || k.key == "STOPM")
+                lines[k.line] = WithValue(lines[k.line], month);
+            else if (k.key == "STARTD")
+                lines[k.line] = WithValue(lines[k.line], "7");
             else if (k.key == "STOPD")
-                lines[k.line] = WithValue(lines[k.line], "4");
+                lines[k.line] = WithValue(lines[k.line], "13");
         }
 }
 
@@ -712,18 +860,120 @@ std::string ListedWindowLine(const QByteArray &window, const QList<QByteArray> &
     return {};
 }
 
+// The rule of a case, if it is one.
+const RuleValues *RuleOf(const KeyCase &c) {
+    static const std::vector<RuleValues> rules = Rules();
+    static const std::vector<RuleValues> variantRules = VariantAndProjectRules();
+    if (c.values != KeyValues::Rule)
+        return nullptr;
+    for (const std::vector<RuleValues> *list : {&rules, &variantRules})
+        for (const RuleValues &r : *list)
+            if (c.rule == r.what && c.kind == r.kind)
+                return &r;
+    return nullptr;
+}
+
+// The file with a second element in the folder of the case's element where it stands alone: a
+// copy of it under another name, for a link to find an element beside it.
+QList<QByteArray> WithElementBeside(const QList<QByteArray> &lines, const KeyCase &c) {
+    const Span block = CaseBlock(c, lines);
+    if (block.begin < 0)
+        return lines;
+    for (Span other : BlocksOf(lines, c.kind)) {
+        if (other.begin == block.begin)
+            continue;
+        // Another element of the kind in the same folder: nothing between the two but elements
+        // of the kind and blank lines.
+        const Span first = other.begin < block.begin ? other : block;
+        const Span second = other.begin < block.begin ? block : other;
+        bool beside = true;
+        for (qsizetype i = first.end + 1; i < second.begin && beside; ++i) {
+            const QByteArray t = lines[i].trimmed();
+            beside = t.isEmpty() || t == "BEGIN " + c.kind || t == "END " + c.kind;
+        }
+        if (beside)
+            return lines;
+    }
+    QList<QByteArray> copy = lines.mid(block.begin, block.end - block.begin + 1);
+    for (const KeyLine &k : OwnKeys(copy, {0, copy.size() - 1}))
+        if (k.key == "NAME" || k.key == "BTNAME")
+            copy[k.line] = WithValue(copy[k.line], "Element beside");
+    QList<QByteArray> out = lines.mid(0, block.end + 1);
+    out += copy;
+    out += lines.mid(block.end + 1);
+    return out;
+}
+
 struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase> {
     QList<QByteArray> base;                                // the project, its run made short
     std::vector<std::pair<qsizetype, QByteArray>> changes; // the case's key lines
     std::vector<std::string> dropped;                      // keys kv_run refuses alone
+    QByteArray byHand; // the project with the case's rule applied by hand, if it has one
 
-    QByteArray Project(const std::vector<std::pair<qsizetype, QByteArray>> &set) const {
+    QByteArray Project(const std::vector<std::pair<qsizetype, QByteArray>> &set,
+                       double thickness = 2) const {
         if (GetParam().values == KeyValues::TwoSections)
-            return WithSecondSection(base, GetParam().kind);
+            return WithSecondSection(base, GetParam(), thickness);
         QList<QByteArray> lines = base;
         for (const auto &[line, value] : set)
             lines[line] = WithValue(lines[line], value);
         return lines.join('\n');
+    }
+    // Adds to `kept` the changes of `set` that kv_run runs with those kept: all at once where it
+    // runs them so, else each half in turn.
+    void KeepWhatRuns(const std::vector<std::pair<qsizetype, QByteArray>> &set,
+                      std::vector<std::pair<qsizetype, QByteArray>> &kept) {
+        if (set.empty())
+            return;
+        std::vector<std::pair<qsizetype, QByteArray>> with = kept;
+        with.insert(with.end(), set.begin(), set.end());
+        if (AllRan(FiguresOf(Project(with)))) {
+            kept = with;
+            return;
+        }
+        if (set.size() > 1) {
+            const auto half = set.begin() + static_cast<std::ptrdiff_t>(set.size() / 2);
+            KeepWhatRuns({set.begin(), half}, kept);
+            KeepWhatRuns({half, set.end()}, kept);
+            return;
+        }
+        const auto &[line, value] = set.front();
+        dropped.push_back(base[line].trimmed().toStdString() + " -> " + value.toStdString());
+    }
+    // The paths of a window left open, of an edit and of the other windows are taken in the
+    // cases of the expressions, the rules and the second sections; the rest take the others.
+    bool EveryPath() const {
+        return GetParam().values == KeyValues::Expression ||
+               GetParam().values == KeyValues::Rule ||
+               GetParam().values == KeyValues::TwoSections;
+    }
+    bool Generated() const {
+        return GetParam().values != KeyValues::Rule &&
+               GetParam().values != KeyValues::TwoSections;
+    }
+    bool Refused() const {
+        const RuleValues *r = RuleOf(GetParam());
+        return r && r->refused;
+    }
+    // The case's lines with the rule's own applied after them.
+    std::vector<std::pair<qsizetype, QByteArray>> ByHand(const RuleValues &r) const {
+        std::vector<std::pair<qsizetype, QByteArray>> set = changes;
+        const QList<QByteArray> source = LinesOf(GetParam().source);
+        const Span block = CaseBlock(GetParam(), base);
+        const Span sourceBlock = CaseBlock(GetParam(), source);
+        for (const auto &[key, value] : r.byHand) {
+            for (const KeyLine &k : OwnKeys(base, block)) {
+                if (k.key != key)
+                    continue;
+                QByteArray v = value ? QByteArray(value) : QByteArray();
+                if (!value)
+                    for (const KeyLine &s : OwnKeys(source, sourceBlock))
+                        if (s.key == key)
+                            v = s.value;
+                set.emplace_back(k.line, v);
+            }
+        }
+        return set;
     }
     std::vector<std::string> FiguresOf(const QByteArray &bytes) {
         WriteFile(file, bytes);
@@ -738,29 +988,34 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
         FigurePaths::SetUp();
         base = LinesOf(GetParam().source);
         ASSERT_FALSE(base.isEmpty()) << GetParam().source;
-        ShortPeriod(base);
+        ShortPeriod(base, GetParam().season);
+        const RuleValues *rule = RuleOf(GetParam());
+        if (rule && std::any_of(rule->keys.begin(), rule->keys.end(), [](const auto &k) {
+                return std::string(k.first) == "TC_BOUND";
+            }))
+            base = WithElementBeside(base, GetParam());
         changes = CaseLines(GetParam(), base);
         file = dir.filePath(QString::fromStdString(GetParam().name) + ".kvd");
         // A key whose value kv_run refuses would leave the other keys of the element untried:
-        // the generated keys are kept where kv_run takes them one by one. The rules' values go
-        // as they are: a refusal is one of their cases.
-        if (GetParam().values != KeyValues::Rule && GetParam().values != KeyValues::TwoSections &&
-            AllRan(FiguresOf(Project({}))) && !AllRan(FiguresOf(Project(changes)))) {
+        // the generated keys are kept where kv_run takes them with those kept before, found by
+        // halves (a half that runs is kept whole). The rules' values go as they are: a refusal
+        // is one of their cases.
+        if (Generated() && AllRan(FiguresOf(Project({}))) && !AllRan(FiguresOf(Project(changes)))) {
             std::vector<std::pair<qsizetype, QByteArray>> kept;
-            for (const auto &change : changes) {
-                if (AllRan(FiguresOf(Project({change}))))
-                    kept.push_back(change);
-                else
-                    dropped.push_back(base[change.first].trimmed().toStdString() + " -> " +
-                                      change.second.toStdString());
-            }
+            KeepWhatRuns(changes, kept);
             changes = kept;
         }
+        if (rule && !rule->byHand.empty())
+            byHand = Project(ByHand(*rule));
+        else if (GetParam().values == KeyValues::TwoSections)
+            byHand = Project(changes, 1);
         WriteFile(file, Project(changes));
     }
 
-    // The first node of the open project whose element writes a block of the case's kind.
+    // The node of the open project whose element writes the case's block of its kind.
     kv::TreeNode *ElementNode() {
+        const std::size_t count = BlocksOf(base, GetParam().kind).size();
+        std::size_t seen = 0;
         for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
             TTreeElement *element = NodeElement(node);
             if (!element)
@@ -770,7 +1025,8 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
             for (const std::string &line : list) {
                 const QByteArray t = QByteArray::fromStdString(line).trimmed();
                 if (t.startsWith("BEGIN ")) {
-                    if (t == "BEGIN " + GetParam().kind)
+                    if (t == "BEGIN " + GetParam().kind &&
+                        seen++ == static_cast<std::size_t>(GetParam().element) % count)
                         return node;
                     break;
                 }
@@ -780,14 +1036,62 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
     }
 };
 
+// The zone of the partner side of an element between zones (its second zone), for the element
+// or a window in it; none for other elements.
+kv::TreeNode *PartnerZoneNode(kv::TreeNode *node, kv::ProjectTree &tree) {
+    for (kv::TreeNode *n = node; n; n = n->Parent())
+        if (auto *adj = dynamic_cast<TBTadj *>(NodeElement(n))) {
+            TData_Zone *zone = GetZoneByIndex(adj->ZONE2, n);
+            for (kv::TreeNode *z : tree.AllNodes())
+                if (zone && NodeElement(z) == zone)
+                    return z;
+            return nullptr;
+        }
+    return nullptr;
+}
+
+// Types into the first number field of the window that the user may edit a new value, a tenth
+// more than it showed (a whole number one more), as the keyboard does. False when the window has
+// none.
+bool EditANumber(QWidget *window, std::string &edited) {
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        if (!edit->isVisibleTo(window) || !edit->isEnabled() || edit->isReadOnly())
+            continue;
+        const QByteArray was = edit->text().trimmed().toLatin1();
+        if (!IsWhole(was) && !IsDecimal(was))
+            continue;
+        const double v = was.toDouble();
+        const QByteArray is = IsWhole(was) ? QByteArray::number(was.toLongLong() + 1)
+                                           : QByteArray::number(v == 0 ? 0.5 : v * 1.1, 'f', 3);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(is));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        edited = edit->objectName().toStdString() + " " + was.toStdString() + " -> " +
+                 is.toStdString();
+        return true;
+    }
+    return false;
+}
+
 TEST_P(OneFigureForEveryKey, GivesOneFigureEveryWayAndAnUntouchedOkWritesOnlyListedLines) {
     for (const std::string &d : dropped)
         RecordProperty("refused_alone", d);
-    if (GetParam().values != KeyValues::Rule && GetParam().values != KeyValues::TwoSections &&
-        changes.empty())
+    if (Generated() && changes.empty())
         GTEST_SKIP() << "no key of the kind takes such a value alone";
     const std::vector<std::string> expected = KvRunFigures();
     ASSERT_FALSE(expected.empty());
+    if (Refused())
+        EXPECT_FALSE(AllRan(expected)) << "the case's inputs ran";
+    else
+        ASSERT_TRUE(AllRan(expected)) << "kv_run refused a variant of the case";
+    if (!byHand.isEmpty()) {
+        const QString hand = dir.filePath("by hand.kvd");
+        WriteFile(hand, byHand);
+        EXPECT_EQ(KvRunFigures(hand), expected)
+            << "the rule's figure: kv_run of the project with the rule applied by hand";
+    }
 
     OpenCopy();
     StartEachVariant(expected, "opening");
@@ -829,7 +1133,86 @@ TEST_P(OneFigureForEveryKey, GivesOneFigureEveryWayAndAnUntouchedOkWritesOnlyLis
                     << " -> " << is[i].trimmed().toStdString();
             }
         }
+        EXPECT_EQ(KvRunFigures(SavedPath()), expected) << "kv_run of the file saved after " << what;
         StartEachVariant(expected, what);
+
+        if (EveryPath()) {
+            // START with the window open and nothing typed: nothing to take over.
+            OpenCopy();
+            node = ElementNode();
+            Tree()->Commands().OpenNodeDialog(node);
+            Flush();
+            ui.Clear();
+            StartEachVariant(expected, "START with " + window.toStdString() + " open", false);
+            NodeElement(node)->CloseForm();
+            Flush();
+            ui.Clear();
+
+            // An OK after a number typed: START runs what kv_run runs of the file it saves.
+            OpenCopy();
+            node = ElementNode();
+            Tree()->Commands().OpenNodeDialog(node);
+            Flush();
+            ui.Clear();
+            editor = dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
+            ASSERT_NE(editor, nullptr);
+            std::string edited;
+            const bool typed = EditANumber(editor, edited) && editor->AcceptData();
+            Flush();
+            ui.Clear();
+            NodeElement(node)->CloseForm();
+            Flush();
+            ui.Clear();
+            if (typed) {
+                Saved();
+                StartEachVariant(KvRunFigures(SavedPath()),
+                                 "an OK after " + edited + " in " + window.toStdString());
+            }
+        }
+    }
+    if (EveryPath()) {
+        // START in the window of each variant.
+        OpenCopy();
+        const std::vector<kv::TreeNode *> variants = Variants();
+        for (std::size_t v = 0; v < variants.size() && v < expected.size(); ++v) {
+            if (expected[v].empty())
+                continue;
+            Tree()->Commands().OpenNodeDialog(variants[v]);
+            Flush();
+            ui.Clear();
+            TVariantData *data = FindVariantData(variants[v]);
+            auto *variantWindow = dynamic_cast<TEditorBase *>(data->Editor);
+            ASSERT_NE(variantWindow, nullptr);
+            variantWindow->findChild<QPushButton *>("sbtn_Calc")->click();
+            Flush();
+            ui.Clear();
+            ASSERT_EQ(data->VarData.ResultsValid, 1) << "the variant window's START";
+            EXPECT_EQ(kv::ExactFigures(*data), expected[v])
+                << "the variant window's START, variant " << data->NAME;
+            data->CloseForm();
+            Flush();
+            ui.Clear();
+        }
+
+        // An untouched OK in the window of the zone on the element's other side.
+        if (GetParam().kind.startsWith("ADJ"))
+            OpenCopy();
+        if (kv::TreeNode *zone = GetParam().kind.startsWith("ADJ")
+                                     ? PartnerZoneNode(ElementNode(), Tree()->Tree())
+                                     : nullptr) {
+            Tree()->Commands().OpenNodeDialog(zone);
+            Flush();
+            ui.Clear();
+            auto *zoneWindow = dynamic_cast<TEditorBase *>(NodeElement(zone)->Editor);
+            ASSERT_NE(zoneWindow, nullptr);
+            EXPECT_TRUE(zoneWindow->AcceptData());
+            Flush();
+            ui.Clear();
+            NodeElement(zone)->CloseForm();
+            Flush();
+            ui.Clear();
+            StartEachVariant(expected, "an untouched OK in the partner zone's window");
+        }
     }
 
     OpenCopy();
@@ -849,22 +1232,18 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, OneFigureForEveryKey, ::testing::ValuesIn(Ke
 // variant window's rules.
 std::vector<KeyCase> VariantAndProjectCases() {
     std::vector<KeyCase> cases;
-    const std::pair<KeyValues, const char *> generated[] = {
-        {KeyValues::Expression, "expression"},
-        {KeyValues::Long, "long"},
-        {KeyValues::DisagreeEven, "disagree_even"},
-        {KeyValues::DisagreeOdd, "disagree_odd"}};
     for (const char *source : KeyProjects) {
         const std::string project = QFileInfo(source).baseName().toStdString();
         for (const char *block : {"VARIANT", "PROJECT"}) {
             const QByteArray kind(block);
             const std::string k = kind.toStdString();
-            for (const auto &[values, name] : generated)
-                cases.push_back({project + "_" + k + "_" + name, source, kind, values, ""});
+            for (std::size_t i = 0; i < std::size(Generated); ++i)
+                cases.push_back({project + "_" + k + "_" + Generated[i].second, source, kind,
+                                 Generated[i].first, "", static_cast<int>(i), SeasonOf(i)});
             for (const RuleValues &r : VariantAndProjectRules())
                 if (kind == r.kind)
-                    cases.push_back(
-                        {project + "_" + k + "_" + r.what, source, kind, KeyValues::Rule, r.what});
+                    cases.push_back({project + "_" + k + "_" + r.what, source, kind,
+                                     KeyValues::Rule, r.what, 0, r.season});
         }
     }
     return cases;

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -37,6 +39,8 @@ struct ReleaseInPieces : windowwalk::EveryWindow {
     // The project window let go and the variant window over its run.
     QPointer<TFElementeTree> released;
     QPointer<TEditorBase> variantWindow;
+    // The items and nodes of the released project when it was let go.
+    std::size_t whole = 0;
     // What a let-through during the release met that it must not.
     std::vector<std::string> met;
 
@@ -75,6 +79,7 @@ struct ReleaseInPieces : windowwalk::EveryWindow {
         ASSERT_GT(C<QTableWidget>(w, "sgrid_BT")->rowCount(), 0);
         variantWindow = w;
         released = Tree();
+        whole = Left();
         Tree()->Commands().SetModified(true);
         ui.Clear();
         met.clear();
@@ -82,14 +87,25 @@ struct ReleaseInPieces : windowwalk::EveryWindow {
         kv::SetUiPort(&port);
     }
 
+    // What is left of the released project: the items of its tree and its nodes.
+    std::size_t Left() {
+        std::size_t n = released->Tree().AllNodes().size();
+        for (QTreeWidgetItemIterator item(released->TV); *item; ++item)
+            ++n;
+        return n;
+    }
+
     // `work` with `event` given at let-through `at` (none: -1); true at each let-through that fell
-    // within the release, the window let go alive and no longer the one shown.
+    // within the release: the window let go alive, no longer the one shown, and part of it gone
+    // already (the let-throughs of the project that replaced it before its release began are
+    // that project's).
     std::vector<bool> Work(const std::function<void()> &work, int at,
                            const std::function<void()> &event) {
         std::vector<bool> releasing;
         port.letThroughs = 0;
         port.atLetThrough = [&](int i) {
-            const bool inRelease = released && released != form->TreeWindow();
+            const bool inRelease =
+                released && released != form->TreeWindow() && Left() < whole;
             releasing.push_back(inRelease);
             const std::string where = "let-through " + std::to_string(i);
             if (!kv::WorkBusy())

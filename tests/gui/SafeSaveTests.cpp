@@ -6,10 +6,15 @@
 #include <QProcess>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <random>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "MainTestFixture.h"
 #include "core/base/AtomicFile.h"
@@ -264,5 +269,47 @@ TEST_F(SafeSave, AWorkbookIsSavedWholeOrNotAtAll) {
     EXPECT_TRUE(strings.contains(variant));
 }
 #endif
+
+// A save killed before its rename leaves its temporary file beside the project. The next open of
+// the project removes it, and so does a save of the project under another name (no later save of
+// the old name may come); another project's, another form's of the name, a folder, a link and a
+// file a save at work holds locked stay.
+TEST_F(SafeSave, AKilledSavesTemporaryFileGoesWhenItsProjectIsOpenedOrSavedElsewhere) {
+    const fs::path folder = root / "work";
+    fs::create_directories(folder);
+    const fs::path file = folder / "house.kvd";
+    fs::copy_file(fs::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd", file);
+    const auto killedSave = [&folder](const std::string &name) {
+        std::ofstream(folder / name) << std::string(50000, 'x');
+    };
+    killedSave("house.kvd.k1lled00.tmp");
+    std::vector<std::string> kept = {"house.kvd"};
+    for (const char *alike :
+         {"other.kvd.k1lled00.tmp", "house.kvd.K1LLED00.tmp", "house.kvd.k1lled0.tmp",
+          "house.kvd.k1lled00.tmp.keep", "xhouse.kvd.k1lled00.tmp", "house.kvd.live0001.tmp"}) {
+        std::ofstream(folder / alike) << "keep";
+        kept.push_back(alike);
+    }
+    fs::create_directories(folder / "house.kvd.folder12.tmp");
+    fs::create_symlink("house.kvd", folder / "house.kvd.link0001.tmp");
+    kept.insert(kept.end(), {"house.kvd.folder12.tmp", "house.kvd.link0001.tmp"});
+    std::sort(kept.begin(), kept.end());
+    const int live = ::open((folder / "house.kvd.live0001.tmp").c_str(), O_RDWR);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(file.string())));
+    QApplication::processEvents();
+    EXPECT_EQ(FolderNames(folder), kept) << "after the open";
+
+    killedSave("house.kvd.k1lled01.tmp");
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    ASSERT_TRUE(form->SaveProjectAs(QString::fromStdString((elsewhere / "house.kvd").string())));
+    EXPECT_EQ(FolderNames(folder), kept) << "after a save under another name";
+    EXPECT_EQ(FolderNames(elsewhere), std::vector<std::string>{"house.kvd"});
+    ::close(live);
+    EXPECT_EQ(SavedBytes(folder / "house.kvd.live0001.tmp"), "keep");
+}
 
 } // namespace

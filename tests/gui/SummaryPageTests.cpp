@@ -214,20 +214,11 @@ TEST_F(SummaryPage, TheReportOfManyZonesGoesInInPiecesWithThePointerBusy) {
     EXPECT_EQ(QString::fromLatin1(f.readAll()), memo->toPlainText().replace("\n", "\r\n") + "\r\n");
 }
 
-// The variant window opened over the results of many zones fills its element table in pieces,
-// the windows repainting between them with the pointer busy, and ends with the core's table.
+// The element table of a large building is made a few dozen zones a step and filled in pieces,
+// the windows repainting between them with the pointer busy: the variant window opened over the
+// results of many zones repaints more times before its table has its rows than over one zone's,
+// and ends with the core's table.
 TEST_F(SummaryPage, TheElementTableOfManyZonesFillsInPiecesWithThePointerBusy) {
-    const QString rooms = dir.filePath("rooms.kvd");
-    ASSERT_EQ(kv::scale::Make("--zones", 40, std::string(KV_TEST_DATA) + "/engine/box.kvd",
-                              rooms.toStdString()),
-              0);
-    OpenAndRun(rooms);
-    if (HasFatalFailure())
-        return;
-    FindVariantData(VariantNode())->CloseForm();
-    QApplication::processEvents();
-    ASSERT_EQ(FindVariantData(VariantNode())->Editor, nullptr);
-
     // The rows of the element table filled each time the windows repainted, the pointer then.
     struct Seen {
         int filled, rows;
@@ -252,15 +243,48 @@ TEST_F(SummaryPage, TheElementTableOfManyZonesFillsInPiecesWithThePointerBusy) {
                 {filled, grid->rowCount() - 2, pointer && pointer->shape() == Qt::BusyCursor});
         }
     };
+    // The repaints of the variant window's opening over the run of `zones` zones, and the
+    // number of them before the table had its rows.
+    const auto opening = [this](int zones, std::vector<Seen> &seen) -> std::size_t {
+        const QString rooms = dir.filePath(QString("rooms%1.kvd").arg(zones));
+        EXPECT_EQ(kv::scale::Make("--zones", zones,
+                                  std::string(KV_TEST_DATA) + "/engine/box.kvd",
+                                  rooms.toStdString()),
+                  0);
+        // A week's run: the table is the same for any period.
+        QFile made(rooms);
+        EXPECT_TRUE(made.open(QIODevice::ReadOnly));
+        QByteArray text = made.readAll();
+        made.close();
+        WriteFile(rooms, text.replace("STOPD     = 30", "STOPD     = 6")
+                             .replace("STOPM     = 11", "STOPM     = 0"));
+        OpenAndRun(rooms);
+        if (HasFatalFailure())
+            return 0;
+        FindVariantData(VariantNode())->CloseForm();
+        QApplication::processEvents();
+        EXPECT_EQ(FindVariantData(VariantNode())->Editor, nullptr);
+        {
+            RepaintingUi repainting;
+            repainting.variant = VariantNode();
+            const worktime::ClockInstalled clock(kv::WorkPieceTime);
+            Tree()->Commands().OpenNodeDialog(VariantNode());
+            seen = repainting.seen;
+        }
+        QApplication::processEvents();
+        const int rows = static_cast<int>(kv::FillElementTable(VariantNode()).Rows.size()) - 2;
+        std::size_t before = 0;
+        while (before < seen.size() && seen[before].rows != rows)
+            ++before;
+        return before;
+    };
     std::vector<Seen> seen;
-    {
-        RepaintingUi repainting;
-        repainting.variant = VariantNode();
-        const worktime::ClockInstalled clock(kv::WorkPieceTime);
-        Tree()->Commands().OpenNodeDialog(VariantNode());
-        seen = repainting.seen;
-    }
-    QApplication::processEvents();
+    const std::size_t oneZone = opening(1, seen);
+    const std::size_t manyZones = opening(200, seen);
+    if (HasFatalFailure())
+        return;
+    // Four steps of rows at the least: the windows repainted three times more between them.
+    EXPECT_GE(manyZones, oneZone + 3) << "the rows of 200 zones were made in one piece";
     w = dynamic_cast<TFormVariant *>(
         static_cast<TEditorBase *>(FindVariantData(VariantNode())->Editor));
     ASSERT_NE(w, nullptr);
@@ -269,7 +293,7 @@ TEST_F(SummaryPage, TheElementTableOfManyZonesFillsInPiecesWithThePointerBusy) {
     const kv::ElementTable core = kv::FillElementTable(VariantNode());
     auto *grid = Find<QTableWidget>("sgrid_BT");
     ASSERT_EQ(grid->rowCount(), static_cast<int>(core.Rows.size()));
-    ASSERT_GT(core.Rows.size(), 250u);
+    ASSERT_GT(core.Rows.size(), 1250u);
     for (std::size_t r = 0; r < core.Rows.size(); ++r)
         for (int c = 0; c < 14; ++c) {
             const QTableWidgetItem *item = grid->item(static_cast<int>(r), c);
@@ -286,6 +310,8 @@ TEST_F(SummaryPage, TheElementTableOfManyZonesFillsInPiecesWithThePointerBusy) {
         partWay = partWay || (seen[k].filled > 0 && seen[k].filled < seen[k].rows);
     }
     EXPECT_TRUE(partWay);
+    RecordProperty("repaints_before_the_rows", std::to_string(oneZone) + " " +
+                                                   std::to_string(manyZones));
 }
 
 TEST_F(SummaryPage, TheFourViewsFillAfterARun) {

@@ -106,6 +106,18 @@ bool TBTadj::ResolveByIdentity() {
     return first && second;
 }
 
+void TBTadj::NoteMissingZones(bool first, bool second) {
+    // By the name the user knows the zone by; an element written without one, by its identifier.
+    const auto shown = [](const std::string &name, const std::string &id) {
+        return name.empty() || name == "NONE" ? id : name;
+    };
+    MissingZones.clear();
+    if (first)
+        MissingZones = shown(NAMEZ1, IDZ_1);
+    if (second)
+        MissingZones += (MissingZones.empty() ? "" : ", ") + shown(NAMEZ2, IDZ_2);
+}
+
 std::string ZoneIdOfIndex(const TBTadj &element, int index) {
     kv::TreeNode *variantNode = element.OwnNode ? FindVariantNode(element.OwnNode) : nullptr;
     const ZoneLists z = ZonesOf(variantNode);
@@ -142,6 +154,8 @@ kv::IEditorWindow *TBTadj::MakeDialog(TFElementeTree *owner, kv::TreeNode *node)
 
 void TBTadj::GetData(kv::IEditorWindow *window) {
     EditorBehind<IBTadjEditor>(window, AdjWallModule).StoreToElement(*this);
+    // The zones the window shows are the user's now.
+    MissingZones.clear();
     CopyFirstSectionThicknesses(*this);
     BTadjToNumeric(*this);
 }

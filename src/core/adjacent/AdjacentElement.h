@@ -36,6 +36,9 @@ public:
     std::int32_t ZONE1 = 0, ZONE2 = 0;
     std::string IDZ_1 = "NONE", IDZ_2 = "NONE";
     std::string NAMEZ1 = "NONE", NAMEZ2 = "NONE";
+    // The zones the element named that the variant does not hold, as the element last knew
+    // them, until the user's OK gives it zones again; never stored.
+    std::string MissingZones;
     std::int32_t ORIENT = 0, SLOPE = 0;
     std::int32_t iBereich = 0;
     std::int32_t CHOICE = 0;
@@ -83,6 +86,7 @@ public:
         IDZ_1 = id1, IDZ_2 = id2;
     }
     bool ResolveByIdentity() override;
+    void NoteMissingZones(bool first, bool second) override;
 
     int AnzahlBereiche() const { return static_cast<int>(Walls.size()); }
     void ReplaceLayerMaterial(TVariantData *variant);

@@ -125,6 +125,7 @@ void BTadjToNumeric(TBTadj &e) {
     r.Slope = e.SLOPE;
     r.Zone1 = e.ZONE1;
     r.Zone2 = e.ZONE2;
+    r.MissingZones = e.MissingZones;
     r.Hsi1 = AdjWallNumber(e.HSI);
     r.Hsi2 = AdjWallNumber(e.HSE);
     r.Fs1 = AdjWallNumber(e.AI);

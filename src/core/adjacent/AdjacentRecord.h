@@ -34,6 +34,9 @@ struct S_ADJ_BT_opak {
         std::vector<std::string> Findings;
     };
     std::vector<RefusedWindow> RefusedWindows;
+    // The zones the element named that the variant does not hold (the element then stands on
+    // the first zone twice); empty when it found both.
+    std::string MissingZones;
     Real RUpper = 0, RLower = 0;
     Real R = 0; // without the two films
     Real U = 0;

@@ -166,6 +166,11 @@ void KeepFileSizeLimitFromEndingProgram() {
     ::sigaction(SIGXFSZ, &quiet, nullptr);
 }
 
+void RemoveKilledSavesTemporaries(const fs::path &file) {
+    if (const std::optional<fs::path> target = SaveTargetOf(file); target && !target->empty())
+        RemoveStaleTemporaries(*target);
+}
+
 std::optional<fs::path> SaveTargetOf(const fs::path &file) {
     fs::path p = file;
     // The kernel's own limit of links followed in one path.

@@ -36,6 +36,13 @@ void KeepFileSizeLimitFromEndingProgram();
 // leads to (which need not exist yet). Nothing when the chain is too long or loops.
 std::optional<std::filesystem::path> SaveTargetOf(const std::filesystem::path &file);
 
+// Removes the temporary files that saves of `file` left beside the file they write (the target
+// of its links) when they were killed before their rename, under the rules of a save's own
+// clean-up above: only "NAME.xxxxxxxx.tmp" of that name, a regular file of the user's that no
+// save holds locked. A save does this for its own target; an open of a project and a save of it
+// under another name do it for the project's file, which no later save of that name may come to.
+void RemoveKilledSavesTemporaries(const std::filesystem::path &file);
+
 // The reason of a failed file operation in the user's words, from an errno value.
 std::string FileErrorReason(int errorNumber);
 

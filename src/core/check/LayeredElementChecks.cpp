@@ -148,7 +148,10 @@ void CheckAdjacentElementGroup(const PlausibilityCall &call, CheckReport &report
             if (!ext && r.CouplingMode == CouplingFile)
                 lines.Line(CheckKind::Error, "> : No external file loaded -> Check air coupling");
         }
-        if (r.Zone1 == r.Zone2 && r.Zone1 >= 0)
+        if (!r.MissingZones.empty())
+            lines.Line(CheckKind::Error,
+                       "> : references non-existent zone (" + r.MissingZones + ")");
+        else if (r.Zone1 == r.Zone2 && r.Zone1 >= 0)
             lines.Line(CheckKind::Error, "> : Identical zones selected");
         if (r.Zone1 < 0 || r.Zone2 < 0)
             lines.Line(CheckKind::Error, "> : Zone not active");

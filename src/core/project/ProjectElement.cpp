@@ -296,6 +296,7 @@ void CheckAdjWallZoneRefs() {
                     AddMessage(2, "\t\tADJ wall is set to first zone");
                 }
             } else {
+                refs->NoteMissingZones(z1 < 0 || z1 >= count, z2 < 0 || z2 >= count);
                 refs->SetZones(0, 0);
                 // A kept block is written as read, so it gets the identifiers the element's own
                 // writer would take from the first zone.

@@ -93,4 +93,7 @@ public:
     // An element that names its zones by identity settles its indexes itself: true when both
     // identifiers now name zones of the variant (the check then leaves it alone).
     virtual bool ResolveByIdentity() { return false; }
+    // The zones the element named were not found and the check above put it on the first zone
+    // twice: it keeps which, so that a run's check names them rather than the two sides alike.
+    virtual void NoteMissingZones(bool /*first*/, bool /*second*/) {}
 };
