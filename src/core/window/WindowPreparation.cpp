@@ -127,6 +127,7 @@ void WindowGlazingValues(S_Var_BT_trans &r) {
         }
         r.g = WindowRatedG(r);
     }
+    r.Uf = std::min(r.Uf, WindowFrameUMax);
     r.Rf = r.Uf > 0 ? 1 / r.Uf - 1 / Real(7.7) - Real(0.04) : 0;
 }
 

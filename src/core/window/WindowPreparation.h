@@ -37,6 +37,11 @@ struct WindowPrepContext {
 // Surface resistances of the glazing's rated U-value.
 inline constexpr Real WindowRsiRated = 1 / Real(7.7);
 inline constexpr Real WindowRseRated = 0.04L;
+// The largest frame U-value: a frame with its films conducts no better than the films alone
+// (1 / (Rsi + Rse) = 5.886), here to the two decimals a frame's U is given in. A larger one runs
+// as this, on every path.
+inline constexpr Real WindowFrameUMax = 5.88L;
+inline constexpr const char *WindowFrameUMaxText = "5.88";
 
 // Every step in order. Messages (the column box, the back-calculation warning) go through the
 // UI port and the message list.
