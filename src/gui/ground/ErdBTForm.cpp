@@ -604,10 +604,9 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
 void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
     e.BTNAME = Shown.Given(edit_Name, e.BTNAME);
     // The tree's name is no input: it is worked out from the element's name and its link, and no
-    // run reads it. It is stored when the user changed what it is worked out from; a window left
-    // as it was keeps the element's.
-    if (!Shown.Untouched(edit_Name) || !Shown.Untouched(combo_BoundTemp) ||
-        !Shown.Untouched(combo_BoundaryBT))
+    // run reads it. A change of the user's stores it worked out anew; a window left as it was
+    // keeps the element's.
+    if (TakingOverChanges())
         e.NAME = S(edit_TreeName->text());
     e.COMM = Shown.Given(editComm, e.COMM);
     e.HSI = Shown.Given(editHci, e.HSI);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -953,6 +954,7 @@ QString TLayeredEditor::ElementDataText() const {
 bool TLayeredEditor::ValidateAndAccept() {
     if (!Owner() || !Element())
         return false;
+    const QScopedValueRollback<bool> changes(takingOverChanges_, IsModified());
     StoreLayerSettings();
     LayerProfilePlaying() = false;
     ValidationMessages.clear();

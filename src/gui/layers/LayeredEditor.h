@@ -322,6 +322,8 @@ protected:
     // stores the element's RANGE (SectionStored) unless the user showed another section.
     int SectionShown(int held, int count, bool fresh);
     int SectionStored(int shown) const { return shown == firstShownSection_ ? heldSection_ : shown; }
+    // An OK is taking over changes of the user's (the window was changed when it was given).
+    bool TakingOverChanges() const { return takingOverChanges_; }
 
     // The hidden group, the two buttons and the text; `okFirst` shows OK before the take-over
     // of a rotation, so that a refused one stays pending.
@@ -392,6 +394,7 @@ private:
     std::vector<TWand> *sections_ = nullptr;
     // The element's RANGE as it came and the section first shown for it.
     int heldSection_ = 0, firstShownSection_ = 0;
+    bool takingOverChanges_ = false;
 };
 
 // An editor of the layered kinds that answers the kind's editor interface `Interface` by the
