@@ -9,6 +9,7 @@
 #include "core/platform/TreeNode.h"
 #include "core/window/WindowRecord.h"
 
+class TBTWindow;
 class TVariantData;
 
 struct WindowPrepContext {
@@ -57,6 +58,13 @@ void WindowGlazingValues(S_Var_BT_trans &record);
 
 // The rated g-value of the panes' optics at normal incidence (secondary heat by the pane model).
 Real WindowRatedG(const S_Var_BT_trans &record);
+
+// A pane or gap the pane count leaves out carries data (a count of 1 beside a second pane's
+// values): the window runs the panes of its count, not the glazing whose U and g it holds, and
+// its rated U and g are those of the panes it runs.
+bool WindowRunsPanesOfItsOwn(const S_Var_BT_trans &record);
+// The same on the window's texts: what its editor shows before any run.
+bool WindowRunsPanesOfItsOwn(const TBTWindow &window);
 
 // The hourly blind factors Fe_h and Re_h of the shading control, and the angle of incidence.
 void WindowHourlyShadingInputs(S_Var_BT_trans &record, const WindowPrepContext &context);

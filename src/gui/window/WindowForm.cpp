@@ -249,7 +249,8 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
     std::vector<std::string> glazings;
     for (int i = 0; i < combo_Auswahl->count(); ++i)
         glazings.push_back(combo_Auswahl->itemText(i).toLatin1().toStdString());
-    const int glazing = GlazingListIndex(glazings, e);
+    // A window that runs panes of its own shows no glazing of the library: it runs none of them.
+    const int glazing = WindowRunsPanesOfItsOwn(e) ? -1 : GlazingListIndex(glazings, e);
     combo_Auswahl->setCurrentIndex(glazing < combo_Auswahl->count() ? glazing : -1);
     glazingChoice_ = combo_Auswahl->currentIndex();
     combo_Shading->setCurrentIndex(e.CHO_FS >= 0 && e.CHO_FS <= 4 ? e.CHO_FS : -1);

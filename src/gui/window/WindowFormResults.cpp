@@ -661,7 +661,8 @@ TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     const bool converted = rec.InvalidInput.empty();
     const bool showsInputs = converted && !IsModified();
     if (converted) {
-        if (rec.UserOptics)
+        // Own optics, or panes of its own beside a glazing's U and g: the rated g of what runs.
+        if (rec.UserOptics || WindowRunsPanesOfItsOwn(rec))
             lb_g->setText(F(rec.g, 8, 2));
         else if (showsInputs && rec.nPane >= 1 && rec.nPane <= 3) {
             combo_nPane->setCurrentIndex(rec.nPane - 1);
