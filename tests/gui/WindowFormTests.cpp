@@ -263,6 +263,23 @@ TEST_F(WindowEditor, FrameUValueAboveTheLimitIsStoredAsTheLimit) {
     EXPECT_EQ(Element("West window").COMM, "looked at");
 }
 
+// A fixed angle of incidence above 90 degrees runs as 90: the window shows the 90, and an OK of
+// something else keeps the element's angle.
+TEST_F(WindowEditor, AFixedAngleAboveNinetyIsShownAsItRunsAndKept) {
+    TBTWindow &e = Element("West window");
+    e.FIX_AI = 1;
+    e.DEG_AI = "120";
+    e.Calculate(Node("West window"));
+    Open("West window");
+    EXPECT_EQ(C<QLineEdit>("edit_ai")->text().trimmed(), "90");
+    ui.Clear();
+    C<QLineEdit>("editComm")->setText("fixed angle");
+    Ok();
+    EXPECT_EQ(e.COMM, "fixed angle");
+    EXPECT_EQ(e.DEG_AI, "120");
+    EXPECT_EQ(e.FIX_AI, 1);
+}
+
 // One pane beside a second pane's data runs one pane: the window shows no glazing of the
 // library and the rated U and g of the pane that runs, and an OK keeps what the element holds.
 TEST_F(WindowEditor, OnePaneBesideASecondPanesDataShowsWhatRuns) {
