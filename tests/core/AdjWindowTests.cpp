@@ -280,6 +280,11 @@ TEST_F(AdjWindow, ConversionIsAllOrNothing) {
     ADJWindowToNumeric(w);
     EXPECT_EQ(w.Data.Area, 3);
     EXPECT_EQ(w.Data.UGlas, 2);
+    // A glazing U above the model's largest runs as the largest; the element keeps its own.
+    w.UGLAS = "8.0";
+    ADJWindowToNumeric(w);
+    EXPECT_EQ(w.Data.UGlas, 6);
+    EXPECT_EQ(w.UGLAS, "8.0");
 }
 
 TEST_F(AdjWindow, TheWallsOrientationReachesWindowsThatFollowIt) {

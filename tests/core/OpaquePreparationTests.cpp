@@ -171,7 +171,7 @@ TEST(OpaqueSublayers, TemperedLayerGainsFromTheExternalDataFile) {
             out << "1\t0\n";
     };
     write("1\t0");
-    TBTopak e = WithWalls({Wall("10", {Layer("T", "0.1", "1", "1000", "1000", "2", "1")})});
+    TBTopak e = WithWalls({Wall("10", {Layer("T", "0.1", "1", "1000", "1000", "4", "1")})});
     e.Walls[0].Layers[0].ColExtFile_H = "1";
     e.Walls[0].Layers[0].ColExtFile_C = "2";
     e.Walls[0].Layers[0].Gain_H = "40";
@@ -183,8 +183,8 @@ TEST(OpaqueSublayers, TemperedLayerGainsFromTheExternalDataFile) {
     const S_Var_BT_opak r = Prepared(e, context);
     const S_Var_BereichSubSchicht &sub = r.Sections[0].SubLayers[0];
     ASSERT_EQ(sub.GainFile_H.size(), 8760u);
-    EXPECT_NEAR(AsDouble(sub.GainFile_H[0]), 0.5 * 40 / 2, Tol);
-    EXPECT_NEAR(AsDouble(sub.GainFile_C[0]), 0.25 * 8 / 2, Tol);
+    EXPECT_NEAR(AsDouble(sub.GainFile_H[0]), 0.5 * 40 / 4, Tol);
+    EXPECT_NEAR(AsDouble(sub.GainFile_C[0]), 0.25 * 8 / 4, Tol);
     EXPECT_EQ(AsDouble(sub.GainFile_C[1]), 0);
     EXPECT_EQ(r.ExtValuesOk, 1);
     // A field that is no number: the Load refuses the file, and no hour takes a gain from it.

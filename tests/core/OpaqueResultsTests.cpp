@@ -79,10 +79,16 @@ TEST(OpaqueResults, WindowsLargerThanTheWallShowTheErrorLine) {
     EXPECT_EQ(rows.label_AAWges, "??? [m²]");
 }
 
+// A record of one sublayer shows nothing. An element of one layer of one division runs three
+// (the division rule), and its rows are shown.
 TEST(OpaqueResults, NothingShownForFewerThanTwoSublayers) {
     TBTopak e = DefaultElement();
     e.Walls = {Wall("2", {Layer("Concrete", "0.2", "2.0", "2400", "1000", "1")})};
-    EXPECT_FALSE(BuildOpakResultRows(PreparedRecord(e), GlaserPeriod::Dew).Shown);
+    S_Var_BT_opak r = PreparedRecord(e);
+    EXPECT_EQ(r.Sections.at(0).SubLayerCount, 3);
+    EXPECT_TRUE(BuildOpakResultRows(r, GlaserPeriod::Dew).Shown);
+    r.Sections[0].SubLayerCount = 1;
+    EXPECT_FALSE(BuildOpakResultRows(r, GlaserPeriod::Dew).Shown);
 }
 
 TEST(OpaqueResults, CondensationTablesMassesAndAssessment) {

@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/Text.h"
@@ -14,7 +16,9 @@
 #include "core/platform/TreeNode.h"
 #include "core/project/ProjectElement.h"
 #include "core/run/ElementKinds.h"
+#include "core/run/ExactFigures.h"
 #include "core/run/RunVariant.h"
+#include "core/tree/Loading.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
@@ -127,6 +131,34 @@ inline std::vector<Real> ZoneLoads(kv::ProjectTree &tree) {
             out.insert(out.end(), q.begin(), q.end());
         }
     return out;
+}
+
+// The project at `path` (the file as it is, with each {from, to} of `replaced` replaced
+// throughout) opened and its variant `variant` run as kv_run runs it: the variant's exact figures,
+// or the first box's text where it did not run. Needs a RunEnv.
+inline std::string ExactFiguresOf(const fs::path &path, std::size_t variant,
+                                  const std::vector<std::pair<std::string, std::string>> &replaced,
+                                  const fs::path &scratch) {
+    std::string bytes = ReadBytes(path);
+    for (const auto &[from, to] : replaced) {
+        EXPECT_NE(bytes.find(from), std::string::npos) << from;
+        for (std::size_t at = bytes.find(from); at != std::string::npos;
+             at = bytes.find(from, at + to.size()))
+            bytes.replace(at, from.size(), to);
+    }
+    fs::create_directories(scratch);
+    const fs::path file = scratch / path.filename();
+    std::ofstream(file, std::ios::binary) << bytes;
+    std::unique_ptr<kv::ProjectTree> tree = OpenProject(file);
+    if (!tree)
+        return "not opened";
+    RefreshElementStates();
+    TVariantData &v = *FindVariantData(tree->GetFirstNode()->Item(variant));
+    kv::VariantRunTarget target(v);
+    kv::RunVariantSimulation(target, true);
+    if (v.VarData.ResultsValid != 1)
+        return "did not run";
+    return kv::ExactFigures(v);
 }
 
 } // namespace projtest

@@ -200,4 +200,21 @@ TEST_F(WindowBox, MarkedWindowsTakeTheDataAndKeepTheirOwn) {
     EXPECT_EQ(target->H, "2.2");
 }
 
+struct FrameLimit : RunEnv {};
+
+// A frame U above what its films let through runs as the largest, 5.88, wherever the window is
+// prepared: the file with 8.0 runs as the file with 5.88 typed into it; a frame U below the limit
+// runs as given.
+TEST_F(FrameLimit, AFrameUAboveTheLargestRunsAsTheLargest) {
+    const auto frame = [&](const char *u) {
+        return ExactFiguresOf(BoxFile, 0, {{"UFRM  = 0.0", std::string("UFRM  = ") + u},
+                                           {"FFRM  = 0.0", "FFRM  = 20.0"}},
+                              scratch / u);
+    };
+    const std::string above = frame("8.0");
+    EXPECT_NE(above.find("zone"), std::string::npos) << above;
+    EXPECT_EQ(above, frame("5.88"));
+    EXPECT_NE(above, frame("5.0"));
+}
+
 } // namespace

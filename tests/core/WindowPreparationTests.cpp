@@ -40,6 +40,12 @@ S_Var_BT_trans Record() {
 
 TEST(WindowPreparation, GlazingValuesByHand) {
     S_Var_BT_trans r = Record();
+    // A third pane's data beside two panes: the rated U of the two that run.
+    WindowGlazingValues(r);
+    EXPECT_NEAR(D(r.Ug), 1 / (2.0 / 225 + 1 / 7.7 + 0.04 + 0.016 / 0.0162), 1e-12);
+    r = Record();
+    r.Rinv[2] = 0;
+    r.dGap[1] = 0;
     WindowGlazingValues(r);
     EXPECT_NEAR(D(r.Af), 0.5, 1e-15);
     EXPECT_NEAR(D(r.Ag), 1.5, 1e-15);

@@ -109,7 +109,7 @@ TEST_F(AdjEditor, ALockedZoneIsShownAsSuchAndOkKeepsIt) {
     EXPECT_EQ(Element().IDZ_1, boxId);
     EXPECT_EQ(Element().IDZ_2, hallId);
     EXPECT_EQ(Element().NAMEZ1, "Box");
-    EXPECT_EQ(Element().NAME, "Box -> Hall : door");
+    EXPECT_EQ(Element().NAME, "Partition"); // the user's own name
     bool named = false;
     for (const std::string &t : kv::TreeMessageList()->Texts())
         named = named || t.find("Zone not active") != std::string::npos;
@@ -144,8 +144,8 @@ TEST_F(AdjEditor, ThicknessTypedAndOkChangeTheLayerAndU) {
     EXPECT_FALSE(OkShown(w));
     EXPECT_EQ(Element().Walls[0].Layers[0].d, "0.5");
     EXPECT_NE(static_cast<double>(Element().Data.U), static_cast<double>(u0));
-    // The zones stay those the element names, and the comment joins the composed name.
-    EXPECT_EQ(Element().NAME, "Box -> Hall : ");
+    // The zones stay those the element names, and so does the element's own name.
+    EXPECT_EQ(Element().NAME, "Partition");
     EXPECT_EQ(Element().NAMEZ1, "Box");
     EXPECT_EQ(Element().NAMEZ2, "Hall");
 }
@@ -161,7 +161,10 @@ TEST_F(AdjEditor, InvalidValueListsItsMessageAndTakesNothing) {
     EXPECT_TRUE(OkShown(w));
 }
 
+// An element named as the window composes its name of the zones and the comment goes on
+// following them.
 TEST_F(AdjEditor, CommentAndZoneChoiceComposeTheName) {
+    Element().NAME = "Box -> Hall : ";
     TFormBTAdj *w = Open();
     QTest::keyClicks(C<QLineEdit>(w, "editComm"), "door");
     C<QComboBox>(w, "combo_Zone2")->setCurrentIndex(0);
@@ -171,6 +174,19 @@ TEST_F(AdjEditor, CommentAndZoneChoiceComposeTheName) {
     C<QPushButton>(w, "btnUebernehmen")->click();
     EXPECT_EQ(Element().NAME, "Box -> Hall : door");
     EXPECT_EQ(node->Text(), "Box -> Hall : door");
+    // A name of the user's own is no composition: the window shows the composed text, and an OK
+    // of a new comment or of nothing keeps the name.
+    Element().CloseForm();
+    Element().NAME = "Floor between the storeys";
+    for (const char *comment : {"door", "hatch"}) {
+        w = Open();
+        EXPECT_EQ(C<QLineEdit>(w, "editBTName")->text(), "Box -> Hall : door");
+        C<QLineEdit>(w, "editComm")->setText(comment);
+        EXPECT_TRUE(w->AcceptData());
+        EXPECT_EQ(Element().NAME, "Floor between the storeys");
+        EXPECT_EQ(Element().COMM, comment);
+        Element().CloseForm();
+    }
 }
 
 TEST_F(AdjEditor, CloseQuestionNoKeepsTheElement) {
@@ -505,14 +521,23 @@ TEST_F(AdjEditor, TheProfileNamesBothZonesAndFollowsTheGround) {
     EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(0, 128, 0));
 }
 
-TEST_F(AdjEditor, AFirstSectionOfOneOrMoreThan100SublayersWritesNoConstructionValues) {
-    for (const char *divisions : {"1", "101", "3"}) {
-        SCOPED_TRACE(divisions);
-        Element().Walls[0].Layers.resize(1);
-        Element().Walls[0].Layers[0].ndx = divisions;
+// A layer of one division runs as three (the division rule); more than 100 sublayers show no
+// values of the construction.
+TEST_F(AdjEditor, AFirstSectionOfMoreThan100SublayersWritesNoConstructionValues) {
+    struct Case {
+        std::size_t layers;
+        const char *divisions;
+        bool shown;
+    };
+    for (const Case &c : {Case{1, "1", true}, Case{11, "10", false}, Case{1, "3", true}}) {
+        SCOPED_TRACE(c.layers);
+        std::vector<TSchicht> &layers = Element().Walls[0].Layers;
+        layers.assign(c.layers, layers.front());
+        for (TSchicht &l : layers)
+            l.ndx = c.divisions;
         Element().Calculate(node);
         TFormBTAdj *w = Open();
-        const bool shown = std::string(divisions) == "3";
+        const bool shown = c.shown;
         EXPECT_EQ(C<QLabel>(w, "labelU")->text().isEmpty(), !shown);
         EXPECT_EQ(C<QLabel>(w, "lb_Cwirk1")->text().isEmpty(), !shown);
         EXPECT_EQ(C<QLabel>(w, "lb_Cwirk2")->text().isEmpty(), !shown);
@@ -572,29 +597,28 @@ TEST_F(AdjEditor, TheFileColumnsAreTheFilesOwnAndCouplingFromTheFileStartsWithou
     EXPECT_EQ(c21->currentIndex(), -1);
 }
 
-// One division in all: the window raises it to three when it opens and shows itself changed,
-// so that a close asks and only an answer or OK stores what it shows (the layered editors of the
-// ground and inner elements share the rule and its mark).
-TEST_F(AdjEditor, AnOpeningThatRaisesTheDivisionsAsksOnCloseAndOkStoresThem) {
+// One division in all: the run raises it to three, and the window shows what runs without
+// counting it as a change: no question on closing, and an OK of something else keeps the count
+// the element holds (the layered editors of the ground and inner elements share the rule).
+TEST_F(AdjEditor, AnOpeningShowsTheRaisedDivisionsAndAnOkKeepsTheHeldCount) {
     Element().Walls[0].Layers.resize(1);
     Element().Walls[0].Layers[0].ndx = "1";
     Element().Calculate(node);
-    for (const auto &[answer, stored] :
-         {std::pair{kv::MsgAnswer::No, "1"}, std::pair{kv::MsgAnswer::Yes, "3"}}) {
-        TFormBTAdj *w = Open();
-        EXPECT_EQ(w->Grid()->Text(1, 6), "3");
-        EXPECT_TRUE(OkShown(w));
-        ui.Clear();
-        ui.Script({answer});
-        w->SubWindow()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(ui.Boxes.size(), 1u);
-        EXPECT_EQ(ui.Boxes[0].Text,
-                  "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
-        EXPECT_EQ(Element().Editor, nullptr);
-        EXPECT_EQ(Element().Walls[0].Layers[0].ndx, stored);
-    }
-    EXPECT_FALSE(OkShown(Open())) << "what the element holds shown again";
+    EXPECT_EQ(Element().Data.Sections.at(0).Layers.at(0).ndx, 3);
+    TFormBTAdj *w = Open();
+    EXPECT_EQ(w->Grid()->Text(1, 6), "3");
+    EXPECT_FALSE(OkShown(w));
+    ui.Clear();
+    w->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(Element().Editor, nullptr);
+    w = Open();
+    QTest::keyClicks(C<QLineEdit>(w, "editComm"), "door");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().COMM, "door");
+    EXPECT_EQ(Element().Walls[0].Layers[0].ndx, "1");
+    EXPECT_EQ(Element().Data.Sections.at(0).Layers.at(0).ndx, 3);
 }
 
 TEST_F(AdjEditor, ScheduleHelpGripNoticeAndTheDivisionsOfARefresh) {

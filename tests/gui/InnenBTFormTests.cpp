@@ -497,14 +497,23 @@ TEST_F(InnerEditor, TheRotateButtonsTurnTheElementAtOnceAndARefusedTurnStaysInTh
     EXPECT_EQ(C<QLabel>(w, "StaticText7")->text(), "INSIDE");
 }
 
-TEST_F(InnerEditor, AFirstSectionOfOneOrMoreThan100SublayersIsNotShown) {
-    for (const char *divisions : {"1", "101", "3"}) {
-        SCOPED_TRACE(divisions);
-        Element().Walls[0].Layers.resize(1);
-        Element().Walls[0].Layers[0].ndx = divisions;
+// A layer of one division runs as three (the division rule); more than 100 sublayers show no
+// values of the construction.
+TEST_F(InnerEditor, AFirstSectionOfMoreThan100SublayersIsNotShown) {
+    struct Case {
+        std::size_t layers;
+        const char *divisions;
+        bool shown;
+    };
+    for (const Case &c : {Case{1, "1", true}, Case{11, "10", false}, Case{1, "3", true}}) {
+        SCOPED_TRACE(c.layers);
+        std::vector<TSchicht> &layers = Element().Walls[0].Layers;
+        layers.assign(c.layers, layers.front());
+        for (TSchicht &l : layers)
+            l.ndx = c.divisions;
         Element().Calculate(ElementNode());
         TForm_InnenBT *w = Open();
-        const bool shown = std::string(divisions) == "3";
+        const bool shown = c.shown;
         EXPECT_EQ(C<QLabel>(w, "labelU")->text().isEmpty(), !shown);
         EXPECT_EQ(C<QLabel>(w, "lb_Cwirk")->text().isEmpty(), !shown);
         Element().CloseForm();

@@ -241,37 +241,45 @@ TEST_F(OpaqueEditor, InvalidValueListsItsMessageAndTakesNothing) {
     EXPECT_EQ(C<QLineEdit>(w, "editHci")->text(), "0"); // what was typed stays
 }
 
-// Two layers of one division each: the window raises them to a total of three when it opens and
-// shows itself changed, so that a close asks and only an answer or OK stores what it shows.
-TEST_F(OpaqueEditor, AnOpeningThatRaisesTheDivisionsAsksOnCloseAndOkStoresThem) {
-    const std::size_t shown = static_cast<std::size_t>(Element().iBereich);
+// Two layers of one division each: the run raises them to a total of three, and the window shows
+// what runs without counting it as a change: no question on closing, and an OK that leaves the
+// counts keeps those the element holds. Counts typed are the user's.
+TEST_F(OpaqueEditor, AnOpeningShowsTheRaisedDivisionsAndOnlyTypedCountsAreStored) {
+    // The first section: the one whose counts are typed (the others follow it).
+    Element().iBereich = 0;
+    const std::size_t shown = 0;
     std::vector<TSchicht> &layers = Element().Walls.at(shown).Layers;
     ASSERT_GE(layers.size(), 2u);
     layers.resize(2);
     layers[0].ndx = layers[1].ndx = "1";
     Element().Calculate(WallNode());
-    struct Case {
-        kv::MsgAnswer answer;
-        const char *first, *second;
-    };
-    for (const Case &c : {Case{kv::MsgAnswer::No, "1", "1"}, Case{kv::MsgAnswer::Yes, "1", "2"}}) {
-        TFormVarBTopak *w = Open();
-        EXPECT_EQ(w->Grid()->Text(2, 6), "2");
-        EXPECT_TRUE(OkShown(w));
-        EXPECT_TRUE(w->isWindowModified());
-        ui.Clear();
-        ui.Script({c.answer});
-        w->SubWindow()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(ui.Boxes.size(), 1u);
-        EXPECT_EQ(ui.Boxes[0].Text,
-                  "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
-        EXPECT_EQ(Element().Editor, nullptr);
-        EXPECT_EQ(Element().Walls[shown].Layers[0].ndx, c.first);
-        EXPECT_EQ(Element().Walls[shown].Layers[1].ndx, c.second);
-    }
+    EXPECT_EQ(Element().Data.Sections.at(shown).Layers.at(1).ndx, 2);
     TFormVarBTopak *w = Open();
-    EXPECT_FALSE(OkShown(w)) << "what the element holds shown again";
+    EXPECT_EQ(w->Grid()->Text(2, 6), "2");
+    EXPECT_FALSE(OkShown(w));
+    ui.Clear();
+    w->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(Element().Editor, nullptr);
+
+    w = Open();
+    C<QLineEdit>(w, "editComm")->setText("looked at");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().COMM, "looked at");
+    EXPECT_EQ(Element().Walls[shown].Layers[0].ndx, "1");
+    EXPECT_EQ(Element().Walls[shown].Layers[1].ndx, "1");
+    EXPECT_EQ(Element().Data.Sections.at(shown).Layers.at(1).ndx, 2);
+    EXPECT_EQ(w->Grid()->Text(2, 6), "2");
+
+    // A count typed: the grid's counts are the user's, the second layer's as shown.
+    Element().CloseForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = Open();
+    TypeCell(w->Grid(), 6, 1, "4");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().Walls[shown].Layers[0].ndx, "4");
+    EXPECT_EQ(Element().Walls[shown].Layers[1].ndx, "2");
 }
 
 // A layer too thick for the ten divisions a layer takes: the grid gives it ten, the run's check

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -240,6 +241,77 @@ TEST_P(EveryWindowClosedUnchanged, ByCancelOrItsXLeavesTheProjectUnmarkedAndItsF
         EXPECT_TRUE(Bytes(saved) == unlooked) << "the saved file differs from the one opened";
     }
 }
+
+// The lines of `after` that differ from those of `before` at the same place, with their numbers.
+std::string ChangedLines(const QByteArray &before, const QByteArray &after) {
+    const QList<QByteArray> a = before.split('\n'), b = after.split('\n');
+    std::string out;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QByteArray was = i < a.size() ? a[i].trimmed() : "(none)";
+        const QByteArray is = i < b.size() ? b[i].trimmed() : "(none)";
+        if (was != is)
+            out += "\n  line " + std::to_string(i + 1) + ": " + was.toStdString() + " -> " +
+                   is.toStdString();
+    }
+    return out;
+}
+
+struct EveryWindowOkedUntouched : ALookChangesNothing,
+                                  ::testing::WithParamInterface<const char *> {};
+
+// Every window the tree opens, taken over by its OK with nothing changed, the pass it sets off
+// run: the element keeps what it held, and the file saved after all of them is byte for byte
+// the one saved before. A rule a window applies to what it shows (divisions raised, a limit, a
+// name composed of the zones, the angle the run takes) is the run's, not the user's.
+TEST_P(EveryWindowOkedUntouched, WritesNoLine) {
+    OpenCopy(ProjectNamed(GetParam()), "opened.kvd");
+    ASSERT_TRUE(form->SaveProjectAs(dir.filePath("unlooked.kvd")));
+    const QByteArray unlooked = Bytes(dir.filePath("unlooked.kvd"));
+    QByteArray before = unlooked;
+    int windows = 0;
+    for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
+        TTreeElement *element = NodeElement(node);
+        if (!element || !element->HasEditor)
+            continue;
+        Tree()->Commands().OpenNodeDialog(node);
+        Flush();
+        auto *editor = dynamic_cast<TEditorBase *>(element->Editor);
+        if (!editor)
+            continue; // an element without a window of its own
+        ui.Clear();
+        const std::string where = editor->objectName().toStdString() + " of " + element->GetName();
+        EXPECT_FALSE(editor->IsModified()) << where;
+        // An element whose own inputs the check refuses (a schedule without lines) is refused
+        // by its OK too, with the check's box; it writes nothing either.
+        if (!editor->AcceptData()) {
+            EXPECT_FALSE(ui.Boxes.empty()) << where << " refused its OK without a word";
+        }
+        Flush();
+        ui.Clear();
+        element->CloseForm();
+        Flush();
+        ui.Clear();
+        ++windows;
+        // Each window against the file before it: a line is told once, by the window writing it.
+        ASSERT_TRUE(form->SaveProjectAs(dir.filePath("oked.kvd")));
+        const QByteArray oked = Bytes(dir.filePath("oked.kvd"));
+        EXPECT_TRUE(oked == before)
+            << "an untouched OK in " << where << " writes" << ChangedLines(before, oked);
+        before = oked;
+    }
+    EXPECT_GT(windows, 0);
+    EXPECT_TRUE(before == unlooked) << ChangedLines(unlooked, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(TemplatesAndTestProjects, EveryWindowOkedUntouched,
+                         ::testing::Values("template1", "template2", "template3", "template4",
+                                           "template5", "template6", "template7", "template8",
+                                           "adjacent/twozones", "engine/box", "ground/broken",
+                                           "report/report",
+                                           "report/threeadjacent", "variant/everykind",
+                                           "window/box600",
+                                           "zone/unreadable_schedule_line"),
+                         EveryWindowClosedUnchanged::ProjectCaseName);
 
 INSTANTIATE_TEST_SUITE_P(TemplatesAndEveryKind, EveryWindowClosedUnchanged,
                          ::testing::Values("template1", "template3", "template5",

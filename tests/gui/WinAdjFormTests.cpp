@@ -199,6 +199,19 @@ TEST_F(WinAdjEditor, GlazingUBeyondSixIsSetToSixWithOneNotice) {
         EXPECT_EQ(C<QLineEdit>(w, "edit_U")->text(), c.storedGlazing);
         EXPECT_FALSE(Ok(w)->isEnabled());
     }
+    // Such a U in the element is its own: the window shows the 6.0 it runs with, and an OK of
+    // something else keeps the element's value without a notice.
+    Element().CloseForm();
+    Element().UGLAS = "8.0";
+    TFormWinAdj *w = Open();
+    EXPECT_EQ(C<QLineEdit>(w, "edit_U")->text(), "6.0");
+    ui.Clear();
+    QTest::keyClicks(C<QLineEdit>(w, "editComm"), " x");
+    Ok(w)->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Element().UGLAS, "8.0");
+    EXPECT_EQ(Element().Data.UGlas, 6);
+    EXPECT_EQ(C<QLineEdit>(w, "edit_U")->text(), "6.0");
 }
 
 TEST_F(WinAdjEditor, ALibraryGlazingFillsTheOpticsAndUserSettingsKeepThem) {

@@ -50,6 +50,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantRecord.h"
 #include "core/window/WindowElement.h"
+#include "core/window/WindowPreparation.h"
 #include "core/window/WindowResultViews.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/ChartAxes.h"
@@ -246,6 +247,61 @@ TEST_F(WindowEditor, FrameUValueAboveTheLimitIsStoredAsTheLimit) {
     ASSERT_FALSE(ui.Boxes.empty());
     EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
     EXPECT_NE(ui.Boxes[0].Text.find("Frame U-value out of range"), std::string::npos);
+    // Such a U in the element is its own: the window shows the 5.88 it runs with, and an OK of
+    // something else keeps the element's value without a notice.
+    Element("West window").CloseForm();
+    Element("West window").UFRM = "8.0";
+    Element("West window").FFRM = "20.0";
+    Element("West window").Calculate(Node("West window"));
+    EXPECT_EQ(static_cast<double>(Element("West window").Data.Uf), 5.88);
+    Open("West window");
+    EXPECT_EQ(C<QLineEdit>("edit_Uf")->text(), "5.88");
+    C<QLineEdit>("editComm")->setText("looked at");
+    Ok();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Element("West window").UFRM, "8.0");
+    EXPECT_EQ(Element("West window").COMM, "looked at");
+}
+
+// A fixed angle of incidence above 90 degrees runs as 90: the window shows the 90, and an OK of
+// something else keeps the element's angle.
+TEST_F(WindowEditor, AFixedAngleAboveNinetyIsShownAsItRunsAndKept) {
+    TBTWindow &e = Element("West window");
+    e.FIX_AI = 1;
+    e.DEG_AI = "120";
+    e.Calculate(Node("West window"));
+    Open("West window");
+    EXPECT_EQ(C<QLineEdit>("edit_ai")->text().trimmed(), "90");
+    ui.Clear();
+    C<QLineEdit>("editComm")->setText("fixed angle");
+    Ok();
+    EXPECT_EQ(e.COMM, "fixed angle");
+    EXPECT_EQ(e.DEG_AI, "120");
+    EXPECT_EQ(e.FIX_AI, 1);
+}
+
+// One pane beside a second pane's data runs one pane: the window shows no glazing of the
+// library and the rated U and g of the pane that runs, and an OK keeps what the element holds.
+TEST_F(WindowEditor, OnePaneBesideASecondPanesDataShowsWhatRuns) {
+    TBTWindow &e = Element("West window");
+    ASSERT_EQ(e.NPANE, 2);
+    e.NPANE = 1;
+    e.Calculate(Node("West window"));
+    const Real pane = 1 / (1 / *kv::ParseReal(e.RINV[0]) + WindowRsiRated + WindowRseRated);
+    EXPECT_NEAR(static_cast<double>(e.Data.Ug), static_cast<double>(pane), 1e-12);
+    Open("West window");
+    EXPECT_EQ(C<QComboBox>("combo_Auswahl")->currentIndex(), -1);
+    EXPECT_EQ(C<QComboBox>("combo_nPane")->currentIndex(), 0);
+    EXPECT_EQ(C<QLabel>("lb_Ufix")->text().trimmed().toStdString(), kv::FixedText(pane, 8, 2));
+    EXPECT_EQ(C<QLabel>("lb_g")->text().trimmed().toStdString(),
+              kv::FixedText(e.Data.g, 8, 2));
+    const std::string choice = std::to_string(e.CHOICE), ug = e.UGLAS, g = e.GGLAS;
+    C<QLineEdit>("editComm")->setText("one pane");
+    Ok();
+    EXPECT_EQ(std::to_string(e.CHOICE), choice);
+    EXPECT_EQ(e.UGLAS, ug);
+    EXPECT_EQ(e.GGLAS, g);
+    EXPECT_EQ(e.NPANE, 1);
 }
 
 TEST_F(WindowEditor, CloseQuestionYesNoCancel) {

@@ -475,9 +475,10 @@ TEST_F(ZoneLoadWindows, ResultsOfARecordedRun) {
               "Q-TB : " + bridges->model()->index(6, 2).data().toString() + " W");
 }
 
-// Showing the element never changes it: an area in the file other than the one the last pass
-// used stays as it is until a pass ends with the editor open and holding nothing of its own.
-TEST_F(ZoneLoadWindows, OpeningTheBridgeEditorChangesNothingAPassTakesTheAreaOver) {
+// The area a pass used is shown, never given: the run reads the user's area or the envelope's,
+// not the element's copy, which opening the editor, a pass with it open, an OK and a close
+// answered Yes all leave as the element holds it.
+TEST_F(ZoneLoadWindows, TheBridgeEditorShowsTheAreaAPassUsedAndKeepsTheElementsCopy) {
     TData_WB &wb = Element<TData_WB>();
     wb.UTB = "0.1";
     wb.A = "1.23";
@@ -493,15 +494,34 @@ TEST_F(ZoneLoadWindows, OpeningTheBridgeEditorChangesNothingAPassTakesTheAreaOve
     EXPECT_EQ(C<QLabel>(w, "labelACalc")->text().toStdString(), kv::FormatFixed(area, 2));
     RunVariantSimulation(VariantNode(), false);
     Flush();
-    EXPECT_EQ(wb.A, kv::FormatFixed(area, 2));
-    EXPECT_TRUE(Tree()->Tree().Modified());
+    EXPECT_EQ(wb.A, "1.23");
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Ages")->text().trimmed().toStdString(),
+              kv::FormatFixed(area, 2));
+    EXPECT_FALSE(Tree()->Tree().Modified());
+    EXPECT_FALSE(w->IsModified());
+    // A change taken over by OK and by a close answered Yes: one result.
+    for (const bool byClose : {false, true}) {
+        SCOPED_TRACE(byClose ? "close, Yes" : "OK");
+        auto *bridges = C<QLineEdit>(w, "edit_WB");
+        bridges->setText(byClose ? "0.2" : "0.15");
+        ASSERT_TRUE(w->IsModified());
+        if (byClose) {
+            ui.Script({MsgAnswer::Yes});
+            w->SubWindow()->close();
+        } else {
+            C<QPushButton>(w, "btnUebernehmen")->click();
+        }
+        Flush();
+        EXPECT_EQ(wb.A, "1.23");
+        EXPECT_EQ(wb.UTB, byClose ? "0.2" : "0.15");
+    }
     EXPECT_FALSE(kv::RunBusy());
 }
 
-// The area a run used waits for the run's end without asking meanwhile: while a box is held up
-// during the run's refresh of the windows (a click refused, as Delete is), the unchanged bridge
-// editor posts itself nothing; once the run has returned it takes the area over, once.
-TEST_F(ZoneLoadWindows, TheBridgeAreaIsTakenOverOnceAfterTheRunWithoutPolling) {
+// A run's end asks nothing of an unchanged bridge editor: while a box is held up during the
+// run's refresh of the windows (a click refused, as Delete is), the editor posts itself nothing,
+// and after the run it takes nothing over.
+TEST_F(ZoneLoadWindows, TheBridgeEditorTakesNothingOverAfterARun) {
     TVariantData &v = *FindVariantData(VariantNode());
     v.STARTD = 0;
     v.STARTM = 0;
@@ -549,12 +569,11 @@ TEST_F(ZoneLoadWindows, TheBridgeAreaIsTakenOverOnceAfterTheRunWithoutPolling) {
     ASSERT_EQ(v.VarData.ResultsValid, 1) << ::testing::PrintToString(box.Texts());
     EXPECT_TRUE(box.clicked);
     EXPECT_EQ(box.whileUp, 0);
-    EXPECT_EQ(wb.A, "1.23");
     const int before = calls.delivered;
     Flush();
     Flush();
-    EXPECT_EQ(calls.delivered - before, 1);
-    EXPECT_EQ(wb.A, kv::FormatFixed(wb.Data.AreaUsed, 2));
+    EXPECT_EQ(calls.delivered - before, 0);
+    EXPECT_EQ(wb.A, "1.23");
     EXPECT_FALSE(w->IsModified());
     EXPECT_FALSE(kv::RunBusy());
 }

@@ -240,7 +240,7 @@ void ADJWindowToNumeric(TADJWindow &e) {
         // The previous area stays; the checks name the expression.
     }
     r.Name = e.NAME;
-    r.UGlas = AdjWindowNumber(e.UGLAS);
+    r.UGlas = std::min(AdjWindowNumber(e.UGLAS), AdjGlazingUMax);
     r.GGlas = AdjWindowNumber(e.GGLAS);
     r.UFrame = AdjWindowNumber(e.UFRM);
     r.FrameShare = AdjWindowNumber(e.FFRM);

@@ -30,6 +30,11 @@ public:
 
 inline constexpr const char *ADJWindowEditorClass = "TFormWinAdj";
 
+// The largest glazing U-value the model of a window between zones takes: a larger one runs as
+// this (beyond 1 / (Rsi + Rse) = 5.88 the glazing has no resistance of its own left anyway).
+inline constexpr Real AdjGlazingUMax = 6.0L;
+inline constexpr const char *AdjGlazingUMaxText = "6.0";
+
 // Rows of the optical table: total transmission, reflection front and back, absorption of the
 // three panes; columns 0, 10, ... 90 degrees and the hemispherical value.
 inline constexpr std::size_t ADJOpticalRows = 6;

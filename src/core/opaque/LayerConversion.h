@@ -11,6 +11,7 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/opaque/OpaqueRecord.h"
+#include "core/tree/LayerDivisionSum.h"
 #include "core/tree/Walls.h"
 
 template <class Error> Real NumberOrThrow(const std::string &text) {
@@ -66,6 +67,20 @@ template <class Section> void FirstSectionThicknesses(std::vector<Section> &sect
             sections[s].Layers[j].d = sections[0].Layers[j].d;
 }
 
+// Each section runs the divisions the division rule gives its layers' counts; the element keeps
+// the counts as they were given.
+template <class Section> void RunDivisions(std::vector<Section> &sections) {
+    for (Section &s : sections) {
+        std::vector<long long> counts;
+        counts.reserve(s.Layers.size());
+        for (const auto &l : s.Layers)
+            counts.push_back(l.ndx);
+        if (kv::RaiseDivisionSum(counts))
+            for (std::size_t j = 0; j < s.Layers.size(); ++j)
+                s.Layers[j].ndx = static_cast<std::int32_t>(counts[j]);
+    }
+}
+
 // The walls' sections with their layers as above, in place of those converted before. An area
 // that does not evaluate is kept as 0; the section check refuses such a text.
 template <class Error, class Section>
@@ -85,4 +100,5 @@ void ConvertUnitRangeSections(const std::vector<TWand> &walls, std::vector<Secti
         sections.push_back(std::move(s));
     }
     FirstSectionThicknesses(sections);
+    RunDivisions(sections);
 }

@@ -146,6 +146,7 @@ void TBTopak::UpdateNumericData() {
         r.Sections.push_back(std::move(section));
     }
     FirstSectionThicknesses(r.Sections);
+    RunDivisions(r.Sections);
     // The windows sit in the element once: their area is taken from the sections in proportion
     // to the sections' areas (all from the first when the sections have no area to share).
     Real grossSum = 0;

@@ -81,6 +81,25 @@ void WindowShadingRules(S_Var_BT_trans &r) {
         r.Horiz = r.Overh = r.Sidew = 0;
 }
 
+bool WindowRunsPanesOfItsOwn(const S_Var_BT_trans &r) {
+    if (r.UserOptics == 1 || r.nPane < 1 || r.nPane > 2)
+        return false;
+    for (std::size_t i = static_cast<std::size_t>(r.nPane); i < 3; ++i)
+        if (r.Rinv[i] > 0 || r.dGap[i - 1] > 0)
+            return true;
+    return false;
+}
+
+bool WindowRunsPanesOfItsOwn(const TBTWindow &w) {
+    if (w.USER_OP == 1 || w.NPANE < 1 || w.NPANE > 2)
+        return false;
+    const auto given = [](const std::string &text) { return kv::ParseReal(text).value_or(0) > 0; };
+    for (std::size_t i = static_cast<std::size_t>(w.NPANE); i < 3; ++i)
+        if (given(w.RINV[i]) || given(w.D_GAP[i - 1]))
+            return true;
+    return false;
+}
+
 void WindowGlazingValues(S_Var_BT_trans &r) {
     r.Af = r.Area * r.Ff * Real(0.01);
     r.Ag = r.Area - r.Af;
@@ -116,7 +135,7 @@ void WindowGlazingValues(S_Var_BT_trans &r) {
             }
         }
     }
-    if (r.UserOptics == 1) {
+    if (r.UserOptics == 1 || (r.FixU != 1 && WindowRunsPanesOfItsOwn(r))) {
         const Real l1 = r.lGap[0], l2 = r.lGap[1];
         if (r.nPane == 1 && p1 > 0) {
             r.Ug = 1 / (1 / p1 + films);
@@ -127,6 +146,7 @@ void WindowGlazingValues(S_Var_BT_trans &r) {
         }
         r.g = WindowRatedG(r);
     }
+    r.Uf = std::min(r.Uf, WindowFrameUMax);
     r.Rf = r.Uf > 0 ? 1 / r.Uf - 1 / Real(7.7) - Real(0.04) : 0;
 }
 

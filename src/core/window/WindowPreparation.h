@@ -9,6 +9,7 @@
 #include "core/platform/TreeNode.h"
 #include "core/window/WindowRecord.h"
 
+class TBTWindow;
 class TVariantData;
 
 struct WindowPrepContext {
@@ -37,6 +38,11 @@ struct WindowPrepContext {
 // Surface resistances of the glazing's rated U-value.
 inline constexpr Real WindowRsiRated = 1 / Real(7.7);
 inline constexpr Real WindowRseRated = 0.04L;
+// The largest frame U-value: a frame with its films conducts no better than the films alone
+// (1 / (Rsi + Rse) = 5.886), here to the two decimals a frame's U is given in. A larger one runs
+// as this, on every path.
+inline constexpr Real WindowFrameUMax = 5.88L;
+inline constexpr const char *WindowFrameUMaxText = "5.88";
 
 // Every step in order. Messages (the column box, the back-calculation warning) go through the
 // UI port and the message list.
@@ -52,6 +58,13 @@ void WindowGlazingValues(S_Var_BT_trans &record);
 
 // The rated g-value of the panes' optics at normal incidence (secondary heat by the pane model).
 Real WindowRatedG(const S_Var_BT_trans &record);
+
+// A pane or gap the pane count leaves out carries data (a count of 1 beside a second pane's
+// values): the window runs the panes of its count, not the glazing whose U and g it holds, and
+// its rated U and g are those of the panes it runs.
+bool WindowRunsPanesOfItsOwn(const S_Var_BT_trans &record);
+// The same on the window's texts: what its editor shows before any run.
+bool WindowRunsPanesOfItsOwn(const TBTWindow &window);
 
 // The hourly blind factors Fe_h and Re_h of the shading control, and the angle of incidence.
 void WindowHourlyShadingInputs(S_Var_BT_trans &record, const WindowPrepContext &context);

@@ -481,7 +481,8 @@ TData_Zone *TFormBTAdj::ZoneById(const std::string &id) const {
 void TFormBTAdj::UpdateBTadjForm() {
     const bool was = bBusy;
     bBusy = true;
-    // The name shows which zones the element joins; it is what the tree shows and NAME stores.
+    // The name shows which zones the element joins; NAME stores it where the element's name
+    // follows the zones (StoreToElement).
     if (ChosenZone(combo_Zone1) && ChosenZone(combo_Zone2))
         editBTName->setText(ChosenZoneName(combo_Zone1) + " -> " + ChosenZoneName(combo_Zone2) +
                             " : " + editComm->text());
@@ -603,12 +604,17 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
                             QString::number(localBT.AnzahlBereiche()));
     setWindowTitle(Q(localBT.GetName()));
     UpdateBTadjForm();
+    // The name shown is composed of the zones and the comment. An element named so goes on
+    // following them; a name of the user's own stays whatever the window composes.
+    nameFollowsZones_ = editBTName->text() == Q(e.NAME);
+    Shown.Note(editBTName);
     ShowLayerSettings(0);
     RefreshSectionView();
 }
 
 void TFormBTAdj::StoreToElement(TBTadj &e) {
-    e.NAME = Shown.Given(editBTName, e.NAME);
+    if (nameFollowsZones_)
+        e.NAME = Shown.Given(editBTName, e.NAME);
     e.COMM = Shown.Given(editComm, e.COMM);
     e.HSI = Shown.Given(editHc1, e.HSI);
     e.HSE = Shown.Given(editHc2, e.HSE);
@@ -646,6 +652,7 @@ void TFormBTAdj::StoreToElement(TBTadj &e) {
     e.iBereich = localBT.iBereich;
     e.Lines = grid_TT->Lines();
     StoreShownSection();
+    KeepHeldDivisions();
     CopyFirstSectionThicknesses(localBT);
     e.Walls = localBT.Walls;
 }

@@ -133,6 +133,8 @@ private:
     std::size_t activeZones_ = 0;
     // The last take-over gave the element a direction its windows have not followed yet.
     bool directionGiven_ = false;
+    // The element's name is the one the window composes of its zones and comment.
+    bool nameFollowsZones_ = false;
 };
 
 // The time chart of the element between zones: its sixteen series, their colours, the menu's

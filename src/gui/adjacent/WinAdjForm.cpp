@@ -1005,29 +1005,56 @@ void TFormWinAdj::LoadFromElement(TADJWindow &element) {
     if (comboOrient->currentIndex() == 0)
         comboNeigung->setEnabled(false);
     UpdateForm();
+    // A glazing U above the model's largest runs as that largest: the field shows what runs,
+    // and an OK that leaves it keeps the element's own value.
+    if (const std::optional<Real> u = kv::ParseReal(e.UGLAS); u && *u > AdjGlazingUMax)
+        edit_U->setText(FromLatin1(AdjGlazingUMaxText));
+    // What the controls show now is the element's: an OK stores a value only where the user
+    // changed it.
+    held_ = localWin;
+    for (QLineEdit *field : {editName, editComm, editArea, editFSI, edit_U, edit_Uf, edit_Ff,
+                             edit_FsConst, edit_FsImax, edit_Imax})
+        Shown.Note(field);
+    for (QLabel *label : {lb_g, lb_Description, lb_Win_ID, lb_NoGlazing})
+        Shown.Note(label);
+    Shown.Note(combo_Auswahl);
+    Shown.Note(chkOrientDiff);
+    for (QAbstractButton *b : shadingButtons->buttons())
+        Shown.Note(b);
+    Shown.Note(grid_opticalProp);
+    Shown.Note(grid_TT);
     bBusy = was;
     SetModified(false);
 }
 
 void TFormWinAdj::StoreToElement(TADJWindow &e) {
-    e.NAME = ToLatin1(editName->text());
-    e.COMM = ToLatin1(editComm->text());
-    e.FSI = ToLatin1(editFSI->text());
-    e.AREA = ToLatin1(editArea->text());
-    e.UGLAS = ToLatin1(edit_U->text());
-    e.GGLAS = ToLatin1(lb_g->text());
-    e.UFRM = ToLatin1(edit_Uf->text());
-    e.FFRM = ToLatin1(edit_Ff->text());
-    // A glazing U-value beyond what the model takes is set to the largest it takes.
-    if (const std::optional<Real> u = kv::ParseReal(e.UGLAS); u && *u > 6.0) {
+    // The element as shown: `e` may be a blank record the check fills. A control the user left
+    // as it was shown keeps what the element held.
+    const TADJWindow &h = held_;
+    const auto text = [this](const QWidget *control, const QString &shown,
+                             const std::string &held) {
+        return Shown.Untouched(control) ? held : ToLatin1(shown);
+    };
+    e.NAME = text(editName, editName->text(), h.NAME);
+    e.COMM = text(editComm, editComm->text(), h.COMM);
+    e.FSI = text(editFSI, editFSI->text(), h.FSI);
+    e.AREA = text(editArea, editArea->text(), h.AREA);
+    e.UGLAS = text(edit_U, edit_U->text(), h.UGLAS);
+    e.GGLAS = text(lb_g, lb_g->text(), h.GGLAS);
+    e.UFRM = text(edit_Uf, edit_Uf->text(), h.UFRM);
+    e.FFRM = text(edit_Ff, edit_Ff->text(), h.FFRM);
+    // A glazing U typed beyond what the model takes is set to the largest it takes, as the run
+    // takes any such value.
+    if (const std::optional<Real> u = kv::ParseReal(e.UGLAS);
+        !Shown.Untouched(edit_U) && u && *u > AdjGlazingUMax) {
         kv::CurrentUi().MessageBox(
             "NOTE",
             "NOTICE: \r\nU-Value out of range!  U-Value will be set to maximum of 6.0 [W/m²K]",
             kv::MsgIcon::Warning, kv::MsgButtons::Ok);
-        e.UGLAS = "6.0";
+        e.UGLAS = AdjGlazingUMaxText;
         const bool was = bBusy;
         bBusy = true;
-        edit_U->setText("6.0");
+        edit_U->setText(FromLatin1(AdjGlazingUMaxText));
         bBusy = was;
     }
     // A window that follows its wall shows the wall's direction and runs in it: its own items stay
@@ -1042,19 +1069,26 @@ void TFormWinAdj::StoreToElement(TADJWindow &e) {
         if (e.ORDIFF != 1 || comboNeigung->currentIndex() != shownFor(comboNeigung, e.SLOPE))
             e.SLOPE = comboNeigung->currentIndex();
     }
-    e.CHOICE = combo_Auswahl->currentIndex();
-    e.ORDIFF = chkOrientDiff->isChecked() ? 1 : 0;
-    e.G_NAME = ToLatin1(lb_Description->text());
-    e.WIN_ID = ToLatin1(lb_Win_ID->text());
+    e.CHOICE = Shown.Given(combo_Auswahl, h.CHOICE);
+    e.ORDIFF = Shown.Given(chkOrientDiff, h.ORDIFF);
+    e.G_NAME = text(lb_Description, lb_Description->text(), h.G_NAME);
+    e.WIN_ID = text(lb_Win_ID, lb_Win_ID->text(), h.WIN_ID);
     // A pane count that is no whole number fails the check by name instead of stopping.
-    const std::optional<long long> panes = kv::ParseInt(ToLatin1(lb_NoGlazing->text()));
-    e.NPANE = panes ? static_cast<std::int32_t>(*panes) : -1;
-    e.SHADING = std::max(shadingButtons->checkedId(), 0);
-    e.FS_EXT = ToLatin1(edit_FsConst->text());
-    e.FS_MAX = ToLatin1(edit_FsImax->text());
-    e.IMAX = ToLatin1(edit_Imax->text());
-    e.OPT = ReadOptics();
-    e.TT = grid_TT->Lines();
+    e.NPANE = h.NPANE;
+    if (!Shown.Untouched(lb_NoGlazing)) {
+        const std::optional<long long> panes = kv::ParseInt(ToLatin1(lb_NoGlazing->text()));
+        e.NPANE = panes ? static_cast<std::int32_t>(*panes) : -1;
+    }
+    const QList<QAbstractButton *> shading = shadingButtons->buttons();
+    e.SHADING = std::all_of(shading.begin(), shading.end(),
+                            [this](const QAbstractButton *b) { return Shown.Untouched(b); })
+                    ? h.SHADING
+                    : std::max(shadingButtons->checkedId(), 0);
+    e.FS_EXT = text(edit_FsConst, edit_FsConst->text(), h.FS_EXT);
+    e.FS_MAX = text(edit_FsImax, edit_FsImax->text(), h.FS_MAX);
+    e.IMAX = text(edit_Imax, edit_Imax->text(), h.IMAX);
+    e.OPT = Shown.Given(grid_opticalProp, h.OPT, [this] { return ReadOptics(); });
+    e.TT = Shown.Given(grid_TT, h.TT, [this] { return grid_TT->Lines(); });
 }
 
 bool TFormWinAdj::ValidateAndAccept() {

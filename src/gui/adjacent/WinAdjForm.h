@@ -131,6 +131,8 @@ private:
     TADJWindow *TreeElement() const;
 
     TADJWindow localWin;
+    // The element as the window showed it last: what an OK keeps of the controls left as shown.
+    TADJWindow held_;
     bool bBusy = false;
     // The glazing entry shown before the user's choice: a refused take-over goes back to it.
     int glazingChoice_ = 0;

@@ -604,8 +604,10 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
 void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
     e.BTNAME = Shown.Given(edit_Name, e.BTNAME);
     // The tree's name is no input: it is worked out from the element's name and its link, and no
-    // run reads it.
-    e.NAME = S(edit_TreeName->text());
+    // run reads it. A change of the user's stores it worked out anew; a window left as it was
+    // keeps the element's.
+    if (TakingOverChanges())
+        e.NAME = S(edit_TreeName->text());
     e.COMM = Shown.Given(editComm, e.COMM);
     e.HSI = Shown.Given(editHci, e.HSI);
     e.HSE = GivenHce(e.HSE);
@@ -647,6 +649,7 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
             e.LinkTo(combo_BoundaryBT->currentData().toULongLong());
     }
     StoreShownSection();
+    KeepHeldDivisions();
     localBT.CopyFirstSectionThicknessesBP();
     e.Walls = localBT.Walls;
 }

@@ -145,8 +145,8 @@ void TForm_InnenBT::LoadFromElement(TData_InnenBT &element) {
     if (localBT.Walls.empty())
         localBT.Walls.resize(1);
     // A RANGE outside the sections shows the first one instead of stopping.
-    if (localBT.Range < 0 || localBT.Range >= static_cast<int>(localBT.Walls.size()))
-        localBT.Range = 0;
+    localBT.Range = SectionShown(localBT.Range, static_cast<int>(localBT.Walls.size()),
+                                 &element != &localBT);
     const TData_InnenBT &e = localBT;
     Shown.Show(editBTName, Q(e.Name));
     Shown.Show(editComm, Q(e.Comment));
@@ -181,9 +181,11 @@ void TForm_InnenBT::StoreToElement(TData_InnenBT &e) {
     e.Eps2 = Shown.Given(editE2, e.Eps2);
     e.RotLay = Shown.Given(rg_RotLayer, e.RotLay);
     e.SaveLayerTemps = Shown.Given(chk_SaveSchichtTemp, e.SaveLayerTemps);
-    e.Range = localBT.Range;
     StoreShownSection();
+    KeepHeldDivisions();
     e.Walls = localBT.Walls;
+    // After the shown section is read: the working copy may be `e`.
+    e.Range = SectionStored(localBT.Range);
 }
 
 void TForm_InnenBT::UpdateSectionalView() {

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -324,23 +325,17 @@ void TLayeredEditor::ApplyDivisionSum() {
         counts.push_back(gridSchichten->Text(c, row).toStdString());
     if (counts.empty())
         return;
+    // The grid shows the divisions the run takes. The rule is the run's, not a change of the
+    // user's: the window stays as it was, and an OK keeps the counts the element holds
+    // (KeepHeldDivisions) unless the user changed them otherwise.
     const kv::DivisionSum rule = kv::ApplyDivisionSumRule(counts);
     const bool was = gridSchichten->bBusy;
     gridSchichten->bBusy = true;
-    bool raised = false;
     for (int c = 1; c < gridSchichten->columnCount(); ++c)
         if (rule.Counts[static_cast<std::size_t>(c - 1)] !=
-            counts[static_cast<std::size_t>(c - 1)]) {
+            counts[static_cast<std::size_t>(c - 1)])
             gridSchichten->SetText(c, row, Q(rule.Counts[static_cast<std::size_t>(c - 1)]));
-            raised = true;
-        }
     gridSchichten->bBusy = was;
-    // The grid no longer shows what the element holds (and runs with): the window is changed,
-    // so that a close asks and OK stores what is shown, however the rule came to apply.
-    if (raised) {
-        divisionsRaised_ = true;
-        SetModified(true);
-    }
     if (rule.TooMany)
         kv::CurrentUi().MessageBox(kv::TitleError, kv::TooManySublayersText, kv::MsgIcon::Error,
                                    kv::MsgButtons::Ok);
@@ -959,6 +954,7 @@ QString TLayeredEditor::ElementDataText() const {
 bool TLayeredEditor::ValidateAndAccept() {
     if (!Owner() || !Element())
         return false;
+    const QScopedValueRollback<bool> changes(takingOverChanges_, IsModified());
     StoreLayerSettings();
     LayerProfilePlaying() = false;
     ValidationMessages.clear();
@@ -986,13 +982,12 @@ TLayeredEditor::FillingControls::FillingControls(TLayeredEditor &editor, bool re
         hold_.emplace(editor.Shown);
     editor_.bBusy = true;
     editor_.gridSchichten->bBusy = true;
-    editor_.divisionsRaised_ = false;
 }
 
 TLayeredEditor::FillingControls::~FillingControls() {
     editor_.gridSchichten->bBusy = false;
     editor_.bBusy = wasBusy_;
-    editor_.SetModified(editor_.divisionsRaised_);
+    editor_.SetModified(false);
 }
 
 void TLayeredEditor::ShowResultsValid() {
@@ -1006,6 +1001,15 @@ void TLayeredEditor::ShowConstructionValues(Real r, Real u) {
     labelUmittel->setText(rt > 0 ? uText(1 / rt) : QString());
     labelU->setText(uText(u));
     labelRmittel->setText(Q(kv::FixedText(r, 6, 3)) + " [m²K/W]");
+}
+
+int TLayeredEditor::SectionShown(int held, int count, bool fresh) {
+    const int shown = held >= 0 && held < count ? held : 0;
+    if (fresh) {
+        heldSection_ = held;
+        firstShownSection_ = shown;
+    }
+    return shown;
 }
 
 void TLayeredEditor::StoreShownSection() {

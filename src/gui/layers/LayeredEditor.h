@@ -22,6 +22,7 @@
 #include "core/opaque/OpaqueRecord.h"
 #include "core/platform/MessageList.h"
 #include "core/shell/ShellProject.h"
+#include "core/tree/LayerDivisionSum.h"
 #include "core/tree/TreeElement.h"
 #include "gui/EditorBase.h"
 #include "gui/MarkedSiblingsWatch.h"
@@ -291,7 +292,7 @@ protected:
     void DrawFirstSection(const S_Var_WandBereich *first, const kv::SectionSides &sides);
     // While it lives the controls are being filled: the window and its grid count nothing as a
     // change. At its end the window's busy state is as it was before, the grid's is off, and no
-    // change is shown unless the division rule raised what the element holds.
+    // change is shown.
     class FillingControls {
     public:
         // `reshow`: the working copy shown again, whose controls are no new note of the element.
@@ -316,6 +317,13 @@ protected:
     void ShowConstructionValues(Real r, Real u);
     // The area field and the layer grid into the working copy's section shown (if it has one).
     void StoreShownSection();
+    // The section shown for the element's RANGE `held` among `count` sections: the first where
+    // it names none. `fresh`: the element's own RANGE, not the working copy shown again. An OK
+    // stores the element's RANGE (SectionStored) unless the user showed another section.
+    int SectionShown(int held, int count, bool fresh);
+    int SectionStored(int shown) const { return shown == firstShownSection_ ? heldSection_ : shown; }
+    // An OK is taking over changes of the user's (the window was changed when it was given).
+    bool TakingOverChanges() const { return takingOverChanges_; }
 
     // The hidden group, the two buttons and the text; `okFirst` shows OK before the take-over
     // of a rotation, so that a refused one stays pending.
@@ -384,8 +392,9 @@ private:
     bool rotationOkFirst_ = true;
     QLineEdit *areaField_ = nullptr;
     std::vector<TWand> *sections_ = nullptr;
-    // The division rule raised the divisions shown since the controls were last filled.
-    bool divisionsRaised_ = false;
+    // The element's RANGE as it came and the section first shown for it.
+    int heldSection_ = 0, firstShownSection_ = 0;
+    bool takingOverChanges_ = false;
 };
 
 // An editor of the layered kinds that answers the kind's editor interface `Interface` by the
@@ -479,6 +488,12 @@ protected:
     void TakeOverWorkingCopy() override {
         localBT.GetData(static_cast<TEditorBase *>(this));
         this->LoadFromElement(localBT);
+    }
+    // The division counts the rule raised in the grid go back to those the element holds where
+    // the user changed none: the run raises them alike, and the element keeps what it held.
+    void KeepHeldDivisions() {
+        if (const Element *e = TreeElement())
+            kv::KeepHeldDivisions(localBT.Walls, e->Walls);
     }
 
     Element localBT;

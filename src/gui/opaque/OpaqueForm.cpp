@@ -340,7 +340,6 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
         localBT.Editor = nullptr;
     }
     localBT.CopyLayerThicknesses();
-    divisionsRaised_ = false;
     const TBTopak &e = localBT;
     Shown.Show(editBTName, Q(e.NAME));
     Shown.Show(editComm, Q(e.COMM));
@@ -417,7 +416,7 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
     DrawSlope();
     gridSchichten->bBusy = false;
     bBusy = was;
-    SetModified(divisionsRaised_);
+    SetModified(false);
 }
 
 std::vector<std::pair<QLineEdit *, std::string *>> TFormVarBTopak::GlaserFields(TBTopak &e) const {
@@ -477,6 +476,8 @@ void TFormVarBTopak::StoreToElement(TBTopak &e) {
         localBT.Walls[static_cast<std::size_t>(section)].AREA = S(editBereichA->text());
         gridSchichten->ReadLayerGrid(section);
     }
+    if (const TBTopak *held = TreeElement())
+        kv::KeepHeldDivisions(localBT.Walls, held->Walls);
     localBT.CopyLayerThicknesses();
     e.Walls = localBT.Walls;
 }
@@ -614,21 +615,16 @@ void TFormVarBTopak::RefreshSublayers() {
         counts.push_back(S(gridSchichten->Text(c, row)));
     if (counts.empty())
         return;
+    // The grid shows the divisions the run takes; the rule is the run's, not a change of the
+    // user's: the window stays as it was, and an OK keeps the counts the element holds unless the
+    // user changed them otherwise.
     const kv::DivisionSum rule = kv::ApplyDivisionSumRule(counts);
-    bool raised = false;
+    const bool was = gridSchichten->bBusy;
     gridSchichten->bBusy = true;
     for (std::size_t c = 0; c < counts.size(); ++c)
-        if (rule.Counts[c] != counts[c]) {
+        if (rule.Counts[c] != counts[c])
             gridSchichten->SetText(static_cast<int>(c) + 1, row, Q(rule.Counts[c]));
-            raised = true;
-        }
-    gridSchichten->bBusy = false;
-    // The grid no longer shows what the element holds (and runs with): the window is changed,
-    // so that a close asks and OK stores what is shown, also when the window has just opened.
-    if (raised) {
-        divisionsRaised_ = true;
-        SetModified(true);
-    }
+    gridSchichten->bBusy = was;
     if (rule.TooMany)
         kv::CurrentUi().MessageBox("ERROR", kv::TooManySublayersText, kv::MsgIcon::Error,
                                    kv::MsgButtons::Ok);

@@ -327,8 +327,6 @@ private:
     TBTopak localBT;
     TWand bufferWand;
     bool bBusy = false;
-    // The division rule raised the divisions shown since the controls were last filled.
-    bool divisionsRaised_ = false;
     std::vector<kv::TreeNode *> windowNodes;
     std::shared_ptr<kv::OpakHourTable> hourTable_;
     GlaserPeriod period_ = GlaserPeriod::Dew;

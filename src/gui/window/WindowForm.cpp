@@ -49,6 +49,7 @@
 #include "core/window/GlazingRules.h"
 #include "core/window/WindowEditorRules.h"
 #include "core/window/WindowLibrary.h"
+#include "core/window/WindowPreparation.h"
 #include "core/window/WindowResultViews.h"
 #include "core/window/WindowTransfer.h"
 #include "core/zone/ZoneElement.h"
@@ -248,7 +249,8 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
     std::vector<std::string> glazings;
     for (int i = 0; i < combo_Auswahl->count(); ++i)
         glazings.push_back(combo_Auswahl->itemText(i).toLatin1().toStdString());
-    const int glazing = GlazingListIndex(glazings, e);
+    // A window that runs panes of its own shows no glazing of the library: it runs none of them.
+    const int glazing = WindowRunsPanesOfItsOwn(e) ? -1 : GlazingListIndex(glazings, e);
     combo_Auswahl->setCurrentIndex(glazing < combo_Auswahl->count() ? glazing : -1);
     glazingChoice_ = combo_Auswahl->currentIndex();
     combo_Shading->setCurrentIndex(e.CHO_FS >= 0 && e.CHO_FS <= 4 ? e.CHO_FS : -1);
@@ -310,6 +312,10 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
     // Each field shows its text whole: its typing limit is not the element's.
     for (const auto &[field, key] : TextFields())
         kvgui::ShowWholeText(field, Q(e.*key));
+    // A frame U above the largest runs as the largest: the field shows what runs, and an OK that
+    // leaves it keeps the element's own value.
+    if (const auto uf = kv::ParseReal(e.UFRM); uf && *uf > WindowFrameUMax)
+        edit_Uf->setText(WindowFrameUMaxText);
     TakeWallOrientation();
     SetModified(false);
     busy_ = false;
@@ -378,17 +384,17 @@ void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
         e.UGLAS = heldUglas_ = "5.88";
         lb_Ufix->setText("5.88");
     }
-    // The frame's U the user types is held to the limit; the element's own stays as the run
-    // takes it.
+    // A frame U typed above the largest (or left empty) is set to the largest with its notice;
+    // the run takes any larger one as the largest too.
     const auto uf = kv::ParseReal(e.UFRM);
-    if (!Shown.Untouched(edit_Uf) && (e.UFRM.empty() || (uf && *uf > Real(5.88001)))) {
+    if (!Shown.Untouched(edit_Uf) && (e.UFRM.empty() || (uf && *uf > WindowFrameUMax))) {
         kv::CurrentUi().MessageBox("NOTE",
                                    "NOTICE: \r\nFrame U-value out of range!  U-value will be "
                                    "set to maximum of 5.88 [W/m²K]",
                                    kv::MsgIcon::Warning, kv::MsgButtons::Ok);
-        e.UFRM = "5.88";
+        e.UFRM = WindowFrameUMaxText;
         const QScopedValueRollback<bool> busy(busy_, true);
-        edit_Uf->setText("5.88");
+        edit_Uf->setText(WindowFrameUMaxText);
     }
     // The lists show the items of the degrees the run uses, and a following window shows its
     // wall's direction: an item the user did not choose leaves the stored one as it is.

@@ -661,15 +661,22 @@ TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     const bool converted = rec.InvalidInput.empty();
     const bool showsInputs = converted && !IsModified();
     if (converted) {
-        if (rec.UserOptics)
+        // Own optics, or panes of its own beside a glazing's U and g: the rated g of what runs.
+        if (rec.UserOptics || WindowRunsPanesOfItsOwn(rec))
             lb_g->setText(F(rec.g, 8, 2));
-        else if (showsInputs && rec.nPane >= 1 && rec.nPane <= 3)
+        else if (showsInputs && rec.nPane >= 1 && rec.nPane <= 3) {
             combo_nPane->setCurrentIndex(rec.nPane - 1);
+            Shown.Note(combo_nPane);
+        }
         lb_Ufix->setText(F(rec.Ug, 8, 2));
     }
     Label59->setText(QString::fromUtf8(": U-glazing (Umean: -.- - W/m²K)"));
-    if (showsInputs && rec.FixAi)
+    // The angle the run takes (at most 90 degrees) is shown; an OK that leaves it keeps the
+    // element's own text.
+    if (showsInputs && rec.FixAi) {
         edit_ai->setText(F(rec.DegAi, 3, 0));
+        Shown.Note(edit_ai);
+    }
     // The zone's own solar distribution: the sum of its factors, dark grey when it is 1.
     const TData_Zone *zone = FindZoneOfNode(Node());
     lb_GeoSurf->setVisible(zone && zone->GEOSURF == 0);

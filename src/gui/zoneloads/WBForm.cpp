@@ -11,11 +11,9 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/base/FieldText.h"
@@ -23,8 +21,6 @@
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
-#include "core/platform/RunState.h"
-#include "core/shell/CommandGate.h"
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
 #include "core/zoneloads/ZoneLoadResults.h"
@@ -423,8 +419,8 @@ void TForm_WB::ShowWBResults(const S_Data_WB &d) {
     busy_ = true;
     if (combo_TB->currentIndex() == 0) {
         const QString area = Q(kv::FixedText(d.AreaUsed, 15, 2));
-        // The area the run works out is shown, not given: an OK keeps the element's copy, and
-        // only the take-over after a pass (TakeOverAreaNow) stores it.
+        // The area the run works out is shown, not given: the run never reads the element's copy,
+        // and an OK or a pass leaves it as the element holds it.
         W<QLineEdit>("edit_Ages")->setText(area);
         Shown.Note(W<QLineEdit>("edit_Ages"));
         W<QLabel>("labelACalc")->setText(area);
@@ -452,14 +448,6 @@ void TForm_WB::ShowResultPage() {
     lb_NoValidData->setVisible(!valid);
 }
 
-void TForm_WB::ShowPassResults() {
-    TZoneLoadEditorBase::ShowPassResults();
-    // The area a pass used follows into the element once the pass has ended; showing the element
-    // (opening the editor) never changes it.
-    if (!IsModified() && combo_TB->currentIndex() == 0)
-        TakeOverArea();
-}
-
 void TForm_WB::edit_WBChange(QObject *) {
     if (busy_ || FillLock())
         return;
@@ -467,51 +455,3 @@ void TForm_WB::edit_WBChange(QObject *) {
     DataChanged();
 }
 
-void TForm_WB::TakeOverArea() {
-    if (areaPending_)
-        return;
-    areaPending_ = true;
-    // Not inside the pass that showed the area, nor before the run around it has returned: the
-    // take-over starts a pass of its own. It waits for the program to be idle, then for the event
-    // loop, once; a window closed meanwhile takes nothing over.
-    const QPointer<TForm_WB> self(this);
-    kv::WhenRunOwnershipEnds([self] {
-        if (self)
-            QTimer::singleShot(0, self, [self] { self->TakeOverAreaNow(); });
-    });
-}
-
-void TForm_WB::TakeOverAreaNow() {
-    areaPending_ = false;
-    // Another START came first, or other work holds the program: the take-over waits for its
-    // end, as a command given then does.
-    const QPointer<TForm_WB> self(this);
-    const kv::CommandGate gate(
-        [self] {
-            if (self)
-                self->TakeOverAreaNow();
-        },
-        kv::TextOptionDuringRun, kv::DuringARun::Waits);
-    if (gate.Closed()) {
-        areaPending_ = true;
-        return;
-    }
-    if (IsModified() || !Element())
-        return;
-    auto *e = static_cast<TData_WB *>(Element());
-    const std::optional<Real> held = kv::ParseReal(kv::Trim(e->A));
-    if (held && kv::FormatFixed(*held, 2) == kv::FormatFixed(e->Data.AreaUsed, 2))
-        return;
-    // The user left the area to the run (no area of their own): the area the pass used is
-    // taken over as the element's copy, the window's own choice on the user's behalf, stored
-    // whatever the field showed before.
-    Shown.Forget(W<QLineEdit>("edit_Ages"));
-    W<QLineEdit>("edit_Ages")->setText(Q(kv::FixedText(e->Data.AreaUsed, 15, 2)));
-    SetModified(true);
-    // The take-over refreshes the page; when the results stay (the area is what the run
-    // used) no pass shows them again, so the page shows them itself.
-    if (TakeOver()) {
-        ClearMessages();
-        ShowResults();
-    }
-}

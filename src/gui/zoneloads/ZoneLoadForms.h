@@ -118,7 +118,6 @@ public:
     ~TForm_WB() override;
     void UpdateForm() override { UpdateWBSummary(); }
     void ShowResults() override;
-    void ShowPassResults() override;
     QString HelpPage() const override;
 
     void UpdateWBSummary();
@@ -163,13 +162,9 @@ private:
     void BindControls();
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
     void edit_WBChange(QObject *sender);
-    // The area the last pass used into the element, once the program is idle again.
-    void TakeOverArea();
-    void TakeOverAreaNow();
     std::shared_ptr<kv::ZoneLoadResultTable> results_;
     TResultViewButtons views_;
     int selectedLine_ = -1;
     int lineCount_ = 0;
     bool busy_ = false;
-    bool areaPending_ = false;
 };
