@@ -67,10 +67,9 @@ public:
 bool WorkBusy();
 
 // Calls `action` once, when the program is idle again: at the end of the outermost RunOwnership
-// or ProjectWork that holds it now, or at once when it is idle. The command gate hands the next
-// waiting command its turn so (CommandGate.h): whatever waits for the work's end is a command in
-// the gate's one line, never asking again and again whether the work has ended. The action runs
-// inside that end: work of its own it posts to the event loop.
+// or ProjectWork that holds it now, or at once when it is idle. What must wait for
+// the end of a run waits so, never by asking again and again whether the run has ended. The
+// action runs inside that end: work of its own (a pass) it posts to the event loop.
 void WhenRunOwnershipEnds(std::function<void()> action);
 
 // While it lives, an update pass that runs out of memory leaves the failure to the caller, which

@@ -471,17 +471,20 @@ void TForm_WB::TakeOverArea() {
     if (areaPending_)
         return;
     areaPending_ = true;
-    // Not inside the pass that showed the area: the take-over starts a pass of its own. It is
-    // given from the event loop, once, and waits at the gate for the end of the run or the other
-    // work under way, in the line of the commands given before it; a window closed meanwhile
-    // takes nothing over.
-    QTimer::singleShot(0, this, [this] { TakeOverAreaNow(); });
+    // Not inside the pass that showed the area, nor before the run around it has returned: the
+    // take-over starts a pass of its own. It waits for the program to be idle, then for the event
+    // loop, once; a window closed meanwhile takes nothing over.
+    const QPointer<TForm_WB> self(this);
+    kv::WhenRunOwnershipEnds([self] {
+        if (self)
+            QTimer::singleShot(0, self, [self] { self->TakeOverAreaNow(); });
+    });
 }
 
 void TForm_WB::TakeOverAreaNow() {
     areaPending_ = false;
-    // A run or other work holds the program: the take-over waits for its end, as a command
-    // given then does.
+    // Another START came first, or other work holds the program: the take-over waits for its
+    // end, as a command given then does.
     const QPointer<TForm_WB> self(this);
     const kv::CommandGate gate(
         [self] {
