@@ -726,7 +726,7 @@ void TMainForm::StartSimClick() {
     const kv::CommandGate gate(Again([this] { StartSimClick(); }), kv::TextOptionDuringRun);
     if (gate.Closed() || !FElementeTree)
         return;
-    FElementeTree->Btn_RunClick();
+    FElementeTree->RunCurrent();
 }
 
 void TMainForm::StopSimClick() {

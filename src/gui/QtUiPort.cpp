@@ -8,16 +8,21 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/platform/RunState.h"
+#include "core/shell/CommandGate.h"
 
 namespace {
 using kvgui::Q;
@@ -143,24 +148,33 @@ bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
 
 namespace {
 
-bool IsHeldInput(QEvent::Type type) {
-    switch (type) {
+// The user's input that long work outside a run holds for its end: what acts on a window (a
+// click, a key, a wheel's turn, a drag's move) and the shortcuts the keys match, which the system
+// turns into their actions before any window sees the key.
+bool IsHeldInput(const QEvent *event) {
+    switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
         return true;
+    case QEvent::MouseMove:
+        return static_cast<const QMouseEvent *>(event)->buttons() != Qt::NoButton;
     default:
         return false;
     }
 }
 
-// The user's clicks and keys that reach a window while long work lets the events through (an
-// input queued as an event): kept, and handed to their windows again in their order once the work
-// has returned. A press delivered in the work and its release after it would split a click (a
-// menu opened and closed again at once, or never opened); kept whole, each click runs once, after
-// the work, in order.
+// The user's clicks and keys that reach the program while long work outside a run lets the
+// events through: taken from the system there (input left in the system's queue by a pass that
+// excludes it may never be delivered afterwards), kept, and handed to their windows again in
+// their order once the work has returned, in the command gate's one line (CommandGate.h) with
+// the commands given meanwhile. A press delivered in the work and its release after it would
+// split a click (a menu opened and closed again at once, or never opened); kept whole, each click
+// runs once, after the work, in order.
 class HeldInput : public QObject {
 public:
     // The work's let-through running now, at this depth of event loops; -1 outside one.
@@ -176,62 +190,64 @@ public:
         return *held;
     }
 
-    // Hands the held input to its windows, one after the other in its order: what a click starts
-    // runs before the next is handed on, and input held meanwhile comes after what was held
-    // before it.
-    void GiveBack() {
-        if (givingBack_)
-            return;
-        givingBack_ = true;
-        try {
-            while (!held_.empty()) {
-                const Held h = held_.front();
-                held_.erase(held_.begin());
-                if (h.window)
-                    HandOn(h);
-            }
-        } catch (...) {
-            givingBack_ = false;
-            throw;
-        }
-        givingBack_ = false;
-    }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        // Held where a window takes it (its widget is found as it is handed again), and only in
-        // the work's own let-through: a box the work asks has an event loop of its own, where the
-        // user answers it.
-        // Input that comes while input is held waits behind it, in its order.
+        // Held where a window takes it (its widget is found as it is handed again), a shortcut
+        // where its action takes it, and only in the work's own let-through: a box the work asks
+        // has an event loop of its own, where the user answers it. Input that comes while input
+        // is held waits behind it, in its order.
+        if (event == handingOn_ || !IsHeldInput(event))
+            return false;
+        const bool shortcut = event->type() == QEvent::Shortcut;
+        if (!shortcut && !watched->isWindowType())
+            return false;
         const int level = QThread::currentThread()->loopLevel();
         const bool inLetThrough = holdingLevel >= 0 && level == holdingLevel;
-        const bool behindHeld = !held_.empty() && level == heldLevel_;
-        if (event == handingOn_ || !watched->isWindowType() || !IsHeldInput(event->type()) ||
-            !(inLetThrough || behindHeld))
+        const bool behindHeld = waiting_ > 0 && level == heldLevel_;
+        if (!(inLetThrough || behindHeld))
             return false;
-        Held h;
-        h.window = watched;
-        h.type = event->type();
+        auto h = std::make_shared<Held>();
+        h->target = watched;
+        h->type = event->type();
         if (const auto *m = dynamic_cast<const QMouseEvent *>(event)) {
-            h.position = m->position();
-            h.scenePosition = m->scenePosition();
-            h.globalPosition = m->globalPosition();
-            h.button = m->button();
-            h.buttons = m->buttons();
-            h.modifiers = m->modifiers();
-            h.device = m->pointingDevice();
+            h->position = m->position();
+            h->scenePosition = m->scenePosition();
+            h->globalPosition = m->globalPosition();
+            h->button = m->button();
+            h->buttons = m->buttons();
+            h->modifiers = m->modifiers();
+            h->device = m->pointingDevice();
+        } else if (const auto *w = dynamic_cast<const QWheelEvent *>(event)) {
+            h->position = w->position();
+            h->globalPosition = w->globalPosition();
+            h->pixelDelta = w->pixelDelta();
+            h->angleDelta = w->angleDelta();
+            h->buttons = w->buttons();
+            h->modifiers = w->modifiers();
+            h->phase = w->phase();
+            h->inverted = w->inverted();
+            h->device = w->pointingDevice();
         } else if (const auto *k = dynamic_cast<const QKeyEvent *>(event)) {
-            h.key = k->key();
-            h.modifiers = k->modifiers();
-            h.text = k->text();
-            h.autoRepeat = k->isAutoRepeat();
-            h.count = static_cast<quint16>(k->count());
+            h->key = k->key();
+            h->modifiers = k->modifiers();
+            h->text = k->text();
+            h->autoRepeat = k->isAutoRepeat();
+            h->count = static_cast<quint16>(k->count());
+        } else if (const auto *sc = dynamic_cast<const QShortcutEvent *>(event)) {
+            h->sequence = sc->key();
+            h->shortcutId = sc->shortcutId();
+            h->ambiguous = sc->isAmbiguous();
         } else {
             return false;
         }
-        if (held_.empty())
+        if (waiting_ == 0)
             heldLevel_ = level;
-        held_.push_back(h);
+        ++waiting_;
+        kv::HoldForTurn([this, h] {
+            --waiting_;
+            if (h->target)
+                HandOn(*h);
+        });
         return true;
     }
 
@@ -240,43 +256,84 @@ private:
     // What the input was, not the event: the events of a pointer share their point while they
     // wait, and a copy kept for later would meet the position of the last one made.
     struct Held {
-        QPointer<QObject> window;
+        QPointer<QObject> target;
         QEvent::Type type = QEvent::None;
         QPointF position, scenePosition, globalPosition;
+        QPoint pixelDelta, angleDelta;
         Qt::MouseButton button = Qt::NoButton;
         Qt::MouseButtons buttons;
         Qt::KeyboardModifiers modifiers;
+        Qt::ScrollPhase phase = Qt::NoScrollPhase;
+        bool inverted = false;
         const QPointingDevice *device = nullptr;
         int key = 0;
         QString text;
         bool autoRepeat = false;
         quint16 count = 1;
+        QKeySequence sequence;
+        int shortcutId = 0;
+        bool ambiguous = false;
     };
+    // The device the input held is handed on from: one of its own for each the system gave it
+    // from. Qt keeps each device's point between its events; given from the system's device,
+    // the input handed on would move the point of a click given meanwhile and not yet delivered.
+    const QPointingDevice *HandingOnDevice(const QPointingDevice *from) {
+        if (!from)
+            from = QPointingDevice::primaryPointingDevice();
+        auto it = devices_.find(from);
+        if (it == devices_.end())
+            it =
+                devices_
+                    .emplace(from, new QPointingDevice(from->name(), from->systemId(), from->type(),
+                                                       from->pointerType(), from->capabilities(),
+                                                       from->maximumPoints(), from->buttonCount(),
+                                                       from->seatName(), from->uniqueId(), this))
+                    .first;
+        return it->second;
+    }
     void HandOn(const Held &h) {
-        if (h.type == QEvent::KeyPress || h.type == QEvent::KeyRelease) {
+        switch (h.type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
             QKeyEvent key(h.type, h.key, h.modifiers, h.text, h.autoRepeat, h.count);
-            Send(h.window, &key);
+            Send(h.target, &key);
             return;
         }
-        QMouseEvent mouse(h.type, h.position, h.scenePosition, h.globalPosition, h.button,
-                          h.buttons, h.modifiers, h.device);
-        Send(h.window, &mouse);
+        case QEvent::Shortcut: {
+            QShortcutEvent shortcut(h.sequence, h.shortcutId, h.ambiguous);
+            Send(h.target, &shortcut);
+            return;
+        }
+        case QEvent::Wheel: {
+            QWheelEvent wheel(h.position, h.globalPosition, h.pixelDelta, h.angleDelta, h.buttons,
+                              h.modifiers, h.phase, h.inverted, Qt::MouseEventNotSynthesized,
+                              HandingOnDevice(h.device));
+            Send(h.target, &wheel);
+            return;
+        }
+        default: {
+            QMouseEvent mouse(h.type, h.position, h.scenePosition, h.globalPosition, h.button,
+                              h.buttons, h.modifiers, HandingOnDevice(h.device));
+            Send(h.target, &mouse);
+            return;
+        }
+        }
     }
-    void Send(QObject *window, QEvent *event) {
+    void Send(QObject *target, QEvent *event) {
         QEvent *const before = std::exchange(handingOn_, event);
         struct PutBack {
             QEvent *&handingOn;
             QEvent *before;
             ~PutBack() { handingOn = before; }
         } putBack{handingOn_, before};
-        QCoreApplication::sendEvent(window, event);
+        QCoreApplication::sendEvent(target, event);
     }
-    std::vector<Held> held_;
-    // The event loop's depth at which the input was held.
+    // The input held and not yet handed on, and the event loop's depth at which it was held.
+    int waiting_ = 0;
     int heldLevel_ = -1;
     // The held input being handed on now.
     QEvent *handingOn_ = nullptr;
-    bool givingBack_ = false;
+    std::map<const QPointingDevice *, const QPointingDevice *> devices_;
 };
 
 // The events of a let-through of the work, the user's input held (HeldInput).
@@ -291,10 +348,10 @@ void EventsOfTheWork(QEventLoop::ProcessEventsFlags flags) {
     QCoreApplication::processEvents(flags);
 }
 
-// The events without the user's clicks and keys: the pointer shows the program busy from then
-// until the events next go through with them (the work has returned to the program's loop, or a
-// box or a run lets the user in meanwhile), so that a click held back is seen to be taken. The
-// clicks held are handed on then, in their order.
+// The events with the user's clicks and keys taken and held (HeldInput): the pointer shows the
+// program busy from then until the events next go through with them (the work has returned to
+// the program's loop, or a box or a run lets the user in meanwhile), so that a click held back is
+// seen to be taken. The clicks held take their turns at the gate then, in their order.
 void EventsWhileInputWaits() {
     static bool busy = false;
     static QPointer<QTimer> notBusy;
@@ -306,7 +363,6 @@ void EventsWhileInputWaits() {
             if (busy)
                 QGuiApplication::restoreOverrideCursor();
             busy = false;
-            HeldInput::Instance().GiveBack();
         });
     }
     // The work's own let-throughs keep the pointer busy; any other pass of events ends it.
@@ -314,7 +370,7 @@ void EventsWhileInputWaits() {
     if (!busy)
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     busy = true;
-    EventsOfTheWork(QEventLoop::ExcludeUserInputEvents);
+    EventsOfTheWork(QEventLoop::AllEvents);
     if (notBusy)
         notBusy->start();
 }
@@ -331,7 +387,7 @@ void QtUiPort::processEvents() {
 void QtUiPort::LetEventsThrough() {
     // Only a run, which owns what it uses and gates every change, lets the user in: elsewhere
     // (a project read in, a lock spreading, a balance computed, an update pass) the windows
-    // repaint and the clicks wait until the work has returned.
+    // repaint and the clicks are held until the work has returned.
     if (kv::RunHeld())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     else

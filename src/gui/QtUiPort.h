@@ -24,7 +24,9 @@ public:
                                         const std::string &defaultText) override;
     void processEvents() override;
     void RepaintWindows() override;
-    // What processEvents lets through: the user's clicks and keys only while a run goes on.
+    // What processEvents does, for a port that stands in for this one at the pace: the user's
+    // clicks and keys act at once only while a run goes on; elsewhere they are taken from the
+    // system and held for the work's end.
     static void LetEventsThrough();
     void ShowRunProgress(int hoursDone, int hoursTotal) override {
         if (progress_)

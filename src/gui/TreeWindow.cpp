@@ -32,7 +32,6 @@
 #include "core/tree/NodeDescr.h"
 #include "gui/EditorBase.h"
 #include "gui/MessagePanel.h"
-#include "gui/QtUiPort.h"
 
 namespace {
 
@@ -145,11 +144,11 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
         }
         if (OnRunStateChanged)
             OnRunStateChanged(running);
-        // STOP shows before the run's first piece of work, within the run's ownership. Its end
-        // shows when START has returned to the event loop: a close the user asked for meanwhile
-        // then finds the program idle, never this window inside START.
-        if (kv::RunBusy())
-            QtUiPort::LetEventsThrough();
+        // STOP shows before the run's first piece of work, within the run's ownership and at its
+        // pace. Its end shows when START has returned to the event loop: a close the user asked
+        // for meanwhile then finds the program idle, never this window inside START.
+        if (running)
+            kv::RunShowsItsStart();
     };
     SetProjectCaption("Project.kvd");
     RenderMessages();
@@ -400,20 +399,8 @@ void TFElementeTree::CurrentItemChanged(QTreeWidgetItem *item) {
 void TFElementeTree::RunCommand(bool (kv::TreeCommands::*command)()) {
     if (commands_.Selected() == nullptr)
         commands_.SelectNode(NodeOf(TV->currentItem()));
-    // A command that waits acts on the node it was given for, when that node is still there.
-    kv::TreeNode *node = commands_.Selected();
-    const QPointer<TFElementeTree> self(this);
-    const kv::CommandGate gate(
-        [self, command, node] {
-            if (!self || (node && !self->ItemOf(node)))
-                return;
-            if (self->commands_.Selected() != node)
-                self->SelectNode(node);
-            self->RunCommand(command);
-        },
-        kv::TextOptionDuringRun);
-    if (gate.Closed())
-        return;
+    // The command passes the gate at its entry in the tree's commands; one that waits acts on the
+    // node it was given for, when that node is still there.
     (commands_.*command)();
     TV->viewport()->update();
     if (!TV->currentItem() && commands_.Selected())
@@ -464,9 +451,10 @@ void TFElementeTree::RunFrom(kv::TreeNode *node) {
         kv::TextOptionDuringRun);
     if (gate.Closed())
         return;
-    commands_.SelectNode(node);
-    commands_.BtnRunClick();
+    commands_.RunNode(node);
 }
+
+void TFElementeTree::RunCurrent() { commands_.RunNode(NodeOf(TV->currentItem())); }
 
 void TFElementeTree::Btn_StopClick() { commands_.BtnStopClick(); }
 

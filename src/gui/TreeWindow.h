@@ -51,9 +51,11 @@ public:
     // The node image of an index (0..17: the node kinds, then the three lock states).
     static QIcon NodeIcon(int index);
 
-    // RUN and STOP (the main window's START and STOP press them).
+    // RUN and STOP. RUN passes the gate at this entry.
     void Btn_RunClick();
     void Btn_StopClick();
+    // The run of the current node, for the main window's START, which passed the gate itself.
+    void RunCurrent();
     // Redraws the message panel from the core's list.
     void RenderMessages();
     // Takes the window out of view and closes its project's editors, as a project's close closes

@@ -8,6 +8,7 @@
 // that replaces, frees or saves the project waits for the work's end, one that would change it is
 // refused (or waits too), and what is shown afterwards saves as the same work done without events
 // saves.
+#include "EventLoopWatch.h"
 #include "EveryWindowWalk.h"
 #include "LetThroughPort.h"
 
@@ -72,8 +73,10 @@ struct EventsPort : kv::ScriptedUiPort {
         const kv::MsgAnswer answer = kv::ScriptedUiPort::MessageBox(title, text, icon, buttons);
         Note("box " + text.substr(0, 40));
         // A box waits in an event loop of its own.
-        if (!fired && !fireInBox.empty() && text.find(fireInBox) != std::string::npos)
+        if (!fired && !fireInBox.empty() && text.find(fireInBox) != std::string::npos) {
+            const eventloopwatch::InABox box;
             Fire();
+        }
         return answer;
     }
     void LetThrough() {
@@ -413,6 +416,28 @@ TEST_F(EventsDuringLongWork, EventsAtTheLetThroughsOfAnOpenMeetAWholeProjectAndW
                     return AfterTheWork(d, [&] { form->OpenProjectFile(opened); });
                 });
         }
+}
+
+// An event posted before START meets the run only at a let-through of the port: the window that
+// shows the run begun lets the events through at the run's pace, never by a pass of Qt's event
+// loop of its own (the watch on the loop counts one as a stray let-through).
+TEST_F(EventsDuringLongWork, AnEventPostedBeforeStartRunsAtALetThroughOfThePort) {
+    Restart(Project("opened.kvd", 1));
+    const std::unique_ptr<EventsPort> port = Port({"none", {}}, -1);
+    std::size_t letThroughsBefore = 0;
+    bool ran = false, duringTheRun = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        ran = true;
+        letThroughsBefore = port->points.size();
+        duringTheRun = kv::RunHeld();
+    });
+    form->StartSimClick();
+    EXPECT_EQ(kv::TakeStrayLetThroughs(), 0);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(duringTheRun);
+    EXPECT_GE(letThroughsBefore, 1u);
+    EXPECT_FALSE(port->Progress.empty());
+    EXPECT_EQ(port->metHalfMade, std::vector<std::string>{});
 }
 
 TEST_F(EventsDuringLongWork, EventsWhileTheReadersBoxesAreUpMeetTheOpenProject) {

@@ -1,15 +1,19 @@
 // A click that reaches the program while an open, a save or a variant's check lets the windows
 // repaint waits for the work's end and then runs once, in its order with the clicks after it: the
-// program's own event pumping, the clicks queued to the window as events.
+// program's own event pumping, the clicks queued to the window as events or, as a display server
+// gives them, in the window system's queue.
 #include "EveryWindowWalk.h"
 #include "LetThroughPort.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -21,8 +25,11 @@
 #include <string>
 #include <vector>
 
+#include <qpa/qwindowsysteminterface.h>
+
 #include "core/base/WorkClock.h"
 #include "core/platform/RunState.h"
+#include "core/shell/ShellTexts.h"
 #include "gui/QtUiPort.h"
 #include "gui/TreeWindow.h"
 
@@ -243,6 +250,137 @@ TEST_F(HeldClicks, AClickInABoxOfTheWorkIsNotHeld) {
     EXPECT_EQ(clicked, std::vector<std::string>{"A during the work"});
     Flush();
     EXPECT_EQ(clicked, std::vector<std::string>{"A during the work"});
+}
+
+// ---- input in the window system's queue ----
+
+// Four clicks given during long work as a display server gives them, into the window system's
+// queue, each press held 150 ms: a tree node, the tree's Copy, another node, the File menu. What
+// each reached is noted in order, with whether work held the program then.
+struct SystemClicks {
+    std::vector<std::string> reached;
+    std::string nodeA, nodeB;
+    std::vector<QMetaObject::Connection> noting;
+    ~SystemClicks() {
+        for (const QMetaObject::Connection &c : noting)
+            QObject::disconnect(c);
+    }
+
+    // Queues the clicks on the tree window `tree` of `form` and notes what they reach there.
+    void Queue(TMainForm *form, TFElementeTree *tree) {
+        QTreeWidget *view = tree->TV;
+        QTreeWidgetItem *current = view->currentItem();
+        QTreeWidgetItem *a = nullptr, *b = nullptr;
+        for (QTreeWidgetItem *item = view->topLevelItem(0); item && !b;
+             item = view->itemBelow(item))
+            if (item != current && !view->visualItemRect(item).isEmpty())
+                (a ? b : a) = item;
+        ASSERT_TRUE(a && b);
+        nodeA = a->text(0).toStdString();
+        nodeB = b->text(0).toStdString();
+        const auto note = [this](const std::string &what) {
+            reached.push_back(what + (kv::WorkBusy() ? " during the work" : ""));
+        };
+        auto *file = form->findChild<QMenu *>("mnu_File");
+        ASSERT_TRUE(file);
+        noting = {
+            QObject::connect(view, &QTreeWidget::currentItemChanged, tree,
+                             [note](QTreeWidgetItem *item) {
+                                 note("node " + (item ? item->text(0).toStdString() : ""));
+                             }),
+            QObject::connect(tree->btn_Copy, &QPushButton::clicked, tree, [note] { note("Copy"); }),
+            QObject::connect(file, &QMenu::aboutToShow, tree, [note] { note("File menu"); })};
+        ulong time = 1000;
+        Click(view->viewport(), view->visualItemRect(a).center(), time);
+        Click(tree->btn_Copy, tree->btn_Copy->rect().center(), time);
+        Click(view->viewport(), view->visualItemRect(b).center(), time);
+        Click(form->menuBar(), form->menuBar()->actionGeometry(file->menuAction()).center(), time);
+    }
+    // What the clicks are to reach, each once, in order.
+    std::vector<std::string> Expected(const std::string &during = "") const {
+        return {"node " + nodeA + during, "Copy" + during, "node " + nodeB + during,
+                "File menu" + during};
+    }
+
+    // A press at `at` of `widget`, its release 150 ms later, queued as the window system queues
+    // what the display server sends; the next click comes half a second later.
+    static void Click(QWidget *widget, QPoint at, ulong &time) {
+        QWindow *window = widget->window()->windowHandle();
+        ASSERT_TRUE(window);
+        const QPointF local = widget->mapTo(widget->window(), at);
+        const QPointF global = widget->mapToGlobal(at);
+        using Queued = QWindowSystemInterface::AsynchronousDelivery;
+        QWindowSystemInterface::handleMouseEvent<Queued>(
+            window, time, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        time += 150;
+        QWindowSystemInterface::handleMouseEvent<Queued>(
+            window, time, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        time += 500;
+    }
+};
+
+// Given during an open, the clicks wait in the program for its end, whatever the window system
+// does with input left in its queue, and then each reaches its control once, in order. Given
+// during a run, which lets the user in (STOP among them), each reaches its control once, in order,
+// at the run's next let-through, and what may not act during a run is refused with its box.
+TEST_F(HeldClicks, ClicksInTheWindowSystemsQueueDuringAnOpenOrARunReachTheProgramOnceInOrder) {
+    QFile in(Template(1));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    text.replace("STOPD     = 30", "STOPD     = 6").replace("STOPM     = 11", "STOPM     = 0");
+    const QString file = dir.filePath("queued.kvd");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    OpenWithClicks(file, {});
+    const int letThroughs = OpenWithClicks(file, {});
+    Flush();
+    ASSERT_GT(letThroughs, 2);
+    {
+        SCOPED_TRACE("an open");
+        // At the open's last let-through, its window shown.
+        SystemClicks clicks;
+        TFElementeTree *queuedOn = nullptr;
+        OpenWithClicks(file, [&](int i) {
+            if (i + 1 == letThroughs) {
+                queuedOn = form->TreeWindow();
+                clicks.Queue(form.get(), queuedOn);
+            }
+        });
+        ASSERT_TRUE(queuedOn);
+        ASSERT_EQ(form->TreeWindow(), queuedOn);
+        EXPECT_EQ(clicks.reached, std::vector<std::string>{});
+        for (int pass = 0; pass < 4; ++pass)
+            Flush();
+        EXPECT_EQ(clicks.reached, clicks.Expected());
+        form->findChild<QMenu *>("mnu_File")->hide();
+        Flush();
+        EXPECT_EQ(clicks.reached, clicks.Expected());
+    }
+    {
+        SCOPED_TRACE("a run");
+        Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
+        Flush();
+        port.boxes.clear();
+        SystemClicks clicks;
+        port.letThroughs = 0;
+        port.atLetThrough = [&](int i) {
+            if (i == 0)
+                clicks.Queue(form.get(), form->TreeWindow());
+        };
+        Click("btn_StartSim");
+        port.atLetThrough = {};
+        ASSERT_GT(port.letThroughs, 2);
+        EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
+        EXPECT_EQ(port.boxes, std::vector<std::string>{kv::TextOptionDuringRun});
+        for (int pass = 0; pass < 4; ++pass)
+            Flush();
+        EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
+        form->findChild<QMenu *>("mnu_File")->hide();
+        Flush();
+    }
 }
 
 } // namespace heldclicks

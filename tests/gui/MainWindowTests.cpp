@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "../WorkClocks.h"
+#include "EventLoopWatch.h"
 #include "MainTestFixture.h"
 #include "SourceFilesKept.h"
 #include "core/platform/Globals.h"
@@ -30,8 +31,10 @@
 
 int main(int argc, char **argv) {
     // The windows are shown offscreen; a screen of a size named for the platform (a laptop's,
-    // as "offscreen:configfile=...") stays.
-    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen"))
+    // as "offscreen:configfile=...") stays, and so does a display asked for by name ("xcb", a
+    // virtual frame buffer's), to see what a display server does with the input.
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.startsWith("offscreen") && platform != "xcb")
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Qt's painter splits a large fill into bands for the threads of the global pool. ctest runs
@@ -46,6 +49,7 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new worktime::StillClockThroughout);
     ::testing::UnitTest::GetInstance()->listeners().Append(new worktime::EveryLetThroughAtThePace);
+    eventloopwatch::WatchTheEventLoop();
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new maintest::SourceFilesKept(KV_SOURCE_DIR));
     return RUN_ALL_TESTS();

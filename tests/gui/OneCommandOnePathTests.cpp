@@ -637,6 +637,11 @@ TEST_F(OneCommandOnePath,
                         outcome.refusal = NotOffered;
                     outcome.atOnce = acted();
                     outcome.stopped = kv::RunStopRequested();
+                    // Said at once: a command the gate let into the work may free what the work
+                    // goes on with, and the test would not live to compare the outcomes.
+                    if (work != Work::None && !command.onlyInARun) {
+                        EXPECT_FALSE(outcome.atOnce) << "acted within the work";
+                    }
                 };
                 switch (work) {
                 case Work::None:

@@ -185,23 +185,35 @@ bool WorkUnitDone(WorkPhase phase, int done, int total) {
 namespace {
 // The pace asked the port for the let-through now going on; the port takes the ask (once).
 bool paceAsks = false;
+// The pace's let-throughs going on now (a box of an event in one may start another).
+int paceLetting = 0;
 int strays = 0;
 
 // The port's let-through `letThrough`, asked for by the pace.
 template <class LetThrough> void PaceLetsThrough(const LetThrough &letThrough) {
     paceAsks = true;
+    ++paceLetting;
     try {
         letThrough();
     } catch (...) {
         paceAsks = false;
+        --paceLetting;
         throw;
     }
     paceAsks = false;
+    --paceLetting;
 }
 } // namespace
 
 bool PortLetsEventsThrough() {
     if (std::exchange(paceAsks, false))
+        return true;
+    ++strays;
+    return false;
+}
+
+bool EventLoopRunsAtThePace() {
+    if (!WorkBusy() || paceLetting > 0)
         return true;
     ++strays;
     return false;
@@ -368,6 +380,21 @@ void SetPieceLeftovers(std::function<void()> finish) { Leftovers() = std::move(f
 void PieceOfWorkDone() { PieceEnds(false); }
 
 void PieceOfWorkEndsNow() { PieceEnds(true); }
+
+void RunShowsItsStart() {
+    if (!RunHeld() || work.letting || piecesLetting)
+        return;
+    // Work an event does meanwhile (a window opened beside the run) marks nothing: no let-through
+    // within this one.
+    work.letting = true;
+    try {
+        WithStateAside([] { PaceLetsThrough([] { CurrentUi().processEvents(); }); });
+    } catch (...) {
+        work.letting = false;
+        throw;
+    }
+    work.letting = false;
+}
 
 WorkPhase CurrentWorkPhase() { return work.phase; }
 

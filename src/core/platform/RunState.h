@@ -204,6 +204,11 @@ void PieceOfWorkEndsNow();
 // What a port calls as it lets the events through (its processEvents, its RepaintWindows): true
 // when the pace asked for this let-through. One the pace did not ask for is counted.
 bool PortLetsEventsThrough();
+// What a watch on the event loop calls as the loop runs: true when the program is idle or the pace
+// lets the events through now. A run of the loop while the program works, outside the pace, is
+// counted as the ports count theirs. (A box's own loop, which the work asks for, is the watch's
+// to tell apart.)
+bool EventLoopRunsAtThePace();
 // The let-throughs of the ports the pace did not ask for since the last call; counts anew.
 int TakeStrayLetThroughs();
 
@@ -224,6 +229,11 @@ public:
 private:
     UiPort *port_;
 };
+
+// A run has begun and nothing of its work is done yet: what shows it (STOP in place of RUN) is
+// painted, and can be pressed, in a let-through of the pace, the port's like every other. Only
+// within a run's ownership and outside any let-through; elsewhere it does nothing.
+void RunShowsItsStart();
 
 // The phase of the last mark of the paced work, None outside it.
 WorkPhase CurrentWorkPhase();

@@ -10,8 +10,13 @@ namespace kv {
 
 namespace {
 
-// The commands given while work held the program, in the order given.
-std::deque<std::function<void()>> waiting;
+// The commands given while work held the program, and the input held, in the order given: the
+// one line of everything that waits.
+struct Waiting {
+    std::function<void()> command;
+    bool input = false;
+};
+std::deque<Waiting> waiting;
 std::function<void(std::function<void()>)> poster;
 // The commands that passed the gate and have not returned.
 int passedAlive = 0;
@@ -33,18 +38,25 @@ void TakeTurn() {
         HandNextTurn();
         return;
     }
-    std::function<void()> command = std::move(waiting.front());
-    waiting.pop_front();
-    itsTurn = true;
-    try {
-        command();
-    } catch (...) {
+    for (;;) {
+        Waiting next = std::move(waiting.front());
+        waiting.pop_front();
+        itsTurn = true;
+        try {
+            next.command();
+        } catch (...) {
+            itsTurn = false;
+            HandNextTurn();
+            throw;
+        }
+        // A command that found nothing to act on (its window closed meanwhile) never asked.
         itsTurn = false;
-        HandNextTurn();
-        throw;
+        // The input held together goes on together: a click's release follows its press, as the
+        // user gave it, unless what the press started holds the program.
+        if (!next.input || waiting.empty() || !waiting.front().input || WorkBusy() ||
+            passedAlive > 0)
+            break;
     }
-    // A command that found nothing to act on (its window closed meanwhile) never asked.
-    itsTurn = false;
     HandNextTurn();
 }
 
@@ -83,7 +95,7 @@ CommandGate::CommandGate(std::function<void()> again, std::string_view refusal, 
         }
         if (run == DuringARun::StopsAndWaits)
             RequestRunStop();
-        waiting.push_back(std::move(again));
+        waiting.push_back({std::move(again)});
         HandNextTurn();
         return;
     }
@@ -97,7 +109,7 @@ CommandGate::CommandGate(std::function<void()> again, std::string_view refusal, 
                                    MsgButtons::Ok);
             return;
         }
-        waiting.push_back(std::move(again));
+        waiting.push_back({std::move(again)});
         HandNextTurn();
         return;
     }
@@ -115,5 +127,10 @@ CommandGate::~CommandGate() {
 void SetCommandPoster(std::function<void(std::function<void()>)> post) { poster = std::move(post); }
 
 std::size_t CommandsWaiting() { return waiting.size(); }
+
+void HoldForTurn(std::function<void()> handOn) {
+    waiting.push_back({std::move(handOn), true});
+    HandNextTurn();
+}
 
 } // namespace kv

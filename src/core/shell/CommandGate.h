@@ -7,8 +7,10 @@
 //    its box, or, for a quit, is asked to stop and the quit waits for its end;
 //  - other work (a project read and computed, a window built in pieces, an update pass) makes
 //    the command wait for the work's end;
-//  - commands that wait form a queue: each runs once, in the order given, after the work before
-//    it and the command before it (its boxes included) have ended.
+//  - commands that wait form one line: each runs once, in the order given, after the work before
+//    it and the command before it (its boxes included) have ended. The user's clicks and keys
+//    that the windows take from the system while other work lets them repaint stand in the same
+//    line (HoldForTurn), so that what was given in one order is done in that order.
 // A command that passes holds the gate while it lives: what it calls itself (the save a "Save
 // Project ?" answered Yes asks for) passes too, and the next waiting command runs only after it.
 #include <cstddef>
@@ -58,5 +60,11 @@ void SetCommandPoster(std::function<void(std::function<void()>)> post);
 
 // The commands waiting for their turn.
 std::size_t CommandsWaiting();
+
+// Input the windows took from the system while work held the program (a click's press, a key):
+// it waits in the line of commands, behind those given before it, and `handOn` gives it to its
+// window when its turn comes. Input held one after the other is handed on together, in its order,
+// each piece after what the one before it started has returned.
+void HoldForTurn(std::function<void()> handOn);
 
 } // namespace kv

@@ -249,23 +249,6 @@ void TreeCommands::OpenNodeDialog(TreeNode *node) {
 }
 
 bool TreeCommands::AcceptDialog(TreeNode *node, IEditorWindow *window) {
-    // Every editor's take-over reaches the tree here; an editor's OK passed the gate already,
-    // and whatever reaches this point some other way passes it here, waiting while the window
-    // is still the element's.
-    const CommandGate gate(
-        [this, alive = std::weak_ptr<const bool>(alive_), node, window] {
-            if (alive.expired())
-                return;
-            const std::vector<TreeNode *> nodes = tree_.AllNodes();
-            if (std::find(nodes.begin(), nodes.end(), node) == nodes.end())
-                return;
-            if (const TTreeElement *element = NodeElement(node);
-                element && element->Editor == window)
-                AcceptDialog(node, window);
-        },
-        TextOptionDuringRun);
-    if (gate.Closed())
-        return false;
     TTreeElement *element = NodeElement(node);
     if (!element)
         FatalAssert("pElement", TreeModule, 0);
@@ -319,6 +302,9 @@ std::function<void()> TreeCommands::AgainOnSelected(std::function<void()> comman
         const std::vector<TreeNode *> nodes = tree_.AllNodes();
         if (node && std::find(nodes.begin(), nodes.end(), node) == nodes.end())
             return;
+        // The window shows the node the command acts on.
+        if (node != selected_ && OnSelectRequest)
+            OnSelectRequest(node);
         selected_ = node;
         command();
     };
@@ -641,10 +627,19 @@ bool TreeCommands::AddButtonApplies(const TreeNode *node) {
 // ---- RUN and STOP ----
 
 bool TreeCommands::BtnRunClick() {
-    // The windows' START and RUN passed the gate already, giving themselves again when they wait;
-    // RUN given here alone cannot wait.
+    // RUN given here alone cannot wait; the windows' START and RUN pass the gate at their own
+    // entries, giving themselves again when they wait.
     if (const CommandGate gate({}, TextOptionDuringRun); gate.Closed())
         return false;
+    return RunSelected();
+}
+
+bool TreeCommands::RunNode(TreeNode *node) {
+    SelectNode(node);
+    return RunSelected();
+}
+
+bool TreeCommands::RunSelected() {
     if (!selected_ || !selected_->Parent() || !NodeElement(selected_)) {
         ShowMessage(TextNoValidRunNode);
         return false;

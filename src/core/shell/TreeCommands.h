@@ -75,6 +75,8 @@ public:
 
     // ---- editors ----
     void OpenNodeDialog(TreeNode *node);
+    // An editor's take-over of its data into the element, within the editor's OK (or the command
+    // that takes over for it), which passed the gate at its entry.
     bool AcceptDialog(TreeNode *node, IEditorWindow *window);
     void CloseNodeDialog(TreeNode *node);
     void NotifyChildrenChanged(TreeNode *node);
@@ -110,8 +112,12 @@ public:
     static bool AddButtonApplies(const TreeNode *node);
 
     // ---- RUN and STOP ----
-    // RUN for the selected node. False when refused (no valid node, a pass running).
+    // RUN for the selected node, given here alone (it cannot wait): it passes the gate. False
+    // when refused (no valid node, a pass running).
     bool BtnRunClick();
+    // The run of `node` (selected now) for an entry of the windows' START or RUN, which passed
+    // the gate itself. False when there is no valid node to run.
+    bool RunNode(TreeNode *node);
     // STOP: asks the pass to end; the program stays busy until it has returned.
     void BtnStopClick();
     // Closing the window: refused while a run goes on; other work makes it wait, and `again`
@@ -151,6 +157,8 @@ private:
     // A node command given again when its turn comes at the gate: on the node selected when it
     // was given, while these commands and that node are still there.
     std::function<void()> AgainOnSelected(std::function<void()> command);
+    // RUN of the selected node, its command past the gate.
+    bool RunSelected();
     // True when the list still shows what a selection showed of the variant last, and neither
     // the tree nor the variant's external data file has changed since: a check again would find
     // the same.
