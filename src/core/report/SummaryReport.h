@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,25 @@ ReportContext ReportContextNow(const std::string &fileCaption);
 // Each zone composed is a piece of the work (PieceOfWorkDone): nothing may change the project
 // meanwhile.
 ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &context);
+
+// The same report composed a few zones at a time, so that a window composing it can let the
+// events through between them; the tree must not change until it is taken.
+class SummaryReportBuilder {
+public:
+    SummaryReportBuilder(TreeNode *variantNode, const ReportContext &context);
+    // The sections of up to `zones` more zones, and after the last zone those of the elements
+    // between zones and the results of all zones; true while any is left.
+    bool Add(std::size_t zones);
+    // The report, whole once Add has returned false.
+    ReportLines Take();
+
+private:
+    TreeNode *variantNode_;
+    std::size_t next_ = 0;
+    int number_ = 0;
+    bool done_ = false;
+    ReportLines lines_;
+};
 
 // The lines' texts joined by "\n" (the text a copy of the report hands to the clipboard).
 std::string ReportPlainText(const ReportLines &lines);

@@ -228,6 +228,14 @@ void NoteResultInputs(TVariantData &variant) {
     }
 }
 
+void NoteResultInputs(TVariantData &variant, std::string inputs) {
+    ForgetResultInputs(variant);
+    if (variant.VarData.ResultsValid) {
+        variant.ResultInputs = std::move(inputs);
+        variant.ResultInputs.shrink_to_fit();
+    }
+}
+
 bool ResultsMatchInputs(TVariantData &variant) {
     return variant.VarData.ResultsValid == 1 && !variant.ResultInputs.empty() &&
            variant.ResultInputs == VariantInputs(variant);
