@@ -160,8 +160,13 @@ std::string VariantInputs(TVariantData &variant) {
     // direction).
     bool standardMoisture = false;
     bool followsWall = false;
-    for (const std::string &line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         WorkGoesOn();
+        // Each line goes once it is read: the lines of a large variant, freed together after the
+        // last, were a piece of their own.
+        if (i > 0)
+            std::string().swap(lines[i - 1]);
+        const std::string &line = lines[i];
         const std::string_view key = KeyOf(line);
         const std::size_t at = line.find('=');
         if (key == "BEGIN") {
