@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/report/ReportSections.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "core/variant/ZoneResults.h"
 #include "core/zone/ZoneElement.h"
 
 namespace kv {
@@ -208,6 +210,15 @@ TVariantData &ReportVariant(TreeNode *variantNode) {
 
 } // namespace
 
+// The zones' results the report sums, and the walk of their monthly summary.
+struct SummaryReportBuilder::Totals {
+    explicit Totals(TreeNode *variantNode) : Table(ZoneResultInputOf(variantNode)) {}
+    ZoneResultTable Table;
+    ZoneResultTable::SummaryWalk Walk{Table};
+};
+
+SummaryReportBuilder::~SummaryReportBuilder() = default;
+
 SummaryReportBuilder::SummaryReportBuilder(TreeNode *variantNode, const ReportContext &context)
     : variantNode_(variantNode) {
     TVariantData &variant = ReportVariant(variantNode);
@@ -243,7 +254,16 @@ bool SummaryReportBuilder::Add(std::size_t zones) {
         AirExchangeSections(out, *zone, zoneNode);
         GainsHumidityAndResults(out, *zone, zoneNode, variant.VarData);
     }
-    if (next_ < variantNode_->Count()) {
+    // The summary of a year of many zones at short steps is long to walk: a few hundred of its
+    // rows a call, as the results page walks it.
+    constexpr int SummaryRows = 256;
+    bool more = next_ < variantNode_->Count();
+    if (!more && variant.VarData.ResultsValid == 1) {
+        if (!totals_)
+            totals_ = std::make_unique<Totals>(variantNode_);
+        more = totals_->Walk.Next(SummaryRows);
+    }
+    if (more) {
         lines_ = std::move(out.lines);
         return true;
     }
@@ -251,7 +271,9 @@ bool SummaryReportBuilder::Add(std::size_t zones) {
     for (const auto &[zone, node] : CollectReportZones(variantNode_))
         reported.push_back(zone);
     AdjacentElementsSection(out, variantNode_, reported);
-    AllZonesResults(out, variantNode_, variant.VarData);
+    AllZonesResults(out, variantNode_, variant.VarData,
+                    totals_ ? &totals_->Walk.Result() : nullptr);
+    totals_.reset();
     lines_ = std::move(out.lines);
     done_ = true;
     return false;
