@@ -162,9 +162,10 @@ std::string VariantInputs(TVariantData &variant) {
     bool followsWall = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         WorkGoesOn();
-        // Each line goes once it is read: the lines of a large variant, freed together after the
-        // last, were a piece of their own.
-        if (i > 0)
+        // Each line goes once it is read (a block's opening stays: its name is read till its
+        // end): the lines of a large variant, freed together after the last, were a piece of
+        // their own.
+        if (i > 0 && KeyOf(lines[i - 1]) != "BEGIN")
             std::string().swap(lines[i - 1]);
         const std::string &line = lines[i];
         const std::string_view key = KeyOf(line);
