@@ -328,12 +328,13 @@ TEST(EnginePlaneSharing, EverySurfaceHoldsItsOwnPlanesIrradiance) {
                 sunlit += own.beam > 0;
             }
         EXPECT_GT(sunlit, 100) << p.start;
-        // The hours of the year the period does not reach hold no sun.
+        // The series end with the period: the hours of the year after it are none of the run's,
+        // and those before it hold no sun.
         for (const OpaqueRun &e : run.Zones[0].Opaque) {
-            ASSERT_EQ(e.IrrBeam.size(), std::size_t{HoursPerYear});
-            ASSERT_EQ(e.IrrDiffuse.size(), std::size_t{HoursPerYear});
-            for (int h = 0; h < HoursPerYear; ++h)
-                if (h < p.start || h >= p.end) {
+            ASSERT_EQ(e.IrrBeam.size(), static_cast<std::size_t>(p.end));
+            ASSERT_EQ(e.IrrDiffuse.size(), static_cast<std::size_t>(p.end));
+            for (int h = 0; h < p.end; ++h)
+                if (h < p.start || h >= p.lastChecked) {
                     const auto at = static_cast<std::size_t>(h);
                     ASSERT_EQ(e.IrrBeam[at] + e.IrrDiffuse[at], 0) << e.Name << ", hour " << h;
                 }

@@ -1,17 +1,27 @@
 // A run lets the user's events through in every part of its work, not only between its hours:
 // template 1 made three rooms, run through the program's own run entry and target with a port
 // that notes each time the events were let through and can press STOP there.
+#include "../WorkClocks.h"
 #include "ProjectTestSupport.h"
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../../tools/ScaleProject.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/opaque/OpaqueHourResults.h"
 #include "core/opaque/OpaqueRecord.h"
+#include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
 #include "core/tree/Loading.h"
+#include "core/window/WindowElement.h"
 #include "core/window/WindowRecord.h"
+#include "core/window/WindowResultViews.h"
 
 using namespace projtest;
 
@@ -157,6 +167,21 @@ TEST_F(RunPace, StopInEveryPartIsHonoured) {
     }
 }
 
+// STOP in the hours is answered within a few pieces a zone, every look at the clock a piece's
+// time after the one before: what is left after the hour (the series closed and stored, the
+// windows refreshed, the check) is a few pieces of each zone, nothing that grows with the size of
+// the variant's inputs.
+TEST_F(RunPace, StopInTheHoursLeavesTheRunWithinAFewPiecesAZone) {
+    const worktime::ClockInstalled everyLookAPiece(kv::WorkPieceTime);
+    PacePort port;
+    port.stopIn = WorkPhase::Hours;
+    ASSERT_EQ(Run().Outcome, kv::RunOutcome::StoppedByUser);
+    ASSERT_TRUE(port.pressed);
+    EXPECT_GT(port.afterStop, 0);
+    EXPECT_LE(port.afterStop, 4 * 3 + 8);
+    EXPECT_EQ(variant->VarData.ResultsValid, 1);
+}
+
 // STOP while the irradiance is computed leaves no surface a year that the START began: each goes
 // unfilled, as if never begun, and the next START computes it whole.
 TEST_F(RunPace, StopInTheIrradianceLeavesNoYearBegun) {
@@ -186,6 +211,129 @@ TEST_F(RunPace, StopInTheIrradianceLeavesNoYearBegun) {
     ASSERT_EQ(Run().Outcome, kv::RunOutcome::Completed);
     for (std::size_t n : years())
         EXPECT_EQ(n, std::size_t{HoursPerYear});
+}
+
+} // namespace
+
+namespace {
+
+// Notes at each let-through how many hours of irradiance the run's surfaces hold: the most, and
+// the most they grew by between two let-throughs.
+struct IrradiancePort : kv::ScriptedUiPort {
+    const kv::VariantRunTarget *target = nullptr;
+    std::size_t held = 0, mostHeld = 0, mostGrown = 0, surfaces = 0;
+    void processEvents() override {
+        std::size_t now = 0, counted = 0;
+        for (const kv::ZoneRun &zone : target->Model().Zones) {
+            for (const kv::OpaqueRun &e : zone.Opaque)
+                now += e.IrrBeam.size() + e.IrrDiffuse.size();
+            for (const kv::WindowRun &w : zone.Windows)
+                now += w.IrrBeam.size() + w.IrrDiffuse.size();
+            counted += zone.Opaque.size() + zone.Windows.size();
+        }
+        mostGrown = std::max(mostGrown, now > held ? now - held : 0);
+        held = now;
+        mostHeld = std::max(mostHeld, now);
+        surfaces = std::max(surfaces, counted);
+    }
+};
+
+// Every cell of a result table.
+std::vector<std::string> Cells(const kv::ResultTable &table) {
+    std::vector<std::string> cells;
+    for (int r = 0; r < table.Rows(); ++r)
+        for (int c = 0; c < table.Columns(); ++c)
+            cells.push_back(table.Cell(r, c));
+    return cells;
+}
+
+// The year `series` stands for: its hours, zeros after them.
+std::vector<Real> WholeYear(std::vector<Real> series) {
+    series.resize(HoursPerYear, 0);
+    return series;
+}
+
+// A START over a week computes a week of each surface's irradiance and writes nothing of the
+// rest of the year, which at a few thousand surfaces was a gigabyte of zeros in one piece: between
+// two let-throughs the surfaces' irradiance grows by the hours of one part of it at most, and
+// each holds the hours up to the period's end after the run. The element tables read the hours
+// after them as the zeros they stand for, and a START over the year then computes the year anew,
+// whatever the flags of the irradiance say.
+TEST_F(RunPace, AWeeksRunHoldsTheWeeksIrradianceAndNothingOfTheRestOfTheYear) {
+    std::vector<Real> yearLoads;
+    {
+        PacePort port;
+        ASSERT_EQ(Run().Outcome, kv::RunOutcome::Completed);
+        yearLoads = ZoneLoads(*tree);
+    }
+    const fs::path week = scratch / "week.kvd";
+    std::string text = ReadBytes(scratch / "three.kvd");
+    for (const auto &[from, to] :
+         {std::pair<std::string, std::string>{"STOPD     = 30", "STOPD     = 6"},
+          {"STOPM     = 11", "STOPM     = 0"}}) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    {
+        std::ofstream out(week, std::ios::binary);
+        out << text;
+    }
+    tree = OpenProject(week);
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    variant = FindVariantData(tree->GetFirstNode()->Item(0));
+    ASSERT_NE(variant, nullptr);
+    constexpr std::size_t WeekHours = 7 * 24;
+    {
+        IrradiancePort port;
+        kv::VariantRunTarget target(*variant);
+        port.target = &target;
+        ASSERT_EQ(kv::RunVariantSimulation(target, true).Outcome, kv::RunOutcome::Completed);
+        ASSERT_EQ(target.Model().Settings.EndHour, static_cast<int>(WeekHours));
+        ASSERT_GT(port.surfaces, 0u);
+        EXPECT_LE(port.mostGrown, port.surfaces * 2 * WeekHours);
+        EXPECT_EQ(port.mostHeld, port.surfaces * 2 * WeekHours);
+    }
+    int opaque = 0, windows = 0;
+    for (kv::TreeNode *node : tree->AllNodes()) {
+        if (auto *e = dynamic_cast<TBTopak *>(NodeElement(node))) {
+            S_Var_BT_opak &r = e->Data;
+            ASSERT_EQ(r.IrrBeam.size(), WeekHours);
+            ASSERT_EQ(r.IrrDiffuse.size(), WeekHours);
+            if (!kv::OpakHourResultsShown(r, node))
+                continue;
+            const std::vector<std::string> shown =
+                Cells(kv::OpakHourTable(kv::OpakHourInputOf(*e, node)));
+            r.IrrBeam = WholeYear(r.IrrBeam);
+            r.IrrDiffuse = WholeYear(r.IrrDiffuse);
+            EXPECT_EQ(shown, Cells(kv::OpakHourTable(kv::OpakHourInputOf(*e, node))));
+            r.IrrBeam.resize(WeekHours);
+            r.IrrDiffuse.resize(WeekHours);
+            ++opaque;
+        } else if (auto *w = dynamic_cast<TBTWindow *>(NodeElement(node))) {
+            S_Var_BT_trans &r = w->Data;
+            ASSERT_EQ(r.Idir_h.size(), WeekHours);
+            ASSERT_EQ(r.Idif_h.size(), WeekHours);
+            const std::vector<std::string> shown =
+                Cells(WindowResultTable(WindowResultInputOf(r, node)));
+            r.Idir_h = WholeYear(r.Idir_h);
+            r.Idif_h = WholeYear(r.Idif_h);
+            EXPECT_EQ(shown, Cells(WindowResultTable(WindowResultInputOf(r, node))));
+            r.Idir_h.resize(WeekHours);
+            r.Idif_h.resize(WeekHours);
+            ++windows;
+        }
+    }
+    EXPECT_GT(opaque, 0);
+    EXPECT_GT(windows, 0);
+    // The week's irradiance stands for no year, whatever the flags say after a run.
+    SolarRecalcAll = 0;
+    variant->STOPD = 30;
+    variant->STOPM = 11;
+    PacePort port;
+    ASSERT_EQ(Run().Outcome, kv::RunOutcome::Completed);
+    EXPECT_EQ(ZoneLoads(*tree), yearLoads);
 }
 
 } // namespace

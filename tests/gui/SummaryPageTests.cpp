@@ -1,6 +1,7 @@
 // The report view of the variant window's summary page after a run, found by object name.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -24,7 +25,9 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../../tools/ScaleProject.h"
 #include "../WorkClocks.h"
@@ -312,6 +315,86 @@ TEST_F(SummaryPage, TheElementTableOfManyZonesFillsInPiecesWithThePointerBusy) {
     EXPECT_TRUE(partWay);
     RecordProperty("repaints_before_the_rows", std::to_string(oneZone) + " " +
                                                    std::to_string(manyZones));
+}
+
+// START with the variant window open on its report makes the window's element table and report
+// anew after the run's hours a step at a time, the events let through between the steps until the
+// run has returned: at the let-throughs both are seen part way, the report a few hundred lines a
+// piece, and both end as the core makes them.
+TEST_F(SummaryPage, AStartWithTheWindowOpenMakesItsTableAndReportInPieces) {
+    const QString rooms = dir.filePath("rooms.kvd");
+    ASSERT_EQ(kv::scale::Make("--zones", 80, std::string(KV_TEST_DATA) + "/engine/box.kvd",
+                              rooms.toStdString()),
+              0);
+    Open(rooms);
+    if (HasFatalFailure())
+        return;
+    for (auto [n, v] : {std::pair{"combo_StopDay", 1}, {"combo_StopMon", 0}})
+        w->findChild<QComboBox *>(n)->setCurrentIndex(v);
+    Find<QPushButton>("bt_Report3")->click();
+    auto *memo = Find<QPlainTextEdit>("memo_Summary");
+    auto *grid = Find<QTableWidget>("sgrid_BT");
+    ASSERT_TRUE(memo && grid && memo->isVisible());
+
+    // What each let-through of the run met: the report's lines, the table's rows filled. Both
+    // are emptied at the run's first, so that their making shows.
+    struct Seen {
+        int lines, filled, rows;
+    };
+    struct LettingThroughUi : kv::ScriptedUiPort {
+        QtUiPort real;
+        QPlainTextEdit *memo = nullptr;
+        QTableWidget *grid = nullptr;
+        std::vector<Seen> seen;
+        void processEvents() override {
+            real.processEvents();
+            if (!kv::RunHeld())
+                return;
+            if (seen.empty()) {
+                grid->setRowCount(0);
+                memo->clear();
+            }
+            int filled = 0;
+            for (int r = 2; r < grid->rowCount(); ++r)
+                filled += grid->item(r, 1) != nullptr;
+            seen.push_back({memo->document()->blockCount(), filled, grid->rowCount() - 2});
+        }
+    };
+    std::vector<Seen> seen;
+    {
+        LettingThroughUi letting;
+        letting.memo = memo;
+        letting.grid = grid;
+        // Every look at the clock comes a piece's time after the one before.
+        const worktime::ClockInstalled clock(kv::WorkPieceTime);
+        Find<QPushButton>("sbtn_Calc")->click();
+        seen = letting.seen;
+    }
+    ASSERT_EQ(FindVariantData(VariantNode())->VarData.ResultsValid, 1);
+    QApplication::processEvents();
+
+    const kv::ElementTable table = kv::FillElementTable(VariantNode());
+    ASSERT_EQ(grid->rowCount(), static_cast<int>(table.Rows.size()));
+    ASSERT_GT(table.Rows.size(), 500u);
+    for (std::size_t r = 2; r < table.Rows.size(); ++r) {
+        const QTableWidgetItem *item = grid->item(static_cast<int>(r), 2);
+        ASSERT_NE(item, nullptr) << r;
+        ASSERT_EQ(item->text().toStdString(), table.Rows[r].Cells[2]) << r;
+    }
+    const int lines = static_cast<int>(kv::WriteSummaryReport(VariantNode(), {}).size());
+    ASSERT_EQ(memo->document()->blockCount(), lines);
+    ASSERT_GT(lines, 5000);
+
+    int tablePartWay = 0, reportPartWay = 0, mostLinesAPiece = 0;
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        tablePartWay += seen[k].filled > 0 && seen[k].filled < seen[k].rows;
+        reportPartWay += seen[k].lines > 1 && seen[k].lines < lines;
+        if (k > 0)
+            mostLinesAPiece = std::max(mostLinesAPiece, seen[k].lines - seen[k - 1].lines);
+    }
+    EXPECT_GE(tablePartWay, 1);
+    EXPECT_GE(reportPartWay, 5);
+    EXPECT_LE(mostLinesAPiece, lines / 5);
 }
 
 TEST_F(SummaryPage, TheFourViewsFillAfterARun) {

@@ -393,6 +393,16 @@ int PeriodHours(const RunSettings &s) {
     return end - start;
 }
 
+// The hours of the year a surface's irradiance holds for the period: from the year's first to
+// the period's last, so that the hour loop reads every hour of the period in place. The hours
+// after them are zeros that no one writes: whoever reads past the series reads a zero. A year
+// computed for an empty period holds its first hour, so that it is never taken for one not
+// computed.
+std::size_t IrradianceHours(const RunSettings &s) {
+    const int start = std::clamp(s.StartHour, 0, HoursPerYear);
+    return static_cast<std::size_t>(std::max(1, std::clamp(s.EndHour, start, HoursPerYear)));
+}
+
 } // namespace
 
 StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *failedZone,
@@ -480,10 +490,11 @@ std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds) {
         // A preparation that fails counts what it reached; the run's own preparation says why.
         PrepareRun(run, kinds);
     }
-    // The year of irradiance AllocateRunIrradiance gives each surface that has none yet.
-    ForEachIrradianceYear(run, [&bytes](std::vector<Real> &year) {
+    // The irradiance of the period AllocateRunIrradiance gives each surface that holds no year.
+    const std::size_t periodBytes = IrradianceHours(run.Settings) * sizeof(Real);
+    ForEachIrradianceYear(run, [&bytes, periodBytes](std::vector<Real> &year) {
         if (year.size() != std::size_t{HoursPerYear})
-            bytes += YearBytes;
+            bytes += periodBytes;
     });
     return bytes;
 }
@@ -498,34 +509,38 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
     // thousands of allocations, which let the user's events through as the parts do.
     if (WorkUnitDone(WorkPhase::Irradiance, 0, parts))
         return;
-    // A year the allocation builds starts empty in room for the year and grows as the parts
-    // write it; once every part is done, the hours after the period are zeros.
-    ForEachIrradianceYear(run, [](std::vector<Real> &year) {
+    // A year the allocation builds starts empty in room for the hours up to the period's end and
+    // grows as the parts write them: a week's run touches a week of each surface's year, not the
+    // year (at a few thousand surfaces the rest was a gigabyte of zeros written in one piece).
+    const std::size_t held = IrradianceHours(s);
+    ForEachIrradianceYear(run, [held](std::vector<Real> &year) {
         if (year.size() != std::size_t{HoursPerYear}) {
             year.clear();
-            year.reserve(HoursPerYear);
+            year.reserve(held);
         }
         WorkGoesOn();
     });
-    // A year is whole or absent for whoever reads it next. One the allocation began and did not
-    // finish (STOP, or the memory refused a room) goes with its room, unfilled: the run ends
-    // before its hours, and the next computes it anew. A year held before stays whole.
+    // A year holds the period's hours or nothing for whoever reads it next. One the allocation
+    // began and did not finish (STOP, or the memory refused a room) goes with its room, unfilled:
+    // the run ends before its hours, and the next computes it anew. A year held before stays
+    // whole.
     struct Closing {
         VariantRun &run;
+        std::size_t held;
         bool done = false;
         ~Closing() {
             ForEachIrradianceYear(run, [this](std::vector<Real> &year) {
                 if (year.size() == std::size_t{HoursPerYear})
                     return;
-                if (done)
-                    year.resize(HoursPerYear); // within its room
-                else
+                if (!done)
                     std::vector<Real>().swap(year);
+                else if (year.size() < held)
+                    year.resize(held); // within its room: a period begun before the year
             });
         }
-    } closing{run};
+    } closing{run, held};
     std::vector<SolarHour> table(static_cast<std::size_t>(std::min(hours, PartHours)));
-    // An empty period still gives each surface its year of irradiance (of zeros).
+    // An empty period still gives each surface its irradiance (a zero).
     for (int first = 0; first < hours || first == 0; first += PartHours) {
         const int count = std::max(0, std::min(PartHours, hours - first));
         const HourSuns suns(s.Site);
@@ -1058,9 +1073,13 @@ void RestartRecording(VariantRun &run, const KindSteps &kinds) {
 } // namespace
 
 DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour) {
-    // A model whose irradiance was never allocated runs without sun, not beyond its years' end.
-    ForEachIrradianceYear(run, [](std::vector<Real> &year) { HoldYear(year); });
     RunSettings &s = run.Settings;
+    // A model whose irradiance was never allocated runs without sun, not beyond its series' end.
+    const std::size_t held = IrradianceHours(s);
+    ForEachIrradianceYear(run, [held](std::vector<Real> &year) {
+        if (year.size() < held)
+            year.resize(held);
+    });
     const int start = std::clamp(s.StartHour, 0, HoursPerYear);
     const int day = std::min(PeriodHours(s), 24);
     if (day > 0 && s.WarmupDays > 0) {

@@ -49,8 +49,8 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
 
 // What a run will allocate for its period [bytes], as much of it as becomes resident: its result
 // series (on a heap advised for huge pages, as reserved, whole huge pages and all) from a
-// preparation that reserves none of them, and the year of irradiance of every surface
-// AllocateRunIrradiance gives one. The run's results are left as that preparation
+// preparation that reserves none of them, and the irradiance of the period of every surface
+// AllocateRunIrradiance gives it. The run's results are left as that preparation
 // made them, for PrepareRun or ClearRunResults to clear. A run asks before it reserves: reserving
 // alone touches a page of every series, and with huge pages that is two megabytes each.
 std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds);
@@ -62,7 +62,9 @@ std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds);
 std::size_t RunMapsBeside();
 
 // Irradiance of every surface for the hours of the period: those whose flag asks (or all), and
-// those that hold no year of it.
+// those that hold no year of it. A surface without a year is given the hours from the year's
+// first to the period's last: the hours after them are zeros, which every reader reads past the
+// series' end.
 void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll);
 
 // The hour loop over StartHour .. EndHour - 1. Requires PrepareRun.

@@ -220,7 +220,8 @@ template <class T> void ReserveSeries(std::vector<T> &series, std::size_t count)
 void HoldYear(std::vector<Real> &year);
 
 // Whether a surface (opaque or window) holds a whole year of irradiance, which a run whose
-// irradiance is unchanged reads again. A surface without one has it computed, whatever its flag.
+// irradiance is unchanged reads again. A surface without one (none computed yet, or the hours of
+// a shorter period only) has it computed, whatever its flag.
 template <class Surface> bool HoldsIrradianceYear(const Surface &s) {
     return s.IrrBeam.size() == std::size_t{HoursPerYear} &&
            s.IrrDiffuse.size() == std::size_t{HoursPerYear};

@@ -192,10 +192,10 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         e.BeamNow = e.IrrBeam[h];
         e.DiffuseNow = e.IrrDiffuse[h];
         // The steps of the hour evict the year's irradiance from the cache before the next
-        // hour reads it: fetch a few hours ahead.
-        const int ahead = std::min(h + 8, HoursPerYear - 1);
-        __builtin_prefetch(&e.IrrBeam[ahead]);
-        __builtin_prefetch(&e.IrrDiffuse[ahead]);
+        // hour reads it: fetch a few hours ahead, within the hours the series holds.
+        const auto ahead = static_cast<std::size_t>(h) + 8;
+        __builtin_prefetch(e.IrrBeam.data() + std::min(ahead, e.IrrBeam.size() - 1));
+        __builtin_prefetch(e.IrrDiffuse.data() + std::min(ahead, e.IrrDiffuse.size() - 1));
         if (!(e.BeamNow + e.DiffuseNow <= SolarIrradianceLimit))
             return StepStatus::SolarError;
         // The simulated hour J = h + 1 reads the film of entry J - 1.

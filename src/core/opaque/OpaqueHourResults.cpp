@@ -20,12 +20,11 @@ Real At(const std::vector<Real> *series, long long index) {
     return (*series)[static_cast<std::size_t>(index)];
 }
 
-// The year's hourly arrays hold the hours 0 to 8759; a read of hour 8760 takes hour 8759.
+// The year's hourly arrays hold the hours 0 to 8759; a read of hour 8760 takes hour 8759. An
+// array of fewer hours (the irradiance of a shorter period) is zero after its last.
 Real YearEntry(const std::vector<Real> &hourly, int index) {
-    if (hourly.empty())
-        return 0;
-    const int last = static_cast<int>(hourly.size()) - 1;
-    return hourly[static_cast<std::size_t>(std::clamp(index, 0, last))];
+    const auto hour = static_cast<std::size_t>(std::clamp(index, 0, HoursPerYear - 1));
+    return hour < hourly.size() ? hourly[hour] : 0;
 }
 
 } // namespace

@@ -21,6 +21,7 @@ struct S_Variant_Data;
 namespace kv {
 
 class TreeNode;
+struct ZoneResultSummary;
 
 class ReportWriter {
 public:
@@ -88,8 +89,10 @@ void ExternalElementsSection(ReportWriter &out, const TData_Zone &zone,
 // The elements between zones; `zones` is the report's list of unlocked zones.
 void AdjacentElementsSection(ReportWriter &out, TreeNode *variantNode,
                              const std::vector<const TData_Zone *> &zones);
-// The closing rule, then the totals of all zones while the results are valid.
-void AllZonesResults(ReportWriter &out, TreeNode *variantNode, const S_Variant_Data &run);
+// The closing rule, then the totals of all zones while the results are valid; `summary` is the
+// zones' monthly summary when the caller walked it already (none: walked here).
+void AllZonesResults(ReportWriter &out, TreeNode *variantNode, const S_Variant_Data &run,
+                     const ZoneResultSummary *summary = nullptr);
 void BoundaryElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);
 void InternalElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);
 void ThermalBridgesSection(ReportWriter &out, TreeNode *zoneNode);

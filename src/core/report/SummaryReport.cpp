@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/report/ReportSections.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "core/variant/ZoneResults.h"
 #include "core/zone/ZoneElement.h"
 
 namespace kv {
@@ -197,25 +199,52 @@ ReportContext ReportContextNow(const std::string &fileCaption) {
     return c;
 }
 
-ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &context) {
-    ReportWriter out;
-    TVariantData *variant = FindVariantData(variantNode);
-    TProjectData *project =
-        variantNode ? dynamic_cast<TProjectData *>(NodeElement(variantNode->Parent())) : nullptr;
-    if (!variant || !project)
-        FatalAssert("PP_PrjData", "UVariant", __LINE__);
-    GeneralSections(out, *project, *variant, context);
+namespace {
 
-    int number = 0;
-    std::vector<const TData_Zone *> zones;
-    for (std::size_t i = 0; i < variantNode->Count(); ++i) {
-        TreeNode *zoneNode = variantNode->Item(i);
+TVariantData &ReportVariant(TreeNode *variantNode) {
+    TVariantData *variant = FindVariantData(variantNode);
+    if (!variant)
+        FatalAssert("PP_PrjData", "UVariant", __LINE__);
+    return *variant;
+}
+
+} // namespace
+
+// The zones' results the report sums, and the walk of their monthly summary.
+struct SummaryReportBuilder::Totals {
+    explicit Totals(TreeNode *variantNode) : Table(ZoneResultInputOf(variantNode)) {}
+    ZoneResultTable Table;
+    ZoneResultTable::SummaryWalk Walk{Table};
+};
+
+SummaryReportBuilder::~SummaryReportBuilder() = default;
+
+SummaryReportBuilder::SummaryReportBuilder(TreeNode *variantNode, const ReportContext &context)
+    : variantNode_(variantNode) {
+    TVariantData &variant = ReportVariant(variantNode);
+    auto *project = dynamic_cast<TProjectData *>(NodeElement(variantNode->Parent()));
+    if (!project)
+        FatalAssert("PP_PrjData", "UVariant", __LINE__);
+    ReportWriter out;
+    GeneralSections(out, *project, variant, context);
+    lines_ = std::move(out.lines);
+}
+
+bool SummaryReportBuilder::Add(std::size_t zones) {
+    if (done_)
+        return false;
+    ReportWriter out;
+    out.lines = std::move(lines_);
+    const TVariantData &variant = ReportVariant(variantNode_);
+    std::size_t added = 0;
+    for (; next_ < variantNode_->Count() && added < zones; ++next_) {
+        TreeNode *zoneNode = variantNode_->Item(next_);
         TData_Zone *zone = AsZone(NodeElement(zoneNode));
         if (!zone || zone->IsAnyLock())
             continue;
-        ++number;
-        zones.push_back(zone);
-        ZoneSettingsSection(out, *zone, number);
+        ++number_;
+        ++added;
+        ZoneSettingsSection(out, *zone, number_);
         const std::vector<CollectedOpaque> collected = CollectOpaqueForReport(zoneNode);
         ExternalElementsSection(out, *zone, collected);
         WindowsSection(out, collected);
@@ -223,14 +252,42 @@ ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &conte
         InternalElementsSection(out, *zone, zoneNode);
         ThermalBridgesSection(out, zoneNode);
         AirExchangeSections(out, *zone, zoneNode);
-        GainsHumidityAndResults(out, *zone, zoneNode, variant->VarData);
-        // A zone at a time: the windows repaint between the zones of a large building where
-        // the caller lets them.
-        PieceOfWorkDone();
+        GainsHumidityAndResults(out, *zone, zoneNode, variant.VarData);
     }
-    AdjacentElementsSection(out, variantNode, zones);
-    AllZonesResults(out, variantNode, variant->VarData);
-    return std::move(out.lines);
+    // The summary of a year of many zones at short steps is long to walk: a few hundred of its
+    // rows a call, as the results page walks it.
+    constexpr int SummaryRows = 256;
+    bool more = next_ < variantNode_->Count();
+    if (!more && variant.VarData.ResultsValid == 1) {
+        if (!totals_)
+            totals_ = std::make_unique<Totals>(variantNode_);
+        more = totals_->Walk.Next(SummaryRows);
+    }
+    if (more) {
+        lines_ = std::move(out.lines);
+        return true;
+    }
+    std::vector<const TData_Zone *> reported;
+    for (const auto &[zone, node] : CollectReportZones(variantNode_))
+        reported.push_back(zone);
+    AdjacentElementsSection(out, variantNode_, reported);
+    AllZonesResults(out, variantNode_, variant.VarData,
+                    totals_ ? &totals_->Walk.Result() : nullptr);
+    totals_.reset();
+    lines_ = std::move(out.lines);
+    done_ = true;
+    return false;
+}
+
+ReportLines SummaryReportBuilder::Take() { return std::move(lines_); }
+
+ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &context) {
+    SummaryReportBuilder builder(variantNode, context);
+    // A zone at a time: the windows repaint between the zones of a large building where the
+    // caller lets them.
+    while (builder.Add(1))
+        PieceOfWorkDone();
+    return builder.Take();
 }
 
 std::vector<std::pair<TData_Zone *, TreeNode *>> CollectReportZones(TreeNode *variantNode) {

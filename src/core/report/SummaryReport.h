@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,31 @@ ReportContext ReportContextNow(const std::string &fileCaption);
 // Each zone composed is a piece of the work (PieceOfWorkDone): nothing may change the project
 // meanwhile.
 ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &context);
+
+// The same report composed a few zones at a time, so that a window composing it can let the
+// events through between them; the tree must not change until it is taken.
+class SummaryReportBuilder {
+public:
+    SummaryReportBuilder(TreeNode *variantNode, const ReportContext &context);
+    ~SummaryReportBuilder();
+    SummaryReportBuilder(const SummaryReportBuilder &) = delete;
+    SummaryReportBuilder &operator=(const SummaryReportBuilder &) = delete;
+    // The sections of up to `zones` more zones; after the last zone the monthly summary of all
+    // zones a few hundred of its rows a call, then the sections of the elements between zones
+    // and the results of all zones; true while any is left.
+    bool Add(std::size_t zones);
+    // The report, whole once Add has returned false.
+    ReportLines Take();
+
+private:
+    struct Totals;
+    TreeNode *variantNode_;
+    std::size_t next_ = 0;
+    int number_ = 0;
+    bool done_ = false;
+    ReportLines lines_;
+    std::unique_ptr<Totals> totals_;
+};
 
 // The lines' texts joined by "\n" (the text a copy of the report hands to the clipboard).
 std::string ReportPlainText(const ReportLines &lines);

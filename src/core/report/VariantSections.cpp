@@ -159,15 +159,16 @@ void AdjacentElementsSection(ReportWriter &out, TreeNode *variantNode,
     }
 }
 
-void AllZonesResults(ReportWriter &out, TreeNode *variantNode, const S_Variant_Data &run) {
+void AllZonesResults(ReportWriter &out, TreeNode *variantNode, const S_Variant_Data &run,
+                     const ZoneResultSummary *summary) {
     out.Line("");
     out.Line(std::string(100, '_'));
     if (run.ResultsValid != 1)
         return;
     // The peaks and extremes are those the results page shows, taken from the run's series
     // rather than from the page's labels, so the report composes without a window.
-    const ZoneSummaryTexts texts =
-        SummaryTexts(ZoneResultTable(ZoneResultInputOf(variantNode)).Summary());
+    const ZoneSummaryTexts texts = SummaryTexts(
+        summary ? *summary : ZoneResultTable(ZoneResultInputOf(variantNode)).Summary());
     const Real heating = run.HeatingEnergy;
     // The engine keeps the removed heat as a positive amount; its magnitude is shown either way.
     const Real cooling = std::fabs(run.CoolingEnergy);

@@ -7,6 +7,7 @@
 
 #include "core/adjacent/AdjacentElement.h"
 #include "core/adjacent/AdjacentRecord.h"
+#include "core/base/Calendar.h"
 #include "core/base/Numbers.h"
 #include "core/ground/GroundRecord.h"
 #include "core/inner/InnerRecord.h"
@@ -26,13 +27,21 @@ class Digest {
 public:
     void Add(const std::vector<Real> &series) {
         AddBytes(series.size());
-        for (Real v : series) {
-            unsigned char bytes[sizeof(Real)] = {};
-            std::memcpy(bytes, &v, sizeof(Real));
-            // An 80-bit value leaves padding bytes of no defined content.
-            for (std::size_t i = 0; i < 10 && i < sizeof(Real); ++i)
-                Byte(bytes[i]);
+        for (Real v : series)
+            AddValue(v);
+    }
+    // A year of irradiance, which holds the hours up to the period's end: the year it stands for,
+    // zeros after them, whatever period the run had.
+    void AddYear(const std::vector<Real> &year) {
+        if (year.empty() || year.size() >= std::size_t{HoursPerYear}) {
+            Add(year);
+            return;
         }
+        AddBytes(std::size_t{HoursPerYear});
+        for (Real v : year)
+            AddValue(v);
+        for (std::size_t h = year.size(); h < std::size_t{HoursPerYear}; ++h)
+            AddValue(0);
     }
     template <class T> void AddBytes(const T &value) {
         unsigned char bytes[sizeof(T)];
@@ -43,6 +52,13 @@ public:
     std::uint64_t Value() const { return hash; }
 
 private:
+    void AddValue(Real v) {
+        unsigned char bytes[sizeof(Real)] = {};
+        std::memcpy(bytes, &v, sizeof(Real));
+        // An 80-bit value leaves padding bytes of no defined content.
+        for (std::size_t i = 0; i < 10 && i < sizeof(Real); ++i)
+            Byte(bytes[i]);
+    }
     void Byte(unsigned char b) {
         hash ^= b;
         hash *= 1099511628211ULL;
@@ -77,8 +93,10 @@ void AppendZone(std::string &out, const TData_Zone &zone) {
     for (const S_Var_BT_opak *r : zone.OpakRecords) {
         Digest e;
         for (const auto *s : {&r->FproSeries, &r->QAbsSiSeries, &r->TSurfaceSiSeries,
-                              &r->TSurfaceSeSeries, &r->QLayerSeries, &r->IrrBeam, &r->IrrDiffuse})
+                              &r->TSurfaceSeSeries, &r->QLayerSeries})
             e.Add(*s);
+        e.AddYear(r->IrrBeam);
+        e.AddYear(r->IrrDiffuse);
         for (const auto &section : r->Sections)
             for (const auto &sub : section.SubLayers) {
                 e.Add(sub.TStore);
@@ -88,9 +106,11 @@ void AppendZone(std::string &out, const TData_Zone &zone) {
     }
     for (const S_Var_BT_trans *r : zone.WindowRecords) {
         Digest e;
-        for (const auto *s : {&r->resFtot, &r->resItrans, &r->resQabs, &r->resTsi, &r->resTse,
-                              &r->Ug_h, &r->Idir_h, &r->Idif_h})
+        for (const auto *s :
+             {&r->resFtot, &r->resItrans, &r->resQabs, &r->resTsi, &r->resTse, &r->Ug_h})
             e.Add(*s);
+        e.AddYear(r->Idir_h);
+        e.AddYear(r->Idif_h);
         for (const auto &s : r->resTnode)
             e.Add(s);
         AppendDigest(out, "window", e);

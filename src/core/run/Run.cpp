@@ -16,6 +16,7 @@
 #include "core/base/HugePageHeap.h"
 #include "core/base/Real.h"
 #include "core/base/Text.h"
+#include "core/platform/EditorWindow.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -396,6 +397,7 @@ void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &re
                 SolarRecalcAll = 1;
             } else {
                 SolarRecalcAll = 0;
+                target.NoteRunInputs();
                 // The hours close the series, the target stores them: one sweep of the storing.
                 const WorkShare closing(WorkPhase::Storing, 0, 2);
                 report.Driver = RunHours(model, kinds, [&](int hoursDone, int hoursTotal) {
@@ -502,7 +504,12 @@ void RunSimulationLoop(RunTarget &target, bool runFlag, int zones, RunReport &re
     }
 
     // G.5, G.6
-    target.ShowZoneResults();
+    {
+        // The variant window measures the columns of its tables of many zones in the pieces the
+        // pass lets through after its refresh (PassWork), not all at once here.
+        const PiecedRefresh pieces;
+        target.ShowZoneResults();
+    }
     if (ran) {
         if (rec.ErrorCount > 0)
             ErrorBox(TitleError, TextErrorsExist);
@@ -566,12 +573,19 @@ void PassWork(RunTarget &target, bool runFlag, RunReport &report) {
         KeepPassMessages(target, list, mark);
         target.UpdateStatusPanel();
         if (target.VariantWindowOpen()) {
-            target.FillElementTable();
-            target.WriteSummaryReport();
+            // The window's element table and report are begun here and made a step at a time,
+            // the events let through between the steps at the pace of the work around: at a few
+            // hundred zones the two were half a second and more in one piece.
+            {
+                const PiecedRefresh pieces;
+                target.FillElementTable();
+                target.WriteSummaryReport();
+            }
+            while (target.NextVariantWindowPiece())
+                WorkGoesOn();
         }
-        // What the run holds (its model, the copies of its records) is freed as it returns: a
-        // few hundredths of a second at a few hundred zones. The events go through first, so the
-        // last piece of the run is that alone.
+        // What the run holds (its model, the copies of its records) is freed as it returns, a
+        // zone a piece (RunVariantSimulation). The events go through first.
         if (runFlag)
             WorkUnitDone(WorkPhase::Updating, zones, zones);
     }
@@ -717,6 +731,11 @@ void RunVariantSimulation(kv::TreeNode *node, bool runFlag) {
     }
     if (!target)
         kv::FatalAssert("pVarData", "Run.cpp", __LINE__);
+    // What a run held is freed after it a zone a piece, the windows repainting between (a tenth
+    // of a second at a few hundred zones), and the program stays busy until it is gone: a New
+    // given during the run waits for that end, not the run's.
+    if (!pieces)
+        pieces.emplace();
     kv::RunVariantSimulation(*target, runFlag);
     target->Release();
 }

@@ -89,6 +89,12 @@ public:
     // False when an open editor of the variant holds changes not taken over.
     virtual bool AllInputFormsAccepted() { return true; }
 
+    // ---- E. Run only, before its first hour ----
+    // Notes the inputs the run's results will come from, for UpdateStatusPanel to keep with
+    // them: nothing the run reads changes until it has returned (it refuses every change), and
+    // noted before the hours they cost nothing of the end of the run, which STOP waits for.
+    virtual void NoteRunInputs() {}
+
     // ---- F. Once per simulated hour ----
     virtual void ShowProgress(int /*hoursDone*/, int /*hoursTotal*/) {}
 
@@ -114,6 +120,9 @@ public:
     virtual bool VariantWindowOpen() { return false; }
     virtual void FillElementTable() {}
     virtual void WriteSummaryReport() {}
+    // The next step of what the variant window was given to refresh in pieces (its element table
+    // and report begun under a PiecedRefresh); false when none is left or the window is closed.
+    virtual bool NextVariantWindowPiece() { return false; }
 };
 
 enum class RunOutcome {

@@ -1,5 +1,7 @@
 #include "core/run/RunVariant.h"
 
+#include <utility>
+
 #include "core/variant/VariantClimate.h"
 
 #include "core/window/WindowElement.h"
@@ -636,12 +638,20 @@ void VariantRunTarget::RefreshResultEditors(int z) {
 
 void VariantRunTarget::WriteRecordBack() { WriteBack(record, variant); }
 
+void VariantRunTarget::NoteRunInputs() {
+    if (inputs == Inputs::Kept)
+        runInputs = VariantInputs(variant);
+}
+
 void VariantRunTarget::UpdateStatusPanel() {
     WriteRecordBack();
-    if (inputs == Inputs::Kept)
-        NoteResultInputs(variant);
-    else
+    std::optional<std::string> noted = std::exchange(runInputs, std::nullopt);
+    if (inputs != Inputs::Kept)
         ForgetResultInputs(variant);
+    else if (noted)
+        NoteResultInputs(variant, std::move(*noted));
+    else
+        NoteResultInputs(variant);
 }
 
 void InstallRunEntry() {

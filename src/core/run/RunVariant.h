@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/engine/ExtDataHeader.h"
@@ -57,6 +58,7 @@ public:
     }
     void Release() override;
     bool AllInputFormsAccepted() override;
+    void NoteRunInputs() override;
     void CheckPlausibility(int zone) override;
     void RefreshResultEditors(int zone) override;
     void UpdateStatusPanel() override;
@@ -67,6 +69,7 @@ public:
     void ShowZoneResults() override;
     void FillElementTable() override;
     void WriteSummaryReport() override;
+    bool NextVariantWindowPiece() override;
 
     // The engine model of the last pass, with its figures (the series went into the records).
     const VariantRun &Model() const { return model; }
@@ -96,6 +99,8 @@ private:
     Inputs inputs;
     // The pass's reading of the external data file, from its settings to its model.
     std::optional<ExtFileRunReading> extReading;
+    // The inputs a run noted before its hours, for its results.
+    std::optional<std::string> runInputs;
 };
 
 // Makes RunVariantSimulation(node, runFlag) the variant room's run hook and resolves nodes to

@@ -61,4 +61,9 @@ void VariantRunTarget::WriteSummaryReport() {
         w->WriteSummaryReport();
 }
 
+bool VariantRunTarget::NextVariantWindowPiece() {
+    IVariantEditor *w = OpenEditor(variant);
+    return w && w->NextRefreshPiece();
+}
+
 } // namespace kv

@@ -160,8 +160,14 @@ std::string VariantInputs(TVariantData &variant) {
     // direction).
     bool standardMoisture = false;
     bool followsWall = false;
-    for (const std::string &line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         WorkGoesOn();
+        // Each line goes once it is read (a block's opening stays: its name is read till its
+        // end): the lines of a large variant, freed together after the last, were a piece of
+        // their own.
+        if (i > 0 && KeyOf(lines[i - 1]) != "BEGIN")
+            std::string().swap(lines[i - 1]);
+        const std::string &line = lines[i];
         const std::string_view key = KeyOf(line);
         const std::size_t at = line.find('=');
         if (key == "BEGIN") {
@@ -224,6 +230,14 @@ void NoteResultInputs(TVariantData &variant) {
     ForgetResultInputs(variant);
     if (variant.VarData.ResultsValid) {
         variant.ResultInputs = VariantInputs(variant);
+        variant.ResultInputs.shrink_to_fit();
+    }
+}
+
+void NoteResultInputs(TVariantData &variant, std::string inputs) {
+    ForgetResultInputs(variant);
+    if (variant.VarData.ResultsValid) {
+        variant.ResultInputs = std::move(inputs);
         variant.ResultInputs.shrink_to_fit();
     }
 }

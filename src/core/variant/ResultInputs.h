@@ -20,6 +20,8 @@ std::string VariantInputs(TVariantData &variant);
 
 // After a pass: valid results keep the inputs they come from; any other pass drops them.
 void NoteResultInputs(TVariantData &variant);
+// The same with the inputs as a run noted them before its hours (VariantInputs then).
+void NoteResultInputs(TVariantData &variant, std::string inputs);
 // After a pass whose results nothing will compare with the inputs (a headless run): none are
 // kept, and a recalculation of the variant ends its results.
 void ForgetResultInputs(TVariantData &variant);

@@ -693,6 +693,7 @@ void TFormVariant::LetContentsGo(const std::function<void()> &pieceDone) {
     climateEvaluating_.reset();
     climateShowing_ = ClimateShowing::None;
     elementSteps_ = {};
+    reportSteps_ = {};
     zoneSteps_ = {};
     reportPage->LetContentsGo(pieceDone);
     // The views let go of their tables before the tables go: a table of many zones is a model of

@@ -373,6 +373,8 @@ private:
     // The first climate evaluation and the fillings of the element table, each in steps when
     // begun while a kv::PiecedRefresh lives (a window opened over a large run's results).
     kvgui::RefreshSteps climateSteps_, elementSteps_;
+    // The report composed anew, and put into its view where it shows, in steps likewise.
+    kvgui::RefreshSteps reportSteps_;
     // The zone results' charts fitted and sums shown, after the table.
     kvgui::RefreshSteps zoneSteps_;
     void ShowZoneSums(const kv::ZoneResultSummary &sums);

@@ -27,6 +27,7 @@
 #include <QValueAxis>
 
 #include "core/base/Numbers.h"
+#include "core/platform/EditorWindow.h"
 #include "core/report/SummaryReport.h"
 #include "core/shell/MainShared.h"
 #include "core/variant/ElementResults.h"
@@ -833,11 +834,18 @@ void TFormVariant::FillElementTable() {
 }
 
 bool TFormVariant::NextRefreshPiece() {
-    return climateSteps_.Next() || elementSteps_.Next() || zoneSteps_.Next() ||
-           resultPage->NextMeasurePiece() || TEditorBase::NextRefreshPiece();
+    return climateSteps_.Next() || elementSteps_.Next() || reportSteps_.Next() ||
+           zoneSteps_.Next() || resultPage->NextMeasurePiece() || TEditorBase::NextRefreshPiece();
 }
 
 void TFormVariant::WriteSummaryReport() {
-    if (built_)
+    if (!built_)
+        return;
+    // A report composed whole ends one still going on in steps first; one in steps follows it.
+    if (kv::RefreshInPieces()) {
+        reportSteps_.Begin(reportPage->SummaryReportSteps());
+    } else {
+        reportSteps_.Finish();
         reportPage->WriteSummaryReport();
+    }
 }

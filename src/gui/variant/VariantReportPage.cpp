@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "core/base/CharTests.h"
 #include "core/platform/Globals.h"
@@ -532,6 +533,8 @@ void TVariantReportPage::LetContentsGo(const std::function<void()> &pieceDone) {
     };
     // Nothing is composed or put into the view any more.
     summaryPending_ = false;
+    composing_ = false;
+    puttingReport_ = false;
     // A row of many cells is a few items each: a few dozen rows go in a piece of a millisecond.
     constexpr int RowsPerPiece = 32;
     for (QTableWidget *grid : {sgrid_BT, gridLayer}) {
@@ -545,7 +548,7 @@ void TVariantReportPage::LetContentsGo(const std::function<void()> &pieceDone) {
         view->clear();
         done();
     }
-    for (kv::ReportLines *lines : {&summaryLines_, &shownLines_}) {
+    for (kv::ReportLines *lines : {&summaryLines_, &shownLines_, &puttingLines_}) {
         kv::ReportLines().swap(*lines);
         done();
     }
@@ -567,7 +570,7 @@ void TVariantReportPage::ShowPanel(int panel) {
     ExportReport->setVisible(panel == 3);
     if (panel == 2 && balanceStale_)
         ShowElementBalance();
-    if (panel == 3 && !composed)
+    if (panel == 3 && !composed && !composing_)
         WriteSummaryReport();
     if (panel == 4) {
         // Nothing becomes pending while the fields are emptied.
@@ -636,13 +639,34 @@ std::vector<kvgui::RefreshSteps::Step> TVariantReportPage::ElementTableSteps() {
         return end < static_cast<int>(rows_.size());
     });
     // The widths are the least; a wider font than the table was laid out for widens a column
-    // to its texts.
-    for (int c = 0; c < 13; ++c)
-        steps.emplace_back([this, c] {
-            sgrid_BT->resizeColumnToContents(c);
-            sgrid_BT->setColumnWidth(c, std::max(ElementColumnWidths[c], sgrid_BT->columnWidth(c)));
+    // to its texts. A column is measured as the view measures it to its contents, a few hundred
+    // rows a step and each text of it once: of a large building it is a thousand cells and more,
+    // a tenth of a second measured in one piece.
+    constexpr int RowsPerMeasure = 200;
+    for (int c = 0; c < 13; ++c) {
+        auto row = std::make_shared<int>(0);
+        auto widest = std::make_shared<int>(0);
+        auto widths = std::make_shared<std::unordered_map<QString, int>>();
+        steps.emplace_back([this, c, row, widest, widths] {
+            const int rows = sgrid_BT->rowCount();
+            for (const int end = std::min(rows, *row + RowsPerMeasure); *row < end; ++*row) {
+                if (sgrid_BT->isRowHidden(*row))
+                    continue;
+                const QModelIndex index = sgrid_BT->model()->index(*row, c);
+                const QString text = index.data().toString();
+                auto known = widths->find(text);
+                if (known == widths->end())
+                    known = widths->emplace(text, sgrid_BT->sizeHintForIndex(index).width()).first;
+                *widest = std::max(*widest, known->second);
+            }
+            if (*row < rows)
+                return true;
+            const int content = *widest + (sgrid_BT->showGrid() ? 1 : 0);
+            const int title = sgrid_BT->horizontalHeader()->sectionSizeHint(c);
+            sgrid_BT->setColumnWidth(c, std::max({ElementColumnWidths[c], content, title}));
             return false;
         });
+    }
     steps.emplace_back([this, showGrid] {
         memoGrid->clear();
         for (QWidget *w : {static_cast<QWidget *>(sgrid_BT), static_cast<QWidget *>(lb_UValueNote),
@@ -679,63 +703,104 @@ void TVariantReportPage::FillLayerTable() {
 void TVariantReportPage::WriteSummaryReport() {
     if (!VariantNode())
         return;
+    // The report of many zones is composed a zone a piece and put into its view a few hundred
+    // lines a piece, the windows repainting between, and nothing the events let through
+    // meanwhile frees or changes the project the report shows.
+    const kv::ProjectWork owned;
+    const kv::EventsBetweenPieces pieces;
+    const QPointer<TVariantReportPage> alive(this);
+    for (kvgui::RefreshSteps::Step &step : SummaryReportSteps())
+        while (step()) {
+            kv::PieceOfWorkDone();
+            // The window may have closed meanwhile.
+            if (!alive)
+                return;
+        }
+}
+
+std::vector<kvgui::RefreshSteps::Step> TVariantReportPage::SummaryReportSteps() {
+    if (!VariantNode())
+        return {};
+    composing_ = true;
     TFElementeTree *owner = form_->Owner();
-    {
-        // The report of many zones is composed a zone a piece, the windows repainting between.
-        const kv::ProjectWork owned;
-        const kv::EventsBetweenPieces pieces;
-        const QPointer<TVariantReportPage> alive(this);
-        kv::ReportLines lines = kv::WriteSummaryReport(
-            VariantNode(), kv::ReportContextNow(owner ? owner->windowTitle().toStdString() : ""));
-        if (!alive)
-            return;
-        summaryLines_ = std::move(lines);
-    }
-    summaryPending_ = true;
-    if (memo_Summary->isVisible())
-        PutSummaryReport();
+    const kv::ReportContext context =
+        kv::ReportContextNow(owner ? owner->windowTitle().toStdString() : "");
+    auto builder = std::make_shared<std::optional<kv::SummaryReportBuilder>>();
+    std::vector<kvgui::RefreshSteps::Step> steps;
+    steps.emplace_back([this, builder, context] {
+        if (!*builder) {
+            if (!VariantNode()) {
+                composing_ = false;
+                return false;
+            }
+            builder->emplace(VariantNode(), context);
+        }
+        if ((*builder)->Add(1))
+            return true;
+        summaryLines_ = (*builder)->Take();
+        builder->reset();
+        composing_ = false;
+        summaryPending_ = true;
+        return false;
+    });
+    steps.emplace_back([this] { return !inPutLoop_ && PutSummaryPiece(true); });
+    return steps;
 }
 
 void TVariantReportPage::PutSummaryReport() {
     // A let-through between the pieces never starts a second filling beside the one going on.
-    if (!summaryPending_ || puttingReport_)
+    if (inPutLoop_)
         return;
-    summaryPending_ = false;
-    kv::ReportLines lines = std::move(summaryLines_);
-    summaryLines_.clear();
-    shownLines_.clear();
     // The report of many zones is tens of thousands of lines: they go into the view a few
     // hundred at a time, the windows repainting between the pieces with the pointer busy, and
     // nothing the events let through meanwhile frees or changes the project the report shows.
     const kv::ProjectWork owned;
     const kv::EventsBetweenPieces pieces;
     const QPointer<TVariantReportPage> alive(this);
-    puttingReport_ = true;
-    memo_Summary->clear();
-    QTextCharFormat regular, bold;
-    bold.setFontWeight(QFont::Bold);
-    QTextCursor cursor(memo_Summary->document());
-    constexpr std::size_t PieceLines = 256;
-    for (std::size_t i = 0; i < lines.size();) {
-        const std::size_t end = std::min(lines.size(), i + PieceLines);
-        // One edit a piece: the view takes the piece's lines in at once, not line by line.
-        cursor.beginEditBlock();
-        for (; i < end; ++i) {
-            if (i > 0)
-                cursor.insertBlock();
-            cursor.insertText(Q(lines[i].Text), lines[i].Bold ? bold : regular);
-        }
-        cursor.endEditBlock();
+    inPutLoop_ = true;
+    while (PutSummaryPiece(false)) {
         kv::PieceOfWorkDone();
         // The window may have closed meanwhile.
         if (!alive)
             return;
     }
+    inPutLoop_ = false;
+}
+
+bool TVariantReportPage::PutSummaryPiece(bool onlyShown) {
+    if (!puttingReport_) {
+        if (!summaryPending_ || (onlyShown && !memo_Summary->isVisible()))
+            return false;
+        summaryPending_ = false;
+        puttingLines_ = std::move(summaryLines_);
+        summaryLines_.clear();
+        shownLines_.clear();
+        putNext_ = 0;
+        puttingReport_ = true;
+        memo_Summary->clear();
+    }
+    constexpr std::size_t PieceLines = 256;
+    QTextCharFormat regular, bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCursor cursor(memo_Summary->document());
+    cursor.movePosition(QTextCursor::End);
+    const std::size_t end = std::min(puttingLines_.size(), putNext_ + PieceLines);
+    // One edit a piece: the view takes the piece's lines in at once, not line by line.
+    cursor.beginEditBlock();
+    for (; putNext_ < end; ++putNext_) {
+        if (putNext_ > 0)
+            cursor.insertBlock();
+        const kv::ReportLine &line = puttingLines_[putNext_];
+        cursor.insertText(Q(line.Text), line.Bold ? bold : regular);
+    }
+    cursor.endEditBlock();
+    if (putNext_ < puttingLines_.size())
+        return true;
     puttingReport_ = false;
-    shownLines_ = std::move(lines);
+    shownLines_ = std::move(puttingLines_);
+    puttingLines_.clear();
     // A report composed anew while this one went in follows it.
-    if (summaryPending_ && memo_Summary->isVisible())
-        PutSummaryReport();
+    return summaryPending_ && memo_Summary->isVisible();
 }
 
 namespace {

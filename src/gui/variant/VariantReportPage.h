@@ -42,6 +42,10 @@ public:
     // The report composed anew into memo_Summary: at once while it shows, else when it is shown
     // or read next (laying out the report of many zones takes seconds).
     void WriteSummaryReport();
+    // The same as steps, each short, for a window filled in pieces (kvgui::RefreshSteps): the
+    // report composed a few zones a step, then put into memo_Summary a few hundred lines a step
+    // while it shows.
+    std::vector<kvgui::RefreshSteps::Step> SummaryReportSteps();
     // The balance chart from the last run (the not-valid label without valid results).
     void ShowElementBalance();
     // OK, START and STOP of the window: nothing pending any more.
@@ -103,13 +107,25 @@ private:
     QWidget *BuildLayerPanel();
     void FillLayerTable();
     // The report composed last into memo_Summary, if not yet there: a few hundred lines at a
-    // time, the windows repainting between the pieces and the pointer busy.
+    // time, the windows repainting between the pieces and the pointer busy. A report going in
+    // in steps is put in whole.
     void PutSummaryReport();
+    // A few hundred lines of the report composed last into memo_Summary (the view emptied
+    // first), `onlyShown` only while it shows; true while lines are left.
+    bool PutSummaryPiece(bool onlyShown);
     kv::ReportLines summaryLines_;
     bool summaryPending_ = false;
+    // Steps of a report's composing are still to come: the report's view shown meanwhile waits
+    // for them.
+    bool composing_ = false;
     // The lines memo_Summary shows, for the export (the view holds them only as its own text).
     kv::ReportLines shownLines_;
+    // The report going into memo_Summary, and the next of its lines to go in.
+    kv::ReportLines puttingLines_;
+    std::size_t putNext_ = 0;
     bool puttingReport_ = false;
+    // PutSummaryReport's pieces are under way: a let-through between them starts no other.
+    bool inPutLoop_ = false;
     // The value marks of the series Report_Popup's ticked item names.
     void ShowBalanceValues();
     // Without valid results: the note to start a simulation instead of the chart.
