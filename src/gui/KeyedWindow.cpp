@@ -25,7 +25,8 @@ namespace {
 // A control that handles its own parts (an item view and its cell editors, a list with its line,
 // a spin box, a chart or drawing): Tab reaches it as a whole.
 bool OwnsItsParts(const QWidget *w) {
-    return (qobject_cast<const QAbstractScrollArea *>(w) && !qobject_cast<const QScrollArea *>(w)) ||
+    return (qobject_cast<const QAbstractScrollArea *>(w) &&
+            !qobject_cast<const QScrollArea *>(w)) ||
            qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w);
 }
 
@@ -132,9 +133,8 @@ std::vector<QWidget *> TKeyedWindow::TabStops(QWidget *current) const {
         return !r.isEmpty();
     };
     const auto stop = [&](const QWidget *w) {
-        return w == current ||
-               ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
-                !NoField(w) && shows(w));
+        return w == current || ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+                                w->isEnabled() && !NoField(w) && shows(w));
     };
     std::vector<QWidget *> out;
     const std::function<void(QWidget *)> walk = [&](QWidget *parent) {

@@ -33,8 +33,8 @@ public:
     KeysComeBack &operator=(const KeysComeBack &) = delete;
     ~KeysComeBack() {
         // A control the box's answer took away or hid leaves the keys to its window.
-        QWidget *focus = focus_ && focus_->isVisible() && focus_->isEnabled() ? focus_.data()
-                                                                              : nullptr;
+        QWidget *focus =
+            focus_ && focus_->isVisible() && focus_->isEnabled() ? focus_.data() : nullptr;
         QWidget *window = focus ? focus->window() : window_.data();
         if (!window || !window->isVisible())
             return;

@@ -89,7 +89,8 @@ TFormDB_Mat *TFormDB_Mat::OpenFor(TFElementeTree *owner, const LayerEditorLink &
     return gFormDB_Mat.data();
 }
 
-TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : TKeyedWindow(parent), tree_(owner) {
+TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent)
+    : TKeyedWindow(parent), tree_(owner) {
     gFormDB_Mat = this;
     setObjectName("FormDB_Mat");
     setWindowTitle(" Material Library");
