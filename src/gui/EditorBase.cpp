@@ -1,30 +1,20 @@
 #include "gui/EditorBase.h"
 #include "gui/FormLook.h"
 
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QGraphicsView>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <functional>
 
 #include "core/platform/Globals.h"
@@ -45,7 +35,7 @@
 
 TEditorBase::TEditorBase(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
                          const QString &className, QWidget *parent)
-    : QWidget(parent), owner_(owner), element_(&element), node_(node), className_(className) {
+    : TKeyedWindow(parent), owner_(owner), element_(&element), node_(node), className_(className) {
     setObjectName(className);
     btnUebernehmen = new QPushButton("OK", this);
     btnUebernehmen->setObjectName("btnUebernehmen");
@@ -99,7 +89,7 @@ void TEditorBase::HoldMinimumSize() {
 }
 
 bool TEditorBase::event(QEvent *event) {
-    const bool done = QWidget::event(event);
+    const bool done = TKeyedWindow::event(event);
     if (event->type() == QEvent::ParentChange)
         HoldMinimumSize();
     return done;
@@ -111,189 +101,30 @@ void TEditorBase::PrepareFirstShow() {
     prepared_ = true;
     const bool modified = modified_;
     BeforeFirstShow();
+    PrepareComments();
     PrepareKeyboard();
     SetModified(modified);
 }
 
-namespace {
-
-// A control that handles its own parts (an item view and its cell editors, a list with its line,
-// a spin box, a chart or drawing): Tab reaches it as a whole.
-bool OwnsItsParts(const QWidget *w) {
-    return (qobject_cast<const QAbstractScrollArea *>(w) && !qobject_cast<const QScrollArea *>(w)) ||
-           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w);
-}
-
-// Nothing to type or choose: a page's scroll area (its frame and strip) and the charts and
-// drawings, whose keys serve the one the mouse put them in hand.
-bool NoField(const QWidget *w) {
-    return qobject_cast<const QScrollArea *>(w) || qobject_cast<const QGraphicsView *>(w);
-}
-
-// The children of `parent` as they are laid out: row by row from the top, each row from the left.
-// A child whose top lies above the middle of the first of a row's is in that row.
-std::vector<QWidget *> LaidOut(std::vector<QWidget *> children) {
-    std::stable_sort(children.begin(), children.end(), [](const QWidget *a, const QWidget *b) {
-        return a->geometry().top() != b->geometry().top()
-                   ? a->geometry().top() < b->geometry().top()
-                   : a->geometry().left() < b->geometry().left();
-    });
-    std::vector<QWidget *> out;
-    for (std::size_t first = 0; first < children.size();) {
-        const int middle = children[first]->geometry().center().y();
-        std::size_t end = first + 1;
-        while (end < children.size() && children[end]->geometry().top() <= middle)
-            ++end;
-        std::stable_sort(children.begin() + static_cast<std::ptrdiff_t>(first),
-                         children.begin() + static_cast<std::ptrdiff_t>(end),
-                         [](const QWidget *a, const QWidget *b) {
-                             return a->geometry().left() < b->geometry().left();
-                         });
-        out.insert(out.end(), children.begin() + static_cast<std::ptrdiff_t>(first),
-                   children.begin() + static_cast<std::ptrdiff_t>(end));
-        first = end;
-    }
-    return out;
-}
-
-} // namespace
-
-void TEditorBase::PrepareKeyboard() {
+void TEditorBase::PrepareComments() {
     // A comment takes Tab as the way on to the next field, never as a character of its text.
     for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
         memo->setTabChangesFocus(true);
     for (QTextEdit *memo : findChildren<QTextEdit *>())
         memo->setTabChangesFocus(true);
-    // A page's scroll area shows nothing of its own to stop at (a click on its strip neither).
-    for (QScrollArea *area : findChildren<QScrollArea *>())
-        area->setFocusPolicy(Qt::NoFocus);
-    // A table is one stop: Tab goes on to the next field (the arrows go from cell to cell), or a
-    // year of rows would hold it. A cell's editor keeps Tab to the next cell.
-    for (QAbstractItemView *table : findChildren<QAbstractItemView *>())
-        table->setTabKeyNavigation(false);
-    // A chart keeps its keys for the one who clicked into it; Tab goes past it.
-    for (QGraphicsView *chart : findChildren<QGraphicsView *>())
-        if (chart->focusPolicy() & Qt::TabFocus)
-            chart->setFocusPolicy(Qt::ClickFocus);
 }
 
-std::vector<QWidget *> TEditorBase::TabStops(QWidget *current) const {
-    // Whether anything of `w` can show: its rectangle is not cut away by the parents around it
-    // (a page scrolls what lies beyond its edge into view).
-    const auto shows = [this](const QWidget *w) {
-        QRect r = w->rect();
-        for (const QWidget *c = w; c != this; c = c->parentWidget()) {
-            const QWidget *p = c->parentWidget();
-            if (!p)
-                return false;
-            if (const auto *area = qobject_cast<const QScrollArea *>(p->parentWidget());
-                area && area->widget() == c)
-                return !r.isEmpty();
-            r = QRect(c->mapToParent(r.topLeft()), r.size()) & p->rect();
-            if (r.isEmpty())
-                return false;
-        }
-        return !r.isEmpty();
-    };
-    const auto stop = [&](const QWidget *w) {
-        return w == current ||
-               ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
-                !NoField(w) && shows(w));
-    };
-    std::vector<QWidget *> out;
-    const std::function<void(QWidget *)> walk = [&](QWidget *parent) {
-        std::vector<QWidget *> children;
-        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
-            if (area->widget() && area->widget()->isVisibleTo(this))
-                children.push_back(area->widget());
-        } else {
-            for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                if (!child->isWindow() && child->isVisibleTo(this))
-                    children.push_back(child);
-        }
-        for (QWidget *child : LaidOut(std::move(children))) {
-            if (stop(child))
-                out.push_back(child);
-            if (!OwnsItsParts(child))
-                walk(child);
-        }
-    };
-    walk(const_cast<TEditorBase *>(this));
-    return out;
-}
-
-QWidget *TEditorBase::FirstField() const {
-    // The page tabs and the buttons are no field: the first thing to type into or choose is. A
-    // window with nothing to type into gives the keys to its first button.
-    const std::vector<QWidget *> stops = TabStops();
-    for (QWidget *w : stops)
-        if (!qobject_cast<QTabBar *>(w) &&
-            (!qobject_cast<QAbstractButton *>(w) || qobject_cast<QCheckBox *>(w) ||
-             qobject_cast<QRadioButton *>(w)))
-            return w;
-    for (QWidget *w : stops)
-        if (!qobject_cast<QTabBar *>(w))
-            return w;
-    return stops.empty() ? nullptr : stops.front();
-}
-
-bool TEditorBase::focusNextPrevChild(bool next) {
-    // The stop the focus is at: a control that handles its parts stands for them.
-    QWidget *at = focusWidget();
-    for (QWidget *w = at; w && w != this; w = w->parentWidget())
-        if (OwnsItsParts(w))
-            at = w;
-    const std::vector<QWidget *> stops = TabStops(at);
-    if (stops.empty())
-        return true;
-    const auto here = std::find(stops.begin(), stops.end(), at);
-    const auto n = static_cast<std::ptrdiff_t>(stops.size());
-    std::ptrdiff_t i = here - stops.begin();
-    if (here == stops.end())
-        i = next ? 0 : n - 1;
-    else
-        i = (i + (next ? 1 : n - 1)) % n;
-    QWidget *to = stops[static_cast<std::size_t>(i)];
-    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    // A field beyond the edge of its page comes into view.
-    for (QWidget *p = to->parentWidget(); p && p != this; p = p->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(p))
-            area->ensureWidgetVisible(to);
-    return true;
-}
-
-void TEditorBase::keyPressEvent(QKeyEvent *event) {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const int key = event->key();
-    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        // In a cell's editor Enter ends the cell's typing (its value then goes into the table);
-        // OK would take the window over before the cell's value is in it.
-        bool inCell = false;
-        if (QWidget *focus = focusWidget())
-            for (QWidget *p = focus->parentWidget(); p && p != this; p = p->parentWidget())
-                if (qobject_cast<QAbstractItemView *>(p))
-                    inCell = true;
-        if (!inCell && btnUebernehmen->isVisible() && btnUebernehmen->isEnabled()) {
-            btnUebernehmen->click();
-            return;
-        }
-    } else if (plain && key == Qt::Key_Escape) {
-        // As the frame's close: a window holding typed changes asks whether to take them over.
-        if (btnCancel->isVisible() && btnCancel->isEnabled()) {
-            if (QMdiSubWindow *sub = SubWindow())
-                sub->close();
-            else
-                close();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
+bool TEditorBase::CloseByKey() {
+    // As the frame's close: a window holding typed changes asks whether to take them over.
+    if (!btnCancel->isVisible() || !btnCancel->isEnabled())
+        return false;
+    return TKeyedWindow::CloseByKey();
 }
 
 void TEditorBase::showEvent(QShowEvent *event) {
     // A window shown other than by BringToFront (a test's, a library's own show) is prepared here.
     PrepareFirstShow();
-    QWidget::showEvent(event);
+    TKeyedWindow::showEvent(event);
     HoldMinimumSize();
     QMdiSubWindow *sub = SubWindow();
     QMdiArea *area = sub ? sub->mdiArea() : nullptr;
@@ -344,7 +175,7 @@ bool TEditorBase::eventFilter(QObject *watched, QEvent *event) {
         RestoreClientSize();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return TKeyedWindow::eventFilter(watched, event);
 }
 
 void TEditorBase::BringToFront() {
@@ -364,10 +195,12 @@ void TEditorBase::BringToFront() {
         raise();
         activateWindow();
     }
-    // A window opened takes the keys in its first field.
-    if (first)
-        if (QWidget *field = FirstField())
-            field->setFocus(Qt::OtherFocusReason);
+    // A window opened takes the keys in its first field; one without fields or pages takes them
+    // itself, for Escape.
+    if (first) {
+        QWidget *field = FirstField();
+        (field ? field : this)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TEditorBase::Close() {

@@ -1,13 +1,13 @@
 #pragma once
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <functional>
 #include <vector>
 
 #include "core/platform/EditorWindow.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
+#include "gui/KeyedWindow.h"
 #include "gui/ShownFields.h"
 
 class QLabel;
@@ -20,8 +20,9 @@ class TFElementeTree;
 // What every editor window shares: the OK button `btnUebernehmen` shown exactly while changes
 // are pending (and the title's change mark with it), OK through the command gate, whether the
 // window may close (for every kind alike: see closeEvent), and the link to its element, which it
-// drops when it closes. Each editor only fills and reads its controls.
-class TEditorBase : public QWidget, public kv::IEditorWindow {
+// drops when it closes; its keys are those of every keyed window. Each editor only fills and reads
+// its controls.
+class TEditorBase : public TKeyedWindow, public kv::IEditorWindow {
     Q_OBJECT
 public:
     TEditorBase(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
@@ -126,12 +127,11 @@ protected:
     void SelectNodeWhenActivated() { selectWhenActivated_ = true; }
     // The default selects the editor's node in the tree, while the tree window is open.
     virtual void Activated();
-    // Enter presses OK while it is offered, Escape closes the window under the close rule (asking
-    // about typed changes); keys a field keeps for itself (a new line in a comment, a cell's
-    // editor) never get here.
-    void keyPressEvent(QKeyEvent *event) override;
-    // Tab and Shift+Tab move between the fields shown, in the order they are laid out.
-    bool focusNextPrevChild(bool next) override;
+    // Enter in a field presses OK while it is offered, Escape closes the window under the close
+    // rule (asking about typed changes) while X is offered; keys a field keeps for itself (a new
+    // line in a comment, a cell's editor) never get here.
+    QPushButton *EnterButton() const override { return btnUebernehmen; }
+    bool CloseByKey() override;
     // The corner grip (named "img_Resizable"); a double-click on it calls RestoreClientSize.
     QLabel *AddResizeGrip(QWidget *parent);
     // Gives the editor its default client size, at least what its layout needs; a window in the
@@ -145,18 +145,9 @@ protected:
     // A window whose smallest size is given for its client area rather than its frame.
     void SetMinimumClientSize(QSize client);
 
-public:
-    // The widgets Tab stops at, in the order it visits them: the enabled fields and buttons shown,
-    // row by row as they are laid out, a panel's fields together, with `current` among them
-    // whatever its focus policy (null for none).
-    std::vector<QWidget *> TabStops(QWidget *current = nullptr) const;
-    // The first field of the window shown; without one, its first button (null when nothing
-    // shows).
-    QWidget *FirstField() const;
-
 private:
-    // What keeps Tab from stopping where nothing shows and from typing into a comment.
-    void PrepareKeyboard();
+    // A comment's Tab goes on to the next field.
+    void PrepareComments();
     bool MayClose();
     // The close rule's question about typed changes (Yes takes them over): whether the window may
     // let its element go.

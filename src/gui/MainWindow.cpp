@@ -379,6 +379,14 @@ TFElementeTree *TMainForm::ReplaceTreeWindow(TFElementeTree *loaded, const QStri
     return loaded;
 }
 
+void TMainForm::GiveTreeTheKeys() {
+    if (!FElementeTree || !treeSub)
+        return;
+    activateWindow();
+    mdi->setActiveSubWindow(treeSub);
+    FElementeTree->TV->setFocus(Qt::OtherFocusReason);
+}
+
 void TMainForm::OpenProjectCurrentAgain() {
     kv::Shared() = sharedBeforeLoad;
     if (FElementeTree) {
@@ -538,6 +546,7 @@ bool TMainForm::CreateNewProject() {
         tree->Commands().SetModified(false);
         SetSaveButtons(true, false);
         tree->SelectNode(tree->Tree().GetFirstNode());
+        GiveTreeTheKeys();
         LetReplacedWindowsGo();
         return true;
     } catch (const std::bad_alloc &) {
@@ -621,6 +630,7 @@ bool TMainForm::OpenProjectFile(const QString &path) {
         tree->Commands().SetModified(modified);
         SetSaveButtons(true, modified);
         tree->SelectNode(tree->Tree().GetFirstNode());
+        GiveTreeTheKeys();
         kv::PieceOfWorkDone();
         LetReplacedWindowsGo();
         ShowLoadWarnings(lines);

@@ -130,6 +130,9 @@ private:
     TFElementeTree *NewTreeWindow();
     // Puts the tree window into the MDI area at the stored place.
     void AttachTreeWindow(TFElementeTree *tree, const QString &caption);
+    // The project just opened (or made) takes the keys in its tree, whichever window showed
+    // before: the start window or a box may have left none of the program's active.
+    void GiveTreeTheKeys();
     // Releases the open tree window and puts the loaded one in its place.
     TFElementeTree *ReplaceTreeWindow(TFElementeTree *loaded, const QString &caption);
     // Deletes a window whose load failed; the open one is current again and the shared state

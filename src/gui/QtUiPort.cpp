@@ -1,6 +1,7 @@
 #include "gui/QtUiPort.h"
 #include "gui/QtText.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -26,10 +27,36 @@
 
 namespace {
 using kvgui::Q;
+
+// What held the keys before a box: they go back there once it closes. Some window systems (the
+// offscreen one among them) activate no window of the program when a box goes, and the keys
+// would be nowhere.
+class KeysComeBack {
+public:
+    KeysComeBack() : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {}
+    KeysComeBack(const KeysComeBack &) = delete;
+    KeysComeBack &operator=(const KeysComeBack &) = delete;
+    ~KeysComeBack() {
+        // A control the box's answer took away or hid leaves the keys to its window.
+        QWidget *focus =
+            focus_ && focus_->isVisible() && focus_->isEnabled() ? focus_.data() : nullptr;
+        QWidget *window = focus ? focus->window() : window_.data();
+        if (!window || !window->isVisible())
+            return;
+        window->activateWindow();
+        if (focus)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+private:
+    QPointer<QWidget> focus_, window_;
+};
+
 } // namespace
 
 kv::MsgAnswer QtUiPort::MessageBox(const std::string &title, const std::string &text,
                                    kv::MsgIcon icon, kv::MsgButtons buttons) {
+    const KeysComeBack keys;
     QMessageBox box(parent_.data());
     // An empty title is the plain box; Qt would put the application's name there.
     box.setWindowTitle(title.empty() ? QCoreApplication::applicationName() : Q(title));
@@ -115,6 +142,7 @@ QString QtUiPort::QtFilter(const std::string &filter) {
 
 std::optional<std::string> QtUiPort::InputBox(const std::string &caption, const std::string &prompt,
                                               const std::string &defaultText) {
+    const KeysComeBack keys;
     bool ok = false;
     const QString text = QInputDialog::getText(parent_.data(), Q(caption), Q(prompt),
                                                QLineEdit::Normal, Q(defaultText), &ok);
@@ -124,6 +152,7 @@ std::optional<std::string> QtUiPort::InputBox(const std::string &caption, const 
 }
 
 bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
+    const KeysComeBack keys;
     const QString filter = QtFilter(choice.Filter);
     const QStringList filters = filter.split(";;");
     QString selected = choice.FilterIndex >= 1 && choice.FilterIndex <= filters.size()

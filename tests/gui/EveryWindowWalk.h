@@ -369,9 +369,10 @@ struct EveryWindow : maintest::MainFixture {
 
     // The material and wall library windows, opened from an opaque element's editor as the user
     // opens them (the material library from the layer table's menu, the wall library by its
-    // button), with the libraries of the checkout.
-    std::vector<QWidget *> OpenLibraries(TEditorBase *editor) {
-        const std::string libs = std::string(KV_SOURCE_DIR) + "/Lib/";
+    // button), with the libraries under `libs` (those of the checkout unless given; a walk that
+    // may save a library gives a copy).
+    std::vector<QWidget *> OpenLibraries(TEditorBase *editor,
+                                         std::string libs = std::string(KV_SOURCE_DIR) + "/Lib/") {
         store.Write(kv::SetLayerLibPath, libs + "Layer_Lib/");
         store.Write(kv::SetWallLibPath, libs + "Wall_Lib/");
         auto *opaque = dynamic_cast<TFormVarBTopak *>(editor);

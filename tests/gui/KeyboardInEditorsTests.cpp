@@ -1,7 +1,8 @@
-// The editors by keyboard alone, opened from the tree as the user opens them: Enter presses OK,
-// Escape closes as the frame's close does (asking about what was typed), Tab goes from field to
-// field in the order they are laid out and stops nowhere that shows nothing, and a window opens
-// with the keys in its first field.
+// The editors and the library windows by keyboard alone, opened as the user opens them: Enter
+// presses the button that has the focus and in a field presses OK, Escape closes as the frame's
+// close does (asking about what was typed), Tab goes from field to field in the order they are
+// laid out and stops nowhere that shows nothing, Ctrl+PageDown and Ctrl+PageUp turn the pages,
+// and a window opens with the keys in its first field.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -15,7 +16,10 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <map>
 #include <set>
@@ -24,6 +28,7 @@
 
 #include "EveryWindowWalk.h"
 #include "core/shell/TreeCommands.h"
+#include "gui/libraries/EquationForm.h"
 
 namespace {
 
@@ -56,8 +61,95 @@ struct KeyboardInEditors : windowwalk::EveryWindow {
         return dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
     }
     // The widget the editor's keys go to.
-    static QWidget *KeysAt(TEditorBase *editor) { return editor->focusWidget(); }
-    static void Press(TEditorBase *editor, Qt::Key key,
+    static QWidget *KeysAt(QWidget *editor) { return editor->focusWidget(); }
+    // A button Enter presses: a check box or a choice of a group is a field.
+    static bool IsPushed(const QWidget *w) {
+        return qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QCheckBox *>(w) &&
+               !qobject_cast<const QRadioButton *>(w);
+    }
+    static std::string NameOf(const QWidget *w) {
+        return w->objectName().toStdString() + "(" + w->metaObject()->className() + ")";
+    }
+    // A copy of the checkout's material and wall libraries in the test's folder, for a walk that
+    // may save one.
+    std::string CopiedLibraries() {
+        const QString to = dir.filePath("Lib");
+        for (const char *part : {"Layer_Lib", "Wall_Lib"}) {
+            const QDir from(QString(KV_SOURCE_DIR) + "/Lib/" + part);
+            QDir().mkpath(to + "/" + part);
+            for (const QString &file : from.entryList(QDir::Files))
+                EXPECT_TRUE(QFile::copy(from.filePath(file), to + "/" + part + "/" + file));
+        }
+        return (to + "/").toStdString();
+    }
+    // Closes what a pressed button opened beside the windows `keep` and the tree window (a
+    // library, the calculator, a window of its own), as the user closes it.
+    void CloseOthers(const std::vector<QWidget *> &keep) {
+        const auto kept = [&](QWidget *w) {
+            return w == Tree() || std::find(keep.begin(), keep.end(), w) != keep.end();
+        };
+        for (QMdiSubWindow *sub : form->mdiArea()->subWindowList())
+            if (!kept(sub->widget()))
+                sub->close();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != form.get() && !kept(w))
+                w->close();
+        Flush();
+    }
+    // Enter on each button Tab reaches in `window`, on each page of its page control, its close
+    // button X last: each press is that button's click, once, and presses no OK beside it.
+    void EnterOnEachButton(QPointer<TKeyedWindow> window, QPushButton *ok, QPushButton *x,
+                           QTabWidget *pages, const std::vector<QWidget *> &keep, int &pressed) {
+        for (int page = 0; page < (pages ? pages->count() : 1); ++page) {
+            if (pages && !pages->isTabVisible(page))
+                continue;
+            std::vector<QPointer<QAbstractButton>> buttons;
+            const auto showPage = [&] {
+                if (pages && pages->currentIndex() != page) {
+                    pages->setCurrentIndex(page);
+                    Flush();
+                }
+            };
+            showPage();
+            for (QWidget *w : window->TabStops())
+                if (IsPushed(w) && w != x)
+                    buttons.emplace_back(static_cast<QAbstractButton *>(w));
+            for (const QPointer<QAbstractButton> &b : buttons) {
+                ASSERT_TRUE(window);
+                showPage();
+                if (!b || !b->isVisible() || !b->isEnabled())
+                    continue;
+                SCOPED_TRACE(NameOf(b) + " \"" + b->text().toStdString() + "\"");
+                QSignalSpy clicks(b.data(), &QAbstractButton::clicked);
+                std::unique_ptr<QSignalSpy> oks;
+                if (ok && ok != b)
+                    oks = std::make_unique<QSignalSpy>(ok, &QAbstractButton::clicked);
+                b->setFocus(Qt::TabFocusReason);
+                Flush();
+                ASSERT_EQ(KeysAt(window), b.data());
+                Press(window, Qt::Key_Return);
+                EXPECT_EQ(clicks.count(), 1) << "Enter did not press the button";
+                if (oks) {
+                    EXPECT_EQ(oks->count(), 0) << "Enter pressed OK instead";
+                }
+                ++pressed;
+                CloseOthers(keep);
+                ui.Clear();
+            }
+        }
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(x && x->isVisible());
+        QSignalSpy clicks(x, &QAbstractButton::clicked);
+        x->setFocus(Qt::TabFocusReason);
+        Flush();
+        Press(window, Qt::Key_Return);
+        EXPECT_EQ(clicks.count(), 1);
+        Flush();
+        EXPECT_TRUE(!window || !window->isVisible()) << "Enter on X left the window open";
+        ++pressed;
+        ui.Clear();
+    }
+    static void Press(QWidget *editor, Qt::Key key,
                       Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget *at = KeysAt(editor);
         ASSERT_NE(at, nullptr);
@@ -111,7 +203,8 @@ const KindCase Kinds[] = {
     {"TForm_IGain", "edit_IgainCon", "3.21", "4.5"},
     {"TForm_WB", "edit_WB", "0.07", "0.09"},
     {"TForm_Luftw", "edit_n", "0.37", "0.45"},
-    // Nothing to type while humidity is not computed: the keys go to its first button.
+    // Nothing to type while humidity is not computed: the keys go to its page tabs, where a key
+    // sets nothing off (on its help button Space would open the manual).
     {"TForm_Humid", nullptr, nullptr, nullptr},
 };
 
@@ -133,6 +226,7 @@ TEST_F(KeyboardInEditors, EnterEscapeAndTabInEveryKindOfEditor) {
         QWidget *first = KeysAt(editor);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first, editor->FirstField());
+        EXPECT_FALSE(IsPushed(first)) << NameOf(first) << " is a button";
         if (c.field) {
             EXPECT_TRUE(VisibleField(editor, first)) << first->objectName().toStdString();
         }
@@ -240,6 +334,191 @@ TEST_F(KeyboardInEditors, EnterEscapeAndTabInEveryKindOfEditor) {
     ForEachWindow([&](TEditorBase *editor) { kinds.insert(editor->objectName().toStdString()); });
     for (const std::string &kind : kinds)
         EXPECT_TRUE(seen.count(kind)) << kind << " is not in the table";
+}
+
+// Enter on a button is that button's press in every kind of editor and in the library windows:
+// on X it drops what was typed and asks nothing, as a click on X does; on any other button it
+// does what the button does and presses no OK beside it.
+TEST_F(KeyboardInEditors, EnterPressesTheButtonThatHasTheFocus) {
+    // No manual and no viewer: a help button says so in a box.
+    StartFolder = dir.path().toStdString();
+    int pressed = 0;
+    for (const KindCase &c : Kinds) {
+        SCOPED_TRACE(c.kind);
+        kv::TreeNode *node = NodeOfKind(c.kind);
+        ASSERT_NE(node, nullptr);
+        QPointer<TEditorBase> editor = dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
+        ASSERT_TRUE(editor);
+        if (c.field) {
+            auto *field = C<QLineEdit>(editor, c.field);
+            ASSERT_TRUE(field);
+            const QString before = field->text();
+            TypeInto(field, c.first);
+            ASSERT_TRUE(editor->IsModified());
+            editor->btnCancel->setFocus(Qt::TabFocusReason);
+            Flush();
+            Press(editor, Qt::Key_Return);
+            EXPECT_TRUE(ui.Boxes.empty()) << "Enter on X asked";
+            EXPECT_TRUE(!editor || !editor->isVisible()) << "Enter on X left the window open";
+            ui.Clear();
+            editor = Open(node);
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(C<QLineEdit>(editor, c.field)->text(), before)
+                << "Enter on X took the change over";
+        }
+        EnterOnEachButton(editor.data(), editor->btnUebernehmen, editor->btnCancel,
+                          PageControl(editor), {editor.data()}, pressed);
+    }
+    // The library windows beside a wall's editor, each with a category chosen, on copies of the
+    // libraries (SAVE LIB writes).
+    const std::string libs = CopiedLibraries();
+    for (const char *name : {"form_WDB", "FormDB_Mat"}) {
+        SCOPED_TRACE(name);
+        kv::TreeNode *wall = NodeOfKind("TFormVarBTopak");
+        ASSERT_NE(wall, nullptr);
+        auto *wallEditor = dynamic_cast<TEditorBase *>(NodeElement(wall)->Editor);
+        ASSERT_TRUE(wallEditor);
+        QPointer<TKeyedWindow> library;
+        for (QWidget *w : OpenLibraries(wallEditor, libs))
+            if (w && w->objectName() == name)
+                library = static_cast<TKeyedWindow *>(w);
+        ASSERT_TRUE(library);
+        CloseOthers({wallEditor, library.data()});
+        C<QPushButton>(library, "panel_Btn1")->click();
+        Flush();
+        ui.Clear();
+        EnterOnEachButton(library, nullptr, C<QPushButton>(library, "btnCancel"), nullptr,
+                          {wallEditor, library.data()}, pressed);
+        wallEditor->Close();
+        Flush();
+        ui.Clear();
+    }
+    EXPECT_GT(pressed, 100);
+}
+
+// Ctrl+PageDown turns to the next page of every kind of editor with pages and Ctrl+PageUp back,
+// round the ends, skipping the pages not shown; the keys go to the first field of the page turned
+// to, and nothing changes. In the library windows they go from category to category.
+TEST_F(KeyboardInEditors, CtrlPageDownAndUpTurnThePages) {
+    std::set<std::string> turned;
+    for (const KindCase &c : Kinds) {
+        SCOPED_TRACE(c.kind);
+        kv::TreeNode *node = NodeOfKind(c.kind);
+        ASSERT_NE(node, nullptr);
+        auto *editor = dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
+        ASSERT_TRUE(editor);
+        QTabWidget *pages = PageControl(editor);
+        std::vector<int> shown;
+        for (int i = 0; pages && i < pages->count(); ++i)
+            if (pages->isTabVisible(i) && pages->isTabEnabled(i))
+                shown.push_back(i);
+        if (shown.size() < 2) {
+            const int at = pages ? pages->currentIndex() : -1;
+            Press(editor, Qt::Key_PageDown, Qt::ControlModifier);
+            EXPECT_EQ(pages ? pages->currentIndex() : -1, at);
+            editor->Close();
+            Flush();
+            continue;
+        }
+        ASSERT_EQ(pages->currentIndex(), shown.front());
+        std::vector<int> went;
+        for (std::size_t i = 1; i <= shown.size(); ++i) {
+            Press(editor, Qt::Key_PageDown, Qt::ControlModifier);
+            went.push_back(pages->currentIndex());
+            QWidget *at = KeysAt(editor);
+            ASSERT_NE(at, nullptr);
+            EXPECT_TRUE(pages->currentWidget()->isAncestorOf(at) || at == pages->tabBar())
+                << NameOf(at) << " has the keys on page " << pages->currentIndex();
+        }
+        std::vector<int> round(shown.begin() + 1, shown.end());
+        round.push_back(shown.front());
+        EXPECT_EQ(went, round);
+        Press(editor, Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(pages->currentIndex(), shown.back());
+        Press(editor, Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(pages->currentIndex(), shown.front());
+        EXPECT_FALSE(editor->IsModified());
+        turned.insert(c.kind);
+        editor->Close();
+        Flush();
+    }
+    // The editors whose pages are many.
+    for (const char *kind : {"TFormVariant", "TForm_Zone", "TFormVarBTopak", "TFormVarBTtrans"})
+        EXPECT_TRUE(turned.count(kind)) << kind;
+
+    kv::TreeNode *wall = NodeOfKind("TFormVarBTopak");
+    ASSERT_NE(wall, nullptr);
+    auto *wallEditor = dynamic_cast<TEditorBase *>(NodeElement(wall)->Editor);
+    ASSERT_TRUE(wallEditor);
+    const std::vector<QWidget *> libraries = OpenLibraries(wallEditor);
+    const std::vector<std::vector<std::string>> files = {
+        {"External.dat", "Roof.dat", "Ground.dat", "Internal.dat", "Misc.dat"},
+        {"Mat1.dat", "Mat2.dat", "Mat3.dat", "Mat4.dat", "Mat5.dat", "Mat6.dat", "Mat7.dat",
+         "Mat8.dat", "Mat9.dat", "Mat10.dat", "UserMat.dat"}};
+    ASSERT_EQ(libraries.size(), 2u);
+    for (std::size_t l = 0; l < 2; ++l) {
+        QWidget *library = libraries[1 - l];
+        SCOPED_TRACE(library->objectName().toStdString());
+        form->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(library->parentWidget()));
+        C<QPushButton>(library, "panel_Btn1")->setFocus(Qt::TabFocusReason);
+        Flush();
+        std::vector<std::string> went;
+        for (std::size_t i = 0; i < files[l].size(); ++i) {
+            Press(library, Qt::Key_PageDown, Qt::ControlModifier);
+            went.push_back(C<QLabel>(library, "lb_DBFileName")->text().toStdString());
+        }
+        EXPECT_EQ(went, files[l]);
+        Press(library, Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(C<QLabel>(library, "lb_DBFileName")->text().toStdString(), files[l].front());
+        Press(library, Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(C<QLabel>(library, "lb_DBFileName")->text().toStdString(), files[l].back());
+    }
+    ui.Clear();
+}
+
+// The library windows go round their controls by Tab as the editors do: each table is one stop,
+// so Tab comes past the wall library's layer table to the buttons after it and back to the
+// first, and Shift+Tab goes the same way back.
+TEST_F(KeyboardInEditors, TabGoesRoundTheLibraryWindows) {
+    kv::TreeNode *wall = NodeOfKind("TFormVarBTopak");
+    ASSERT_NE(wall, nullptr);
+    auto *wallEditor = dynamic_cast<TEditorBase *>(NodeElement(wall)->Editor);
+    ASSERT_TRUE(wallEditor);
+    for (QWidget *library : OpenLibraries(wallEditor)) {
+        ASSERT_TRUE(library);
+        SCOPED_TRACE(library->objectName().toStdString());
+        form->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(library->parentWidget()));
+        C<QPushButton>(library, "panel_Btn1")->click();
+        Flush();
+        QWidget *first = C<QPushButton>(library, "panel_Btn1");
+        first->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget *> round{first};
+        for (int i = 0; i < 400 && KeysAt(library); ++i) {
+            Press(library, Qt::Key_Tab);
+            if (KeysAt(library) == first)
+                break;
+            round.push_back(KeysAt(library));
+        }
+        ASSERT_EQ(KeysAt(library), first) << "Tab never came back: " << Names(round);
+        const std::set<QWidget *> stops(round.begin(), round.end());
+        EXPECT_EQ(stops.size(), round.size()) << "a control visited twice: " << Names(round);
+        for (const char *name : {"btnCancel", "btn_Help"})
+            EXPECT_TRUE(stops.count(C<QPushButton>(library, name))) << name << ": " << Names(round);
+        for (QAbstractItemView *table : library->findChildren<QAbstractItemView *>())
+            if (table->isVisible()) {
+                EXPECT_TRUE(stops.count(table)) << NameOf(table) << ": " << Names(round);
+            }
+        std::vector<QWidget *> back{first};
+        for (std::size_t i = 1; i < round.size(); ++i) {
+            Press(library, Qt::Key_Backtab, Qt::ShiftModifier);
+            back.push_back(KeysAt(library));
+        }
+        std::vector<QWidget *> expectedBack{first};
+        for (std::size_t i = 1; i < round.size(); ++i)
+            expectedBack.push_back(round[round.size() - i]);
+        EXPECT_EQ(Names(back), Names(expectedBack));
+    }
+    ui.Clear();
 }
 
 // The comments of the project, the variant and the zone: Tab goes on to the next field and

@@ -5,13 +5,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "../WorkClocks.h"
 #include "EventLoopWatch.h"
@@ -22,11 +29,13 @@
 #include "core/platform/ScriptedUiPort.h"
 #include "core/run/ElementKinds.h"
 #include "core/shell/ShellTexts.h"
+#include "core/tree/NodeTypes.h"
 #include "gui/DocumentViewer.h"
 #include "gui/MainWindow.h"
 #include "gui/ProjectForm.h"
 #include "gui/QtSettingsStore.h"
 #include "gui/QtUiPort.h"
+#include "gui/StartForm.h"
 #include "gui/TreeWindow.h"
 
 int main(int argc, char **argv) {
@@ -359,6 +368,128 @@ TEST_F(MainFixture, StatusPanelShowsTheSelectedVariant) {
                 form->lb_Climate->text() == " No climate file loaded !!!");
     Tree()->SelectNode(Tree()->Tree().GetFirstNode());
     EXPECT_TRUE(form->lb_Result->text().isEmpty());
+}
+
+// The keys are in the program after every way a project opens (the start window's template,
+// recent project and new project, Open, a recent file of the menu, New): in the project's tree,
+// whatever had them before. A box of the program gives them back where they were: after each
+// refusal, answered by Enter in the program's own box, the tree has them again.
+TEST_F(MainFixture, TheKeysAreInTheProgramAfterEveryOpenAndEveryBox) {
+    const QString shipped = QString(KV_SOURCE_DIR) + "/Templates/template1.kvd";
+    const QString project = dir.filePath("house.kvd");
+    ASSERT_TRUE(QFile::copy(shipped, project));
+    ASSERT_TRUE(QFile::copy(shipped, QDir(dir.filePath("Templates")).filePath("template1.kvd")));
+    const auto keysInTheTree = [&](const std::string &how) {
+        QApplication::processEvents();
+        ASSERT_NE(Tree(), nullptr) << how;
+        const QWidget *focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, Tree()->TV)
+            << how << ": the keys are at " << (focus ? focus->objectName().toStdString() : "none");
+    };
+    const auto keysNowhere = [] {
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+    };
+    // The start window, answered by a click as the user gives it.
+    const auto fromStartWindow = [&](const std::function<void(StartForm *)> &choose) {
+        QTimer::singleShot(0, [&] {
+            auto *start = qobject_cast<StartForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(start, nullptr);
+            choose(start);
+            // A choice not taken leaves the window open: closed, the test fails below rather
+            // than wait.
+            if (start->isVisible())
+                start->reject();
+        });
+        Trigger("mnu_StartForm");
+    };
+    fromStartWindow([](StartForm *start) { start->btn_Template[0]->click(); });
+    keysInTheTree("a template from the start window");
+    keysNowhere();
+    ui.ScriptFiles({project.toStdString()});
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    keysInTheTree("Ctrl+O");
+    keysNowhere();
+    fromStartWindow([](StartForm *start) {
+        start->list_Recent->setCurrentRow(0);
+        start->btn_OpenRecent->click();
+    });
+    keysInTheTree("a recent project from the start window");
+    keysNowhere();
+    fromStartWindow([](StartForm *start) { start->btn_NewProject->click(); });
+    keysInTheTree("a new project from the start window");
+    keysNowhere();
+    form->mnu_Recent[0]->trigger();
+    keysInTheTree("a recent file");
+    keysNowhere();
+    QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+    keysInTheTree("Ctrl+N");
+    ASSERT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+
+    ASSERT_TRUE(form->OpenProjectFile(project));
+    kv::TreeNode *root = Tree()->Tree().GetFirstNode();
+    kv::TreeNode *zone = nullptr;
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (n->Data() && n->Data()->NodeType == NT_Zone && !zone)
+            zone = n;
+    ASSERT_NE(zone, nullptr);
+    Tree()->SelectNode(zone);
+    Trigger("mnu_Lock");
+    // From here the program's own boxes, each answered by Enter.
+    QtUiPort port(form.get());
+    kv::SetUiPort(&port);
+    struct PortBack {
+        kv::ScriptedUiPort &scripted;
+        ~PortBack() { kv::SetUiPort(&scripted); }
+    } back{ui};
+    std::vector<std::string> boxes;
+    QPointer<QMessageBox> answered;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // The user answers the box that has come up: active, its default button set.
+        if (!box || !box->isVisible() || QApplication::activeWindow() != box)
+            return;
+        if (box != answered)
+            boxes.push_back(box->text().toStdString());
+        answered = box;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start(0);
+    const struct {
+        const char *refusal;
+        std::function<void()> give;
+        const char *box;
+    } refusals[] = {
+        {"START on the project's node",
+         [&] {
+             Tree()->SelectNode(root);
+             Click("btn_StartSim");
+         },
+         kv::TextNoValidRunNode},
+        {"Insert with nothing copied",
+         [&] {
+             Tree()->SelectNode(root);
+             Click("btn_Insert");
+         },
+         kv::TextCannotInsertHere},
+        {"Return on a locked node",
+         [&] {
+             Tree()->SelectNode(zone);
+             QTest::keyClick(Tree()->TV, Qt::Key_Return);
+         },
+         kv::TextNodeLocked},
+    };
+    for (const auto &row : refusals) {
+        boxes.clear();
+        answered = nullptr;
+        Tree()->TV->setFocus(Qt::MouseFocusReason);
+        keysInTheTree(std::string("before ") + row.refusal);
+        row.give();
+        ASSERT_EQ(boxes.size(), 1u) << row.refusal << ": " << testing::PrintToString(boxes);
+        EXPECT_EQ(boxes[0], QString(row.box).toStdString()) << row.refusal;
+        keysInTheTree(std::string("after ") + row.refusal);
+    }
 }
 
 TEST(MainWindowSettings, TreeWindowPlacementSurvivesARestart) {

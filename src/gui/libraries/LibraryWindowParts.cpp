@@ -4,7 +4,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShortcut>
 #include <filesystem>
 
 #include "core/platform/SettingsStore.h"
@@ -137,11 +136,6 @@ void MakeCloseHelpButtons(QWidget *window, QPushButton *&cancel, QPushButton *&h
     cancel = new QPushButton("X", window);
     cancel->setObjectName("btnCancel");
     cancel->setToolTip("Close form");
-    // Escape closes the library window it is pressed in; as a shortcut of the main window it
-    // would close the library from inside any editor beside it, and take Escape from them.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(escape, &QShortcut::activated, cancel, &QPushButton::click);
     help = new QPushButton("?", window);
     help->setObjectName("btn_Help");
     help->setToolTip("Help");

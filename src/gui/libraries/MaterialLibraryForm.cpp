@@ -89,7 +89,8 @@ TFormDB_Mat *TFormDB_Mat::OpenFor(TFElementeTree *owner, const LayerEditorLink &
     return gFormDB_Mat.data();
 }
 
-TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(parent), tree_(owner) {
+TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent)
+    : TKeyedWindow(parent), tree_(owner) {
     gFormDB_Mat = this;
     setObjectName("FormDB_Mat");
     setWindowTitle(" Material Library");
@@ -331,6 +332,17 @@ void TFormDB_Mat::ChooseCategory(int category) {
     ReadMaterialLibrary(LibraryFile());
 }
 
+void TFormDB_Mat::TurnPage(int step) {
+    const int n = static_cast<int>(panel_Btn.size());
+    const int from = categoryIndex_ > 0 ? categoryIndex_ - 1 : (step > 0 ? -1 : 0);
+    QPushButton *to = panel_Btn[static_cast<std::size_t>(((from + step) % n + n) % n)];
+    const bool onCategories =
+        std::find(panel_Btn.begin(), panel_Btn.end(), focusWidget()) != panel_Btn.end();
+    to->click();
+    if (onCategories)
+        to->setFocus(Qt::TabFocusReason);
+}
+
 bool TFormDB_Mat::ReadMaterialLibrary(const std::string &path) {
     filling_ = true;
     memoDB->clear();
@@ -505,7 +517,7 @@ bool TFormDB_Mat::eventFilter(QObject *obj, QEvent *event) {
                 if (QTableWidgetItem *it = grid_MDB->item(r, 0))
                     it->setText(r == index.row() ? QString(QChar(0x2022)) : QString());
     }
-    return QWidget::eventFilter(obj, event);
+    return TKeyedWindow::eventFilter(obj, event);
 }
 
 void TFormDB_Mat::StoreFolder() { kvgui::WriteLibraryFolder(this, kv::SetLayerLibPath, folder_); }
@@ -518,5 +530,5 @@ void TFormDB_Mat::closeEvent(QCloseEvent *event) {
     StoreFolder();
     if (gFormDB_Mat == this)
         gFormDB_Mat = nullptr;
-    QWidget::closeEvent(event);
+    TKeyedWindow::closeEvent(event);
 }

@@ -3,11 +3,11 @@
 // category file as plain text for editing, and a double-clicked material handed as a layer to
 // the layered editor that bound the window last.
 #include <QString>
-#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "core/base/FileIdentity.h"
+#include "gui/KeyedWindow.h"
 #include "gui/libraries/LibraryOwner.h"
 
 class QLabel;
@@ -18,7 +18,7 @@ class QToolButton;
 class QVBoxLayout;
 class TPathLabel;
 
-class TFormDB_Mat : public QWidget {
+class TFormDB_Mat : public TKeyedWindow {
     Q_OBJECT
 public:
     explicit TFormDB_Mat(TFElementeTree *owner, QWidget *parent = nullptr);
@@ -56,6 +56,8 @@ public:
 
 protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
+    // Ctrl+PageDown and Ctrl+PageUp go from category to category, as from page to page.
+    void TurnPage(int step) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

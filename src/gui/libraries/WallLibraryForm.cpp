@@ -109,7 +109,7 @@ Tform_WDB *Tform_WDB::OpenFor(TFElementeTree *owner, const LayerEditorLink &edit
     return gForm_WDB.data();
 }
 
-Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), tree_(owner) {
+Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : TKeyedWindow(parent), tree_(owner) {
     gForm_WDB = this;
     setObjectName("form_WDB");
     setWindowTitle(" Wall Library");
@@ -385,6 +385,7 @@ void Tform_WDB::ChooseCategory(int category) {
     // A list whose save did not happen stays, and so does the category it came from.
     if (!LoadLibrary(folder_ + file) && Modified())
         return;
+    category_ = category;
     SetCategoryLabelColor(0);
     SetTextColor(lb_[static_cast<std::size_t>(category - 1)], 16711680, true);
     lb_DBFileName->setText(QString::fromStdString(file));
@@ -394,6 +395,17 @@ void Tform_WDB::ChooseCategory(int category) {
     // What the category shows may need more room than the window has.
     layout()->activate();
     kvgui::GrowLibraryWindow(this, size().expandedTo(minimumSizeHint()));
+}
+
+void Tform_WDB::TurnPage(int step) {
+    constexpr int n = 5;
+    const int from = category_ > 0 ? category_ - 1 : (step > 0 ? -1 : 0);
+    QPushButton *to = panel_Btn[static_cast<std::size_t>(((from + step) % n + n) % n)];
+    const bool onCategories =
+        std::find(panel_Btn.begin(), panel_Btn.begin() + n, focusWidget()) != panel_Btn.begin() + n;
+    to->click();
+    if (onCategories)
+        to->setFocus(Qt::TabFocusReason);
 }
 
 bool Tform_WDB::LoadLibrary(const std::string &path) {
@@ -662,7 +674,7 @@ bool Tform_WDB::eventFilter(QObject *obj, QEvent *event) {
     if (lb_DBPath1 && obj == lb_DBPath1 && event->type() == QEvent::MouseButtonRelease &&
         lb_DBPath1->isEnabled())
         PathClick();
-    return QWidget::eventFilter(obj, event);
+    return TKeyedWindow::eventFilter(obj, event);
 }
 
 void Tform_WDB::StoreFolder() { kvgui::WriteLibraryFolder(this, kv::SetWallLibPath, folder_); }
@@ -685,5 +697,5 @@ void Tform_WDB::closeEvent(QCloseEvent *event) {
     StoreFolder();
     if (gForm_WDB == this)
         gForm_WDB = nullptr;
-    QWidget::closeEvent(event);
+    TKeyedWindow::closeEvent(event);
 }

@@ -3,11 +3,11 @@
 // the selected entry's first section, and the moves of walls between the library and the layered
 // editor that attached the window last.
 #include <QString>
-#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "core/base/FileIdentity.h"
+#include "gui/KeyedWindow.h"
 #include "gui/libraries/LibraryOwner.h"
 
 class QHBoxLayout;
@@ -20,7 +20,7 @@ class QVBoxLayout;
 class TPathLabel;
 class TRadioGroup;
 
-class Tform_WDB : public QWidget {
+class Tform_WDB : public TKeyedWindow {
     Q_OBJECT
 public:
     explicit Tform_WDB(TFElementeTree *owner, QWidget *parent = nullptr);
@@ -64,6 +64,8 @@ public:
     TRadioGroup *rg_RotLayer = nullptr;
 
 protected:
+    // Ctrl+PageDown and Ctrl+PageUp go from category to category, as from page to page.
+    void TurnPage(int step) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
@@ -91,4 +93,6 @@ private:
     kv::FileIdentity known_;
     bool suppress_ = false;
     bool tall_ = false;
+    // The category shown (1 to 5; 0 before the first).
+    int category_ = 0;
 };
