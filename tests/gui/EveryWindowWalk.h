@@ -9,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -418,5 +419,19 @@ private:
         }
     }
 };
+
+// The lines of `after` that differ from those of `before` at the same place, with their numbers.
+inline std::string ChangedLines(const QByteArray &before, const QByteArray &after) {
+    const QList<QByteArray> a = before.split('\n'), b = after.split('\n');
+    std::string out;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QByteArray was = i < a.size() ? a[i].trimmed() : "(none)";
+        const QByteArray is = i < b.size() ? b[i].trimmed() : "(none)";
+        if (was != is)
+            out += "\n  line " + std::to_string(i + 1) + ": " + was.toStdString() + " -> " +
+                   is.toStdString();
+    }
+    return out;
+}
 
 } // namespace windowwalk

@@ -31,6 +31,8 @@
 
 namespace {
 
+using windowwalk::ChangedLines;
+
 #ifdef KV_RUN_PROGRAM
 
 // A project of the table: a file of the checkout, or template 1 with lines set to other values.
@@ -61,21 +63,6 @@ void SetLine(QByteArray &bytes, const char *key, int occurrence, const char *val
 }
 
 void PrintTo(const FigureCase &c, std::ostream *os) { *os << c.name; }
-
-// The lines of `after` that differ from those of `before` at the same place, with the line
-// numbers.
-std::string ChangedLines(const QByteArray &before, const QByteArray &after) {
-    const QList<QByteArray> a = before.split('\n'), b = after.split('\n');
-    std::string out;
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const QByteArray was = i < a.size() ? a[i].trimmed() : "(none)";
-        const QByteArray is = i < b.size() ? b[i].trimmed() : "(none)";
-        if (was != is)
-            out += "\n  line " + std::to_string(i + 1) + ": " + was.toStdString() + " -> " +
-                   is.toStdString();
-    }
-    return out;
-}
 
 const FigureCase Cases[] = {
     {"template1", "Templates/template1.kvd", {}},

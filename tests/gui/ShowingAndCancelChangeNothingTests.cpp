@@ -27,6 +27,8 @@
 
 namespace {
 
+using windowwalk::ChangedLines;
+
 using kv::MsgAnswer;
 
 struct ALookChangesNothing : windowwalk::EveryWindow {
@@ -240,20 +242,6 @@ TEST_P(EveryWindowClosedUnchanged, ByCancelOrItsXLeavesTheProjectUnmarkedAndItsF
         ASSERT_TRUE(form->SaveProjectAs(saved));
         EXPECT_TRUE(Bytes(saved) == unlooked) << "the saved file differs from the one opened";
     }
-}
-
-// The lines of `after` that differ from those of `before` at the same place, with their numbers.
-std::string ChangedLines(const QByteArray &before, const QByteArray &after) {
-    const QList<QByteArray> a = before.split('\n'), b = after.split('\n');
-    std::string out;
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const QByteArray was = i < a.size() ? a[i].trimmed() : "(none)";
-        const QByteArray is = i < b.size() ? b[i].trimmed() : "(none)";
-        if (was != is)
-            out += "\n  line " + std::to_string(i + 1) + ": " + was.toStdString() + " -> " +
-                   is.toStdString();
-    }
-    return out;
 }
 
 struct EveryWindowOkedUntouched : ALookChangesNothing,
