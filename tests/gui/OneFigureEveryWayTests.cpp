@@ -827,26 +827,6 @@ std::string ListedLine(const QList<QByteArray> &before, qsizetype i, const QByte
     return was == is ? "one build-up of layers: the first section's thickness" : "";
 }
 
-// Why a line written while a window is open changes no figure, by the window: an element
-// between zones' composed name; the thermal
-// bridges' area `A` is the element's copy of the area the run used (the user's with "Chk. Area",
-// else the envelope's), which the open window takes over after each pass; the run never reads
-// A. Empty where no rule lists the line.
-std::string ListedWindowLine(const QByteArray &window, const QList<QByteArray> &before,
-                             qsizetype i) {
-    const QByteArray line = before[i].trimmed();
-    // The name of an element between zones is composed of its zones and its comment as the
-    // window shows them; no run reads it.
-    if (window == "TFormBTAdj" && line.left(line.indexOf('=')).trimmed() == "NAME")
-        return "the name composed of the zones and the comment";
-    if (window != "TForm_WB" || line.left(line.indexOf('=')).trimmed() != "A")
-        return {};
-    for (Span tb : BlocksOf(before, "NODE_TB"))
-        if (tb.begin < i && tb.end > i)
-            return "the thermal bridges' copy of the area the run used, taken over after a pass";
-    return {};
-}
-
 // The rule of a case, if it is one.
 const RuleValues *RuleOf(const KeyCase &c) {
     static const std::vector<RuleValues> rules = Rules();
@@ -1113,8 +1093,6 @@ TEST_P(OneFigureForEveryKey, GivesOneFigureEveryWayAndAnUntouchedOkWritesOnlyLis
         ASSERT_EQ(was.size(), is.size()) << what << ":" << ChangedLines(before, after);
         for (qsizetype i = 0; i < was.size(); ++i) {
             if (was[i].trimmed() != is[i].trimmed()) {
-                if (!ListedWindowLine(window, was, i).empty())
-                    continue;
                 EXPECT_NE(ListedLine(was, i, is[i]), "")
                     << what << " writes line " << i + 1 << ": " << was[i].trimmed().toStdString()
                     << " -> " << is[i].trimmed().toStdString();
