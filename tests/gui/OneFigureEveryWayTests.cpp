@@ -1075,6 +1075,11 @@ TEST_P(OneFigureForEveryKey, GivesOneFigureEveryWayAndAnUntouchedOkWritesOnlyLis
         auto *editor = dynamic_cast<TEditorBase *>(element->Editor);
         ASSERT_NE(editor, nullptr) << element->GetName();
         const QByteArray window = editor->objectName().toLatin1();
+        // START with the window open and nothing typed: nothing to take over. The OK and the
+        // START after it follow in the same project, so that they run after what this run left
+        // in the element.
+        if (EveryPath())
+            StartEachVariant(expected, "START with " + window.toStdString() + " open", false);
         const std::string what = "an untouched OK in " + window.toStdString();
         // An OK the run's rules let through is taken over: a refused one would hide what it
         // would have written.
@@ -1102,17 +1107,6 @@ TEST_P(OneFigureForEveryKey, GivesOneFigureEveryWayAndAnUntouchedOkWritesOnlyLis
         StartEachVariant(expected, what);
 
         if (EveryPath()) {
-            // START with the window open and nothing typed: nothing to take over.
-            OpenCopy();
-            node = ElementNode();
-            Tree()->Commands().OpenNodeDialog(node);
-            Flush();
-            ui.Clear();
-            StartEachVariant(expected, "START with " + window.toStdString() + " open", false);
-            NodeElement(node)->CloseForm();
-            Flush();
-            ui.Clear();
-
             // An OK after a number typed: START runs what kv_run runs of the file it saves.
             OpenCopy();
             node = ElementNode();

@@ -44,11 +44,11 @@ void OpakBuildSublayers(S_Var_BT_opak &rec, const OpakPrepContext &context) {
     LayeredSublayers(rec.Sections, LayeredContextOf(context), rec.ExtValuesOk, rec.ExtRangeFinding);
 }
 
-void OpakReadExtColumns(S_Var_BT_opak &rec, const OpakPrepContext &context) {
-    if (!LayeredReadsExtFile(rec.Sections, LayeredContextOf(context)))
-        return;
-    rec.ExtValuesOk = 1;
-    rec.ExtRangeFinding.clear();
+void OpakRunSublayers(S_Var_BT_opak &rec, const OpakPrepContext &context) {
+    if (LayeredReadsExtFile(rec.Sections, LayeredContextOf(context))) {
+        rec.ExtValuesOk = 1;
+        rec.ExtRangeFinding.clear();
+    }
     OpakBuildSublayers(rec, context);
 }
 

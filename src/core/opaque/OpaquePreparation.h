@@ -41,9 +41,11 @@ void OpakEffectiveCapacity(S_Var_BT_opak &record);
 // the hourly gains of tempered layers from the external data file.
 void OpakBuildSublayers(S_Var_BT_opak &record, const OpakPrepContext &context);
 
-// A run's reading of the external data file at its START: the tempered layers' gains again (with
-// the findings of that reading), where the element takes any.
-void OpakReadExtColumns(S_Var_BT_opak &record, const OpakPrepContext &context);
+// A run's sublayers, made at its START from the sections the record holds: a record converted
+// anew since its last recalculation (an untouched OK that kept the results) holds none, and the
+// run keeps its layer temperatures in them. Where the element takes gains from the external data
+// file, the tempered layers read them again (with the findings of that reading).
+void OpakRunSublayers(S_Var_BT_opak &record, const OpakPrepContext &context);
 
 // The outside film coefficient of every hour: fixed, or 4 + 4 * wind speed.
 void OpakHourlyHce(S_Var_BT_opak &record, const ClimateTable *climate);

@@ -303,7 +303,7 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
         opaque.ZeroSeriesEmpty = true;
         for (std::size_t i = 0; i < zone.OpakRecords.size(); ++i) {
             S_Var_BT_opak *r = zone.OpakRecords[i];
-            OpakReadExtColumns(*r, opaque);
+            OpakRunSublayers(*r, opaque);
             OpakHourlyTables(*r, opaque);
             kv::DropZeroSeries(r->ShadingFactor);
             if (i < slot.OpakCopies.size()) {
