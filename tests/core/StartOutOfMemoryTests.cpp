@@ -39,8 +39,12 @@ struct StartOutOfMemory : RunEnv {
         RunEnv::SetUp();
         kv::SetRunEntryHook(
             [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
-        const fs::path project = scratch / "three.kvd";
-        ASSERT_EQ(kv::scale::Make("--zones", 3,
+        OpenRooms(3);
+    }
+    // Template 1 made `rooms` rooms, opened as the program opens it, its variant found.
+    void OpenRooms(int rooms) {
+        const fs::path project = scratch / ("rooms" + std::to_string(rooms) + ".kvd");
+        ASSERT_EQ(kv::scale::Make("--zones", rooms,
                                   fs::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd", project),
                   0);
         cmd.emplace();
@@ -240,15 +244,7 @@ TEST_F(StartOutOfMemory, AStartRunsUnderALimitJustAboveWhatItMapsAndIsRefusedJus
     if (AddressSanitizer)
         GTEST_SKIP() << "the address sanitizer ends a process whose memory is refused";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const fs::path project = scratch / "twelve.kvd";
-    ASSERT_EQ(kv::scale::Make("--zones", 12,
-                              fs::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd", project),
-              0);
-    cmd.emplace();
-    ASSERT_TRUE(OpenProjectFile(cmd->Tree(), project, &cmd->ProjectLoading));
-    RefreshElementStates();
-    variantNode = cmd->Tree().GetFirstNode()->Item(0);
-    ASSERT_NE(FindVariantData(variantNode), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenRooms(12));
     Variant().TSTEP = 2;
     // Each process below is this test run anew up to its death test: the figures go through a
     // file named after the test's own process.
