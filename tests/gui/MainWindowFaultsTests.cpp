@@ -649,10 +649,15 @@ TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
     Tree()->Commands().SetModified(true);
     const std::vector<std::string> texts = TreeTexts();
     TFElementeTree *before = Tree();
-    // A project file larger than that room (sparse: no disk space taken).
+    // A project file larger than that room (sparse: no disk space taken), the heap's free memory
+    // included: after other tests in this process a file of 512 MB may fit in it, and its open
+    // then fails for what the file holds instead. At most the largest file an open reads.
     const QString huge = dir.filePath("huge.kvd");
     WriteFile(huge, "BEGIN PROJECT\r\n");
-    std::filesystem::resize_file(huge.toStdString(), 512u << 20);
+    std::filesystem::resize_file(
+        huge.toStdString(),
+        std::clamp<std::uintmax_t>((std::uintmax_t{64} << 20) + kv::FreeHeapBytes(),
+                                   std::uintmax_t{512} << 20, std::uintmax_t{1024} << 20));
 
     idle();
     const pid_t pid = ::fork();
