@@ -334,7 +334,7 @@ void BM_RunActions(benchmark::State &state) {
 
         // A week.
         if (!opened(week, "open_week"))
-            return;
+            continue;
         measured("start_week", start);
         variantWindow("variant_window_week");
         selectVariant();
@@ -346,7 +346,7 @@ void BM_RunActions(benchmark::State &state) {
 
         // The year.
         if (!opened(year, "open_year"))
-            return;
+            continue;
         measured("start_year", start);
         variantWindow("variant_window_year");
         selectVariant();
@@ -386,7 +386,7 @@ void BM_RunActions(benchmark::State &state) {
         measured("new_after_year", [&] { p.form->CreateNewProject(); });
 
         if (!opened(year, "open_year_again"))
-            return;
+            continue;
         measured("start_year_again", start);
         measured("quit_after_year", [&] {
             p.form->close();

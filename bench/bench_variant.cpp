@@ -43,8 +43,8 @@ struct MinuteYear {
     ClimateTable climate = ShippedYear();
     std::vector<std::string> weekdays = kv::MakeWeekdayLines();
     std::vector<std::vector<Real>> tz, qz;
-    kv::ZoneResultInput Input(int zones) {
-        const size_t steps = static_cast<size_t>(60) * (HoursPerYear - 1);
+    kv::ZoneResultInput Input(int zones, int stepsPerHour = 60) {
+        const size_t steps = static_cast<size_t>(stepsPerHour) * (HoursPerYear - 1);
         tz.assign(static_cast<size_t>(zones), std::vector<Real>(steps + 1));
         qz.assign(static_cast<size_t>(zones), std::vector<Real>(steps));
         for (size_t i = 0; i < steps; ++i)
@@ -53,7 +53,7 @@ struct MinuteYear {
                 qz[static_cast<size_t>(z)][i] = 1000 * std::cos(static_cast<double>(i) * 1e-3);
             }
         kv::ZoneResultInput in;
-        in.StepsPerHour = 60;
+        in.StepsPerHour = stepsPerHour;
         in.HourCount = HoursPerYear;
         in.Climate = &climate;
         in.Weekdays = &weekdays;
@@ -75,6 +75,22 @@ void BM_ZoneTableYearAtOneMinute(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * (60 * (HoursPerYear - 1) + 1));
 }
 BENCHMARK(BM_ZoneTableYearAtOneMinute)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The monthly summary of a year of many zones at hourly steps, walked in the window's pieces (a
+// quarter of a million values a piece): the variant window and its report each walk it after a run.
+void BM_ZoneSummaryOfManyZones(benchmark::State &state) {
+    MinuteYear y;
+    const int zones = static_cast<int>(state.range(0));
+    const kv::ZoneResultTable t(y.Input(zones, 1));
+    for (auto _ : state) {
+        kv::ZoneResultTable::SummaryWalk walk(t);
+        while (walk.Next(std::max(1, (1 << 18) / zones))) {
+        }
+        benchmark::DoNotOptimize(walk.Result().YearHeatingWh);
+    }
+    state.SetItemsProcessed(state.iterations() * zones * (HoursPerYear - 1));
+}
+BENCHMARK(BM_ZoneSummaryOfManyZones)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // What a view pays per screen: 40 rows of every column formatted, anywhere in the year.
 void BM_ZoneTableScreenOfCells(benchmark::State &state) {

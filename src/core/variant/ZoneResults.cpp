@@ -148,31 +148,67 @@ ZoneResultSummary ZoneResultTable::Summary() const {
 bool ZoneResultTable::SummaryWalk::Next(int rows) {
     const ZoneResultTable &t = table_;
     const int n = t.in_.StepsPerHour;
+    const int first = next_;
     const int end = std::min(t.dataRows_, next_ + std::max(rows, 1));
-    for (; next_ < end; ++next_) {
-        const int r = next_;
-        Real a = 0, plus = 0, minus = 0;
-        for (int j = 0; j < t.zoneCount(); ++j) {
-            const Real temperature = t.Tz(j, r);
-            if (temperature > s_.Tmax) {
-                s_.Tmax = temperature;
-                s_.TmaxZone = t.ZoneName(j);
-            }
-            if (temperature < s_.Tmin) {
-                s_.Tmin = temperature;
-                s_.TminZone = t.ZoneName(j);
-            }
-            const Real q = t.Qz(j, r);
-            a += q;
-            (q >= 0 ? plus : minus) += q;
+    const std::size_t count = static_cast<std::size_t>(std::max(end - first, 0));
+    rowSum_.assign(count, 0);
+    rowPlus_.assign(count, 0);
+    rowMinus_.assign(count, 0);
+    // The extremes are those a walk row by row finds: the first of the highest (lowest) values in
+    // the order of the rows, then of the zones. The rows before this call hold theirs already.
+    struct Extreme {
+        Real value;
+        int row = -1, zone = -1;
+        bool TakenBy(Real v, int r, int j, bool higher) const {
+            if (higher ? v > value : v < value)
+                return true;
+            return v == value && row >= 0 && (r < row || (r == row && j < zone));
         }
+    };
+    Extreme high{s_.Tmax}, low{s_.Tmin};
+    // A few zones at a time, row by row: few enough series that their reads stay in the
+    // cache's sets, enough that a row's sums are loaded and stored once for them all.
+    constexpr int ZonesTogether = 4;
+    for (int j0 = 0; j0 < t.zoneCount(); j0 += ZonesTogether) {
+        const int j1 = std::min(t.zoneCount(), j0 + ZonesTogether);
+        for (int r = first; r < end; ++r) {
+            const std::size_t i = static_cast<std::size_t>(r - first);
+            Real a = rowSum_[i], plus = rowPlus_[i], minus = rowMinus_[i];
+            for (int j = j0; j < j1; ++j) {
+                const Real temperature = t.Tz(j, r);
+                if (high.TakenBy(temperature, r, j, true))
+                    high = {temperature, r, j};
+                if (low.TakenBy(temperature, r, j, false))
+                    low = {temperature, r, j};
+                // Each row's sums take the zones in their order, as a walk row by row adds them.
+                const Real q = t.Qz(j, r);
+                a += q;
+                (q >= 0 ? plus : minus) += q;
+            }
+            rowSum_[i] = a;
+            rowPlus_[i] = plus;
+            rowMinus_[i] = minus;
+        }
+    }
+    if (high.zone >= 0) {
+        s_.Tmax = high.value;
+        s_.TmaxZone = t.ZoneName(high.zone);
+    }
+    if (low.zone >= 0) {
+        s_.Tmin = low.value;
+        s_.TminZone = t.ZoneName(low.zone);
+    }
+    for (; next_ < end; ++next_) {
+        const std::size_t i = static_cast<std::size_t>(next_ - first);
+        const Real a = rowSum_[i];
         // The peaks are those of whole rows: a running sum over part of the zones is no load
         // the building ever had.
         s_.PeakHeatingW = std::max(s_.PeakHeatingW, a);
         s_.PeakCoolingW = std::max(s_.PeakCoolingW, -a);
-        const int m = MonthOfHour(std::min(RowStepHour(t.in_.StartHour, n, r), HoursPerYear - 1));
-        s_.HeatingWh[static_cast<size_t>(m)] += plus / n;
-        s_.CoolingWh[static_cast<size_t>(m)] += minus / n;
+        const int m =
+            MonthOfHour(std::min(RowStepHour(t.in_.StartHour, n, next_), HoursPerYear - 1));
+        s_.HeatingWh[static_cast<size_t>(m)] += rowPlus_[i] / n;
+        s_.CoolingWh[static_cast<size_t>(m)] += rowMinus_[i] / n;
     }
     if (next_ < t.dataRows_)
         return true;

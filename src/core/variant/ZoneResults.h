@@ -78,6 +78,10 @@ public:
         const ZoneResultTable &table_;
         ZoneResultSummary s_;
         int next_ = 0;
+        // The rows of the call, summed a zone at a time: each zone's series is read in its order
+        // in memory, where a row at a time met every zone's series at once (a few hundred
+        // streams, most reads a miss).
+        std::vector<Real> rowSum_, rowPlus_, rowMinus_;
     };
 
     // The total load of every row summed once, `zones` zones a call; false once every zone is in.
