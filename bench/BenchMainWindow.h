@@ -124,6 +124,8 @@ public:
     PieceClock pieces;
     // Called with each mark of a run's progress (a benchmark's STOP in the middle).
     std::function<void(int done, int total)> progressed;
+    // Called with the part of the run at each mark of its progress.
+    std::function<void(kv::WorkPhase phase)> marked;
     void processEvents() override {
         ++ProcessEventsCalls;
         pieces.PassBegins();
@@ -136,6 +138,8 @@ public:
             form->ShowRunProgress(done, total);
         if (progressed && kv::CurrentWorkPhase() == kv::WorkPhase::Hours)
             progressed(done, total);
+        if (marked)
+            marked(kv::CurrentWorkPhase());
     }
     void ShowWorkProgress(int done, int total) override { ShowRunProgress(done, total); }
 };

@@ -8,8 +8,9 @@
 // BM_RunActions walks the runs of the same buildings: START over the first week (STOPD 6,
 // STOPM 0) with no window open, with the variant window open and with a room's window open beside
 // it, New after that run; START over the year with no window, with the variant window, with both
-// windows, STOP in the middle of a run with both windows (`stop_return_ms`: from the STOP's click
-// to the run's return; `stop_silence_ms`: the longest silence after the click), New after a
+// windows, STOP in the middle of a run with both windows (`stop_hours_ms`: from the STOP's click
+// to the run's first mark past its hours; `stop_return_ms`: to the run's return, its results shown
+// in the windows; `stop_silence_ms`: the longest silence after the click), New after a
 // year's run, and quit after a year's run.
 //
 //   cmake --build build -j4 --target bench_gui_actions
@@ -367,6 +368,12 @@ void BM_RunActions(benchmark::State &state) {
                 p.form->findChild<QAbstractButton *>("btn_StopSim")->click();
             });
         };
+        // The run has stopped once its marks are past its hours.
+        double stopHours = -1;
+        p.ui.marked = [&](kv::WorkPhase phase) {
+            if (sinceStop.isValid() && stopHours < 0 && phase != kv::WorkPhase::Hours)
+                stopHours = static_cast<double>(sinceStop.elapsed());
+        };
         const bool stopMeasured = !p.past;
         double stopReturn = -1;
         measured("start_stopped", [&] {
@@ -377,7 +384,9 @@ void BM_RunActions(benchmark::State &state) {
             }
         });
         p.ui.progressed = {};
+        p.ui.marked = {};
         if (stopMeasured) {
+            state.counters["stop_hours_ms"] = stopHours;
             state.counters["stop_return_ms"] = stopReturn;
             state.counters["stop_silence_ms"] = stopReturn < 0 ? -1.0 : afterStop.LongestMs();
         }
