@@ -746,7 +746,8 @@ void TMainForm::StopSimClick() {
 
 void TMainForm::RunStateChanged(bool running) {
     btn_StartSim->setEnabled(!running);
-    btn_StopSim->setEnabled(running);
+    // A STOP taken has nothing left to stop while the run shows what its hours gave.
+    btn_StopSim->setEnabled(running && !kv::RunStopRequested());
     mnu_Start->setEnabled(!running);
     const kv::MainShared &s = kv::Shared();
     lb_SimMessage->setText(Q(s.lb_SimMessage));

@@ -132,18 +132,7 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
     };
     commands_.OnSelectRequest = [this](kv::TreeNode *node) { SelectNode(node); };
     commands_.OnRunStateChanged = [this](bool running) {
-        Btn_Run->setText(running ? "STOP" : "RUN");
-        stopShown_ = running;
-        kv::MainShared &s = kv::Shared();
-        if (running) {
-            s.lb_SimMessage = kv::TextMainRunning;
-            s.lb_SimMessageRed = true;
-        } else {
-            s.lb_SimMessage.clear();
-            s.lb_SimMessageRed = false;
-        }
-        if (OnRunStateChanged)
-            OnRunStateChanged(running);
+        ShowRunState(running);
         // STOP shows before the run's first piece of work, within the run's ownership and at its
         // pace. Its end shows when START has returned to the event loop: a close the user asked
         // for meanwhile then finds the program idle, never this window inside START.
@@ -456,7 +445,33 @@ void TFElementeTree::RunFrom(kv::TreeNode *node) {
 
 void TFElementeTree::RunCurrent() { commands_.RunNode(NodeOf(TV->currentItem())); }
 
-void TFElementeTree::Btn_StopClick() { commands_.BtnStopClick(); }
+void TFElementeTree::Btn_StopClick() {
+    commands_.BtnStopClick();
+    // The run ends after its piece of work and then shows its results of the hours done, in
+    // pieces: that the STOP was taken shows at once.
+    if (stopShown_)
+        ShowRunState(true);
+}
+
+void TFElementeTree::ShowRunState(bool running) {
+    Btn_Run->setText(running ? "STOP" : "RUN");
+    stopShown_ = running;
+    const bool stopTaken = running && kv::RunStopRequested();
+    if (stopTaken != stopTaken_) {
+        stopTaken_ = stopTaken;
+        Btn_Run->setEnabled(!stopTaken);
+    }
+    kv::MainShared &s = kv::Shared();
+    if (running) {
+        s.lb_SimMessage = kv::TextMainRunning;
+        s.lb_SimMessageRed = true;
+    } else {
+        s.lb_SimMessage.clear();
+        s.lb_SimMessageRed = false;
+    }
+    if (OnRunStateChanged)
+        OnRunStateChanged(running);
+}
 
 void TFElementeTree::RenderMessages() {
     const kv::MessageList &list = commands_.Messages();

@@ -136,4 +136,9 @@ private:
     std::vector<QPointer<TEditorBase>> editorsLeaving_;
     // The RUN button shows STOP: a run of this window goes on.
     bool stopShown_ = false;
+    // That STOP was taken: the button is grey until the run has returned.
+    bool stopTaken_ = false;
+    // The run's state on this window's RUN button and the status line, and through
+    // OnRunStateChanged on the main window's: the one place that writes them.
+    void ShowRunState(bool running);
 };

@@ -295,6 +295,50 @@ QString WorkbookPart(const QString &book, const QString &part) {
 
 } // namespace
 
+// A STOP taken, from the tool bar or from the tree's button, greys both at once: the run ends
+// after its piece and then shows what its hours gave, in pieces, and nothing is left to stop.
+// Once the run has returned, START and RUN are there again.
+TEST_F(MainFixture, AStopTakenGreysTheStopButtonsAtOnceUntilTheRunHasReturned) {
+    RunEntryInstalled entry;
+    Click("btn_New");
+    for (const char *stopButton : {"btn_StopSim", "Btn_Run"}) {
+        SCOPED_TRACE(stopButton);
+        Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
+        struct Seen {
+            bool busy, stopEnabled, runEnabled;
+            QString runText;
+        };
+        std::vector<Seen> seen;
+        const auto look = [&] {
+            seen.push_back({kv::RunBusy(), form->btn_StopSim->isEnabled(),
+                            Tree()->Btn_Run->isEnabled(), Tree()->Btn_Run->text()});
+        };
+        {
+            StopAtHour stopping;
+            stopping.hour = 100;
+            stopping.stop = [&] {
+                look();
+                Click(stopButton);
+                look();
+            };
+            Click("btn_StartSim");
+        }
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_TRUE(seen[0].busy && seen[0].stopEnabled && seen[0].runEnabled);
+        EXPECT_TRUE(seen[1].busy);
+        EXPECT_FALSE(seen[1].stopEnabled);
+        EXPECT_FALSE(seen[1].runEnabled);
+        EXPECT_EQ(seen[1].runText, "STOP");
+        EXPECT_EQ(FindVariantData(Tree()->Tree().GetFirstNode()->Item(0))->VarData.ResultHours,
+                  100);
+        EXPECT_FALSE(kv::RunBusy());
+        EXPECT_FALSE(form->btn_StopSim->isEnabled());
+        EXPECT_TRUE(form->btn_StartSim->isEnabled());
+        EXPECT_TRUE(Tree()->Btn_Run->isEnabled());
+        EXPECT_EQ(Tree()->Btn_Run->text(), "RUN");
+    }
+}
+
 // STOP pressed at hour 3000 of 8760: the results stay viewable, but the status panel, the
 // comparison grid and chart of the project window and the exported workbook all say that the
 // run was stopped and how many hours it covers, beside a variant whose run completed.
