@@ -425,7 +425,9 @@ void QtUiPort::LetEventsThrough() {
 
 void QtUiPort::RepaintWindows() {
     kv::PortLetsEventsThrough();
-    EventsWhileInputWaits();
+    // A run lets the user in between the pieces of the work around its hours as at its marks: a
+    // click held there would hold every click after it, STOP among them, until the run's end.
+    LetEventsThrough();
 }
 
 namespace kvgui {
