@@ -420,16 +420,26 @@ struct Giver {
 // A building of ten rooms, opened over itself: the clicks given at the open's first, middle or
 // last let-through, or from a second thread between two of them, wait for its end and then reach
 // what they pointed at, each once, in order. Those on the tree window the open replaced reach the
-// window in its place, which shows the same there.
+// window in its place, which shows the same there; START reaches START, which the tool bar moved
+// as the changed project's Save went.
 TEST_F(HeldClicks, ClicksGivenDuringAnOpenReachWhatTheyPointedAtOnceInOrderAfterIt) {
     const QString file = dir.filePath("rooms.kvd");
     ASSERT_EQ(kv::scale::Make("--zones", 10,
                               std::filesystem::path(KV_SOURCE_DIR) / "Templates/template3.kvd",
                               file.toStdString()),
               0);
+    // The project open is changed before each open: the tool bar shows its Save, and the new
+    // project's does not.
+    const auto changeTheOpenProject = [&] {
+        Tree()->Commands().SetModified(true);
+        Flush();
+        ASSERT_TRUE(form->btn_Save->isVisible());
+    };
     OpenWithClicks(file, {});
+    changeTheOpenProject();
     const int letThroughs = OpenWithClicks(file, {});
     Flush();
+    ASSERT_FALSE(form->btn_Save->isVisible());
     ASSERT_GT(letThroughs, 2);
     const GivenAt cases[] = {{"at the first let-through", 0, false},
                              {"at a let-through in the middle", letThroughs / 2, false},
@@ -437,14 +447,16 @@ TEST_F(HeldClicks, ClicksGivenDuringAnOpenReachWhatTheyPointedAtOnceInOrderAfter
                              {"from a second thread", letThroughs / 2, true}};
     for (const GivenAt &given : cases) {
         SCOPED_TRACE(std::string("clicks given during an open ") + given.name);
+        changeTheOpenProject();
         SystemClicks clicks;
         Giver giver{given, clicks, [&] {
+                        clicks.Aim(form->btn_StartSim, "START");
                         clicks.AimAtTreeAndMenu(form.get());
                         clicks.Watch(form.get());
                     }};
         OpenWithClicks(file, std::ref(giver));
         giver.Join();
-        ASSERT_EQ(clicks.clicks.size(), 4u);
+        ASSERT_EQ(clicks.clicks.size(), 5u);
         // The tree window the open leaves is watched: the one the clicks were given on is gone.
         clicks.Watch(form.get());
         EXPECT_EQ(clicks.reached, std::vector<std::string>{});
