@@ -236,12 +236,16 @@ void TMainForm::BuildMenusAndTools() {
     bar->setObjectName("ToolBar1");
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto tool = [bar](const char *name, const QString &text) {
+    // A button the bar is to hide is hidden through its action (`entry`): hidden by itself, it is
+    // shown again at the bar's next layout.
+    auto tool = [bar](const char *name, const QString &text, QAction **entry = nullptr) {
         auto *b = new QToolButton(bar);
         b->setObjectName(name);
         b->setText(text);
         b->setAutoRaise(true);
-        bar->addWidget(b);
+        QAction *added = bar->addWidget(b);
+        if (entry)
+            *entry = added;
         return b;
     };
     btn_New = tool("btn_New", "New");
@@ -249,7 +253,7 @@ void TMainForm::BuildMenusAndTools() {
     auto *recentButton = tool("btn_Recent", "Recent");
     recentButton->setMenu(recent);
     recentButton->setPopupMode(QToolButton::InstantPopup);
-    btn_Save = tool("btn_Save", "Save");
+    btn_Save = tool("btn_Save", "Save", &saveAction);
     btn_SaveAs = tool("btn_SaveAs", "Save As");
     bar->addSeparator();
     btn_StartSim = tool("btn_StartSim", "START");
@@ -479,6 +483,9 @@ void TMainForm::LetReplacedWindowsGo() {
 void TMainForm::LetTreeWindowGo() { LetGo(TakeTreeWindowOut()); }
 
 void TMainForm::SetSaveButtons(bool projectOpen, bool modified) {
+    // The action keeps the bar's next layout from showing the button again; the button shows at
+    // once what it stands for.
+    saveAction->setVisible(projectOpen && modified);
     btn_Save->setVisible(projectOpen && modified);
     mnu_Save->setEnabled(projectOpen);
     btn_SaveAs->setEnabled(projectOpen);

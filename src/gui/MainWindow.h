@@ -108,6 +108,8 @@ public:
     QLabel *lb_Demand = nullptr;
     QProgressBar *gauge_Progress = nullptr;
     QAction *gaugeAction = nullptr;
+    // The tool bar's entry that shows btn_Save.
+    QAction *saveAction = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <map>
 #include <memory>
 #include <utility>
@@ -204,6 +205,9 @@ bool IsHeldInput(const QEvent *event) {
 // the commands given meanwhile. A press delivered in the work and its release after it would
 // split a click (a menu opened and closed again at once, or never opened); kept whole, each click
 // runs once, after the work, in order.
+// A click reaches the control it pointed at, where the work has left that control (a tool bar's
+// button moved as another came or went); when that control is gone, hidden or covered, it reaches
+// what the window shows where it was given, as a click given then would.
 class HeldInput : public QObject {
 public:
     // The work's let-through running now, at this depth of event loops; -1 outside one.
@@ -246,6 +250,17 @@ protected:
             h->buttons = m->buttons();
             h->modifiers = m->modifiers();
             h->device = m->pointingDevice();
+            // A button's release and the moves it drags go where its press went, as the system
+            // sends them.
+            const bool firstPress = h->type == QEvent::MouseButtonPress && h->buttons == h->button;
+            if (!firstPress && h->type != QEvent::MouseButtonDblClick && pressedOn_)
+                Point(*h, pressedOn_, pressedOn_->mapFromGlobal(h->globalPosition));
+            else
+                Point(*h);
+            if (firstPress)
+                pressedOn_ = h->pointed;
+            else if (h->buttons == Qt::NoButton)
+                pressedOn_ = nullptr;
         } else if (const auto *w = dynamic_cast<const QWheelEvent *>(event)) {
             h->position = w->position();
             h->globalPosition = w->globalPosition();
@@ -256,6 +271,7 @@ protected:
             h->phase = w->phase();
             h->inverted = w->inverted();
             h->device = w->pointingDevice();
+            Point(*h);
         } else if (const auto *k = dynamic_cast<const QKeyEvent *>(event)) {
             h->key = k->key();
             h->modifiers = k->modifiers();
@@ -274,8 +290,7 @@ protected:
         ++waiting_;
         kv::HoldForTurn([this, h] {
             --waiting_;
-            if (h->target)
-                HandOn(*h);
+            HandOn(*h);
         });
         return true;
     }
@@ -288,6 +303,9 @@ private:
         QPointer<QObject> target;
         QEvent::Type type = QEvent::None;
         QPointF position, scenePosition, globalPosition;
+        // The control the pointer pointed at, and the point on it.
+        QPointer<QWidget> pointed;
+        QPointF onPointed;
         QPoint pixelDelta, angleDelta;
         Qt::MouseButton button = Qt::NoButton;
         Qt::MouseButtons buttons;
@@ -320,7 +338,49 @@ private:
                     .first;
         return it->second;
     }
-    void HandOn(const Held &h) {
+    // The window of the widgets whose system window is `window`.
+    static QWidget *WidgetsOf(const QObject *window) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                return top;
+        return nullptr;
+    }
+    // The control that takes the pointer's input at its point in the window, as the window picks
+    // it; `on` and the point on it when given.
+    static void Point(Held &h, QWidget *on = nullptr, QPointF at = {}) {
+        if (!on) {
+            QWidget *top = WidgetsOf(h.target);
+            if (!top)
+                return;
+            on = top->childAt(h.position.toPoint());
+            if (!on)
+                on = top;
+            at = on->mapFrom(top, h.position);
+        }
+        h.pointed = on;
+        h.onPointed = at;
+    }
+    // The held input moved to the control it pointed at, where that control is now: into that
+    // control's window at its point there. Input whose control is gone, hidden, or not what its
+    // window shows at that point stays where it was given.
+    static void ToPointedNow(Held &h) {
+        QWidget *on = h.pointed.data();
+        if (!on || !on->isVisible() || !on->window()->windowHandle())
+            return;
+        QWidget *top = on->window();
+        const QPointF now = on->mapTo(top, h.onPointed);
+        QWidget *there = top->childAt(now.toPoint());
+        if ((there ? there : top) != on)
+            return;
+        h.target = top->windowHandle();
+        h.scenePosition += now - h.position;
+        h.position = now;
+        h.globalPosition = on->mapToGlobal(h.onPointed);
+    }
+    void HandOn(Held h) {
+        ToPointedNow(h);
+        if (!h.target)
+            return;
         switch (h.type) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -362,6 +422,8 @@ private:
     int heldLevel_ = -1;
     // The held input being handed on now.
     QEvent *handingOn_ = nullptr;
+    // What the held press of the button down now pointed at.
+    QPointer<QWidget> pressedOn_;
     std::map<const QPointingDevice *, const QPointingDevice *> devices_;
 };
 
@@ -425,7 +487,9 @@ void QtUiPort::LetEventsThrough() {
 
 void QtUiPort::RepaintWindows() {
     kv::PortLetsEventsThrough();
-    EventsWhileInputWaits();
+    // A run lets the user in between the pieces of the work around its hours as at its marks: a
+    // click held there would hold every click after it, STOP among them, until the run's end.
+    LetEventsThrough();
 }
 
 namespace kvgui {

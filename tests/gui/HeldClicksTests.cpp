@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -20,13 +21,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <qpa/qwindowsysteminterface.h>
 
+#include "../../tools/ScaleProject.h"
 #include "core/base/WorkClock.h"
 #include "core/platform/RunState.h"
 #include "core/shell/ShellTexts.h"
@@ -118,6 +123,19 @@ struct HeldClicks : windowwalk::EveryWindow {
                 Flush();
             EXPECT_EQ(clicked, (std::vector<std::string>{"A", "B"}));
         }
+    }
+
+    // Template 1 with a run of a week: a START of some thousand let-throughs.
+    QString WeekRun() {
+        QFile in(Template(1));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        text.replace("STOPD     = 30", "STOPD     = 6").replace("STOPM     = 11", "STOPM     = 0");
+        const QString file = dir.filePath("week.kvd");
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        return file;
     }
 
     int OpenWithClicks(const QString &file, const std::function<void(int)> &atLetThrough) {
@@ -254,133 +272,292 @@ TEST_F(HeldClicks, AClickInABoxOfTheWorkIsNotHeld) {
 
 // ---- input in the window system's queue ----
 
-// Four clicks given during long work as a display server gives them, into the window system's
-// queue, each press held 150 ms: a tree node, the tree's Copy, another node, the File menu. What
-// each reached is noted in order, with whether work held the program then.
+// Clicks given during long work as a display server gives them, into the window system's queue,
+// each press held 150 ms and the next click given half a second later. What each reached is noted
+// in order, with whether work held the program then.
 struct SystemClicks {
+    struct Click {
+        QWindow *window = nullptr;
+        QPointF local, global;
+        // What the click is to reach, as its note names it.
+        std::string reaches;
+    };
+    std::vector<Click> clicks;
     std::vector<std::string> reached;
-    std::string nodeA, nodeB;
-    std::vector<QMetaObject::Connection> noting;
-    ~SystemClicks() {
-        for (const QMetaObject::Connection &c : noting)
-            QObject::disconnect(c);
-    }
 
-    // Queues the clicks on the tree window `tree` of `form` and notes what they reach there.
-    void Queue(TMainForm *form, TFElementeTree *tree) {
+    SystemClicks() = default;
+    SystemClicks(const SystemClicks &) = delete;
+    SystemClicks &operator=(const SystemClicks &) = delete;
+    ~SystemClicks() { Unwatch(); }
+
+    // A click at `at` of `widget`, to reach what `reaches` names.
+    void Aim(QWidget *widget, QPoint at, const std::string &reaches) {
+        QWindow *window = widget->window()->windowHandle();
+        ASSERT_TRUE(window);
+        clicks.push_back({window, widget->mapTo(widget->window(), QPointF(at)),
+                          widget->mapToGlobal(QPointF(at)), reaches});
+    }
+    void Aim(QWidget *widget, const std::string &reaches) {
+        Aim(widget, widget->rect().center(), reaches);
+    }
+    // A node the tree window shows, its Copy button, another node, the File menu. The nodes are
+    // below the project, which an open leaves current, and are not the current one.
+    void AimAtTreeAndMenu(TMainForm *form) {
+        TFElementeTree *tree = form->TreeWindow();
         QTreeWidget *view = tree->TV;
-        QTreeWidgetItem *current = view->currentItem();
-        QTreeWidgetItem *a = nullptr, *b = nullptr;
-        for (QTreeWidgetItem *item = view->topLevelItem(0); item && !b;
-             item = view->itemBelow(item))
-            if (item != current && !view->visualItemRect(item).isEmpty())
-                (a ? b : a) = item;
-        ASSERT_TRUE(a && b);
-        nodeA = a->text(0).toStdString();
-        nodeB = b->text(0).toStdString();
+        std::vector<QTreeWidgetItem *> nodes;
+        for (QTreeWidgetItem *item = view->itemBelow(view->topLevelItem(0));
+             item && nodes.size() < 2; item = view->itemBelow(item))
+            if (item != view->currentItem() && !view->visualItemRect(item).isEmpty())
+                nodes.push_back(item);
+        ASSERT_EQ(nodes.size(), 2u);
+        const auto node = [&](QTreeWidgetItem *item) {
+            Aim(view->viewport(), view->visualItemRect(item).center(),
+                "node " + item->text(0).toStdString());
+        };
+        node(nodes[0]);
+        Aim(tree->btn_Copy, "Copy");
+        node(nodes[1]);
+        QMenuBar *bar = form->menuBar();
+        Aim(bar, bar->actionGeometry(FileMenu(form)->menuAction()).center(), "File menu");
+    }
+    // Notes what the clicks reach: the nodes and Copy of the tree window `form` shows now, the
+    // File menu, START and STOP (and whether STOP asked a run to stop).
+    void Watch(TMainForm *form) {
+        Unwatch();
+        TFElementeTree *tree = form->TreeWindow();
         const auto note = [this](const std::string &what) {
             reached.push_back(what + (kv::WorkBusy() ? " during the work" : ""));
         };
-        auto *file = form->findChild<QMenu *>("mnu_File");
-        ASSERT_TRUE(file);
-        noting = {
-            QObject::connect(view, &QTreeWidget::currentItemChanged, tree,
+        noting_ = {
+            QObject::connect(tree->TV, &QTreeWidget::currentItemChanged, tree,
                              [note](QTreeWidgetItem *item) {
                                  note("node " + (item ? item->text(0).toStdString() : ""));
                              }),
             QObject::connect(tree->btn_Copy, &QPushButton::clicked, tree, [note] { note("Copy"); }),
-            QObject::connect(file, &QMenu::aboutToShow, tree, [note] { note("File menu"); })};
-        ulong time = 1000;
-        Click(view->viewport(), view->visualItemRect(a).center(), time);
-        Click(tree->btn_Copy, tree->btn_Copy->rect().center(), time);
-        Click(view->viewport(), view->visualItemRect(b).center(), time);
-        Click(form->menuBar(), form->menuBar()->actionGeometry(file->menuAction()).center(), time);
+            QObject::connect(FileMenu(form), &QMenu::aboutToShow, form,
+                             [note] { note("File menu"); }),
+            // START runs within its click: noted as the click begins, before the run.
+            QObject::connect(form->btn_StartSim, &QToolButton::released, form,
+                             [note] { note("START"); }),
+            QObject::connect(form->btn_StopSim, &QToolButton::clicked, form, [note] {
+                note(kv::RunStopRequested() ? "STOP" : "STOP with no run to stop");
+            })};
+    }
+    void Unwatch() {
+        for (const QMetaObject::Connection &c : noting_)
+            QObject::disconnect(c);
+        noting_.clear();
+    }
+    // Gives the clicks aimed since the last time, from the calling thread.
+    void Give() {
+        using Queued = QWindowSystemInterface::AsynchronousDelivery;
+        for (; given_ < clicks.size(); ++given_) {
+            const Click &c = clicks[given_];
+            QWindowSystemInterface::handleMouseEvent<Queued>(c.window, time_, c.local, c.global,
+                                                             Qt::LeftButton, Qt::LeftButton,
+                                                             QEvent::MouseButtonPress);
+            time_ += 150;
+            QWindowSystemInterface::handleMouseEvent<Queued>(c.window, time_, c.local, c.global,
+                                                             Qt::NoButton, Qt::LeftButton,
+                                                             QEvent::MouseButtonRelease);
+            time_ += 500;
+        }
     }
     // What the clicks are to reach, each once, in order.
     std::vector<std::string> Expected(const std::string &during = "") const {
-        return {"node " + nodeA + during, "Copy" + during, "node " + nodeB + during,
-                "File menu" + during};
+        std::vector<std::string> out;
+        for (const Click &c : clicks)
+            out.push_back(c.reaches + during);
+        return out;
     }
+    static QMenu *FileMenu(TMainForm *form) { return form->findChild<QMenu *>("mnu_File"); }
 
-    // A press at `at` of `widget`, its release 150 ms later, queued as the window system queues
-    // what the display server sends; the next click comes half a second later.
-    static void Click(QWidget *widget, QPoint at, ulong &time) {
-        QWindow *window = widget->window()->windowHandle();
-        ASSERT_TRUE(window);
-        const QPointF local = widget->mapTo(widget->window(), at);
-        const QPointF global = widget->mapToGlobal(at);
-        using Queued = QWindowSystemInterface::AsynchronousDelivery;
-        QWindowSystemInterface::handleMouseEvent<Queued>(
-            window, time, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        time += 150;
-        QWindowSystemInterface::handleMouseEvent<Queued>(
-            window, time, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        time += 500;
+private:
+    std::vector<QMetaObject::Connection> noting_;
+    std::size_t given_ = 0;
+    ulong time_ = 1000;
+};
+
+// Where long work gives the clicks: at one of its let-throughs, or from a second thread while it
+// works on between that let-through and the next, as a display server's reader gives them.
+struct GivenAt {
+    const char *name;
+    int at;
+    bool fromAThread;
+};
+
+// Gives `clicks` (aimed by `aim`) at the let-through `given.at` of the work that calls it with
+// each let-through's number. From a thread, all of them are in the queue before the next
+// let-through goes on.
+struct Giver {
+    Giver(const GivenAt &g, SystemClicks &c, std::function<void()> a)
+        : given(g), clicks(c), aim(std::move(a)) {}
+    Giver(const Giver &) = delete;
+    Giver &operator=(const Giver &) = delete;
+    ~Giver() { Join(); }
+    const GivenAt &given;
+    SystemClicks &clicks;
+    std::function<void()> aim;
+    std::thread thread;
+    void operator()(int i) {
+        if (i == given.at) {
+            aim();
+            if (given.fromAThread)
+                thread = std::thread([this] { clicks.Give(); });
+            else
+                clicks.Give();
+        }
+        if (i == given.at + 1)
+            Join();
+    }
+    void Join() {
+        if (thread.joinable())
+            thread.join();
     }
 };
 
-// Given during an open, the clicks wait in the program for its end, whatever the window system
-// does with input left in its queue, and then each reaches its control once, in order. Given
-// during a run, which lets the user in (STOP among them), each reaches its control once, in order,
-// at the run's next let-through, and what may not act during a run is refused with its box.
-TEST_F(HeldClicks, ClicksInTheWindowSystemsQueueDuringAnOpenOrARunReachTheProgramOnceInOrder) {
-    QFile in(Template(1));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray text = in.readAll();
-    text.replace("STOPD     = 30", "STOPD     = 6").replace("STOPM     = 11", "STOPM     = 0");
-    const QString file = dir.filePath("queued.kvd");
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text);
-    }
+// A building of ten rooms, opened over itself: the clicks given at the open's first, middle or
+// last let-through, or from a second thread between two of them, wait for its end and then reach
+// what they pointed at, each once, in order. Those on the tree window the open replaced reach the
+// window in its place, which shows the same there; START reaches START, which the tool bar moved
+// as the changed project's Save went.
+TEST_F(HeldClicks, ClicksGivenDuringAnOpenReachWhatTheyPointedAtOnceInOrderAfterIt) {
+    const QString file = dir.filePath("rooms.kvd");
+    ASSERT_EQ(kv::scale::Make("--zones", 10,
+                              std::filesystem::path(KV_SOURCE_DIR) / "Templates/template3.kvd",
+                              file.toStdString()),
+              0);
+    // The project open is changed before each open: the tool bar shows its Save, and the new
+    // project's does not.
+    const auto changeTheOpenProject = [&] {
+        Tree()->Commands().SetModified(true);
+        Flush();
+        ASSERT_TRUE(form->btn_Save->isVisible());
+    };
     OpenWithClicks(file, {});
+    changeTheOpenProject();
     const int letThroughs = OpenWithClicks(file, {});
     Flush();
+    ASSERT_FALSE(form->btn_Save->isVisible());
     ASSERT_GT(letThroughs, 2);
-    {
-        SCOPED_TRACE("an open");
-        // At the open's last let-through, its window shown.
+    const GivenAt cases[] = {{"at the first let-through", 0, false},
+                             {"at a let-through in the middle", letThroughs / 2, false},
+                             {"at the last let-through", letThroughs - 1, false},
+                             {"from a second thread", letThroughs / 2, true}};
+    for (const GivenAt &given : cases) {
+        SCOPED_TRACE(std::string("clicks given during an open ") + given.name);
+        changeTheOpenProject();
         SystemClicks clicks;
-        TFElementeTree *queuedOn = nullptr;
-        OpenWithClicks(file, [&](int i) {
-            if (i + 1 == letThroughs) {
-                queuedOn = form->TreeWindow();
-                clicks.Queue(form.get(), queuedOn);
-            }
-        });
-        ASSERT_TRUE(queuedOn);
-        ASSERT_EQ(form->TreeWindow(), queuedOn);
+        Giver giver{given, clicks, [&] {
+                        clicks.Aim(form->btn_StartSim, "START");
+                        clicks.AimAtTreeAndMenu(form.get());
+                        clicks.Watch(form.get());
+                    }};
+        OpenWithClicks(file, std::ref(giver));
+        giver.Join();
+        ASSERT_EQ(clicks.clicks.size(), 5u);
+        // The tree window the open leaves is watched: the one the clicks were given on is gone.
+        clicks.Watch(form.get());
         EXPECT_EQ(clicks.reached, std::vector<std::string>{});
         for (int pass = 0; pass < 4; ++pass)
             Flush();
         EXPECT_EQ(clicks.reached, clicks.Expected());
-        form->findChild<QMenu *>("mnu_File")->hide();
+        SystemClicks::FileMenu(form.get())->hide();
         Flush();
         EXPECT_EQ(clicks.reached, clicks.Expected());
     }
-    {
-        SCOPED_TRACE("a run");
-        Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
-        Flush();
+}
+
+// A project of a week's run: given at any let-through of its START, the first, the first of those
+// that repaint between the pieces of the work around its hours, one in the middle or the last, or
+// from a second thread between two of them, the clicks reach their controls at the run's
+// let-throughs, each once, in order; Copy, which may not act during a run, is refused with its
+// box.
+TEST_F(HeldClicks, ClicksGivenDuringARunReachTheirControlsAtItsLetThroughsOnceInOrder) {
+    const QString file = WeekRun();
+    OpenWithClicks(file, {});
+    Flush();
+    Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
+    Flush();
+    port.letThroughs = 0;
+    port.repaintsOnly.clear();
+    Click("btn_StartSim");
+    const int letThroughs = port.letThroughs;
+    ASSERT_GT(letThroughs, 2);
+    ASSERT_FALSE(port.repaintsOnly.empty());
+    Flush();
+    const GivenAt cases[] = {
+        {"at the first let-through", 0, false},
+        {"at the first that repaints between pieces", port.repaintsOnly.front(), false},
+        {"at a let-through in the middle", letThroughs / 2, false},
+        {"at the last let-through", letThroughs - 1, false},
+        {"from a second thread", letThroughs / 2, true}};
+    for (const GivenAt &given : cases) {
+        SCOPED_TRACE(std::string("clicks given during a run ") + given.name);
         port.boxes.clear();
         SystemClicks clicks;
+        Giver giver{given, clicks, [&] {
+                        clicks.AimAtTreeAndMenu(form.get());
+                        clicks.Watch(form.get());
+                    }};
         port.letThroughs = 0;
-        port.atLetThrough = [&](int i) {
-            if (i == 0)
-                clicks.Queue(form.get(), form->TreeWindow());
-        };
+        port.atLetThrough = std::ref(giver);
         Click("btn_StartSim");
         port.atLetThrough = {};
-        ASSERT_GT(port.letThroughs, 2);
+        giver.Join();
+        ASSERT_EQ(clicks.clicks.size(), 4u);
         EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
         EXPECT_EQ(port.boxes, std::vector<std::string>{kv::TextOptionDuringRun});
         for (int pass = 0; pass < 4; ++pass)
             Flush();
         EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
-        form->findChild<QMenu *>("mnu_File")->hide();
+        SystemClicks::FileMenu(form.get())->hide();
         Flush();
     }
+}
+
+// START given during an open runs once the open has returned; the clicks given after it during
+// the open reach the program at the run's let-throughs, as clicks given in the run do, and ahead
+// of those given in the run: STOP, given at the run's third let-through, stops it.
+TEST_F(HeldClicks, ClicksGivenAfterAStartThatWaitedReachItsRunAheadOfThoseGivenInTheRun) {
+    const QString file = WeekRun();
+    OpenWithClicks(file, {});
+    Flush();
+    SystemClicks clicks;
+    TFElementeTree *tree = Tree();
+    const auto aimAtNode = [&](kv::TreeNode *node) {
+        QTreeWidgetItem *item = tree->ItemOf(node);
+        clicks.Aim(tree->TV->viewport(), tree->TV->visualItemRect(item).center(),
+                   "node " + item->text(0).toStdString());
+    };
+    kv::TreeNode *variant = tree->Tree().GetFirstNode()->Item(0);
+    ASSERT_GT(variant->Count(), 0u);
+    int runLetThroughs = 0;
+    port.atLetThrough = [&](int i) {
+        if (i == 0) {
+            aimAtNode(variant);
+            clicks.Aim(form->btn_StartSim, "START");
+            aimAtNode(variant->Item(0));
+            clicks.Watch(form.get());
+            clicks.Give();
+        }
+        if (kv::RunHeld() && ++runLetThroughs == 3) {
+            clicks.Aim(form->btn_StopSim, "STOP");
+            clicks.Give();
+        }
+    };
+    port.letThroughs = 0;
+    ASSERT_TRUE(form->OpenProjectFile(file));
+    clicks.Watch(form.get());
+    for (int pass = 0; pass < 4; ++pass)
+        Flush();
+    port.atLetThrough = {};
+    ASSERT_GE(runLetThroughs, 3);
+    const std::vector<std::string> expected = clicks.Expected();
+    EXPECT_EQ(clicks.reached,
+              (std::vector<std::string>{expected[0], expected[1], expected[2] + " during the work",
+                                        expected[3] + " during the work"}));
 }
 
 } // namespace heldclicks

@@ -23,12 +23,15 @@ struct EveryPointAPieceClock final : kv::WorkClock {
 struct LetThroughPort : QtUiPort {
     std::function<void(int)> atLetThrough;
     int letThroughs = 0;
+    // The numbers of the let-throughs that were to repaint the windows only (RepaintWindows).
+    std::vector<int> repaintsOnly;
     std::vector<std::string> boxes;
     void processEvents() override {
         At();
         QtUiPort::processEvents();
     }
     void RepaintWindows() override {
+        repaintsOnly.push_back(letThroughs);
         At();
         QtUiPort::RepaintWindows();
     }

@@ -359,6 +359,17 @@ TEST_F(MainFixture, StartPressesRunAndShowsTheRunningState) {
     EXPECT_FALSE(form->btn_StopSim->isEnabled());
 }
 
+// The tool bar lays its buttons out by their entries: Save shows while the project holds changes
+// and stays away once they are kept or dropped, whenever the bar is laid out again.
+TEST_F(MainFixture, TheToolBarsSaveShowsOnlyWhileTheProjectHoldsChanges) {
+    Click("btn_New");
+    for (const bool modified : {false, true, false}) {
+        Tree()->Commands().SetModified(modified);
+        QApplication::processEvents();
+        EXPECT_EQ(form->btn_Save->isVisible(), modified);
+    }
+}
+
 TEST_F(MainFixture, StatusPanelShowsTheSelectedVariant) {
     Click("btn_New");
     Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));

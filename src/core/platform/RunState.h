@@ -171,8 +171,10 @@ void WorkGoesOn();
 // elements computed one by one, the update passes after them): while an EventsBetweenPieces lives,
 // each PieceOfWorkDone, and each mark of an update pass, lets the windows repaint and the timers
 // run once a piece of a few hundredths of a second has passed. The user's clicks and keys wait
-// until the work has returned. Nested scopes share the outer's pace; during a paced run, which
-// lets the events through itself, or within the events let through, it does nothing.
+// until the work has returned; within a run's ownership (the work of a START before and after its
+// paced part) they go through, as at the run's marks. Nested scopes share the outer's pace; during
+// a paced run, which lets the events through itself, or within the events let through, it does
+// nothing.
 // The scope holds the program's work (a ProjectWork) while it lives: no event gets through
 // between pieces while the program looks idle.
 class EventsBetweenPieces {

@@ -47,6 +47,7 @@ public:
     virtual void processEvents() = 0;
     // The same where the work holds what the user could change (a pass, a project being read):
     // the windows repaint and the timers run, the user's clicks and keys wait for the work's end.
+    // Within a run, which gates every change, they go through as at its marks.
     virtual void RepaintWindows() { processEvents(); }
     // Progress of a simulation run, once per simulated hour; a run's end is hoursDone 0 and
     // hoursTotal 0. Headless, nothing is shown.

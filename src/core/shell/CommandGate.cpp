@@ -29,12 +29,20 @@ bool awaitingWorkEnd = false;
 
 void HandNextTurn();
 
+// Input held at the head of the line goes on within a run, at the run's let-throughs, as input
+// given during the run does: the clicks given after a START that waited reach its run, ahead of
+// those given in it (STOP among them), instead of holding them all until the run's end.
+bool InputGoesInARun() { return RunHeld() && !waiting.empty() && waiting.front().input; }
+
+// Nothing but the input in a run may take a turn now: work holds the program, or a command runs.
+bool TurnWaits() { return (WorkBusy() || passedAlive > 0) && !InputGoesInARun(); }
+
 void TakeTurn() {
     turnPosted = false;
     if (waiting.empty())
         return;
     // Work began, or a command runs, since the turn was handed: their end hands it again.
-    if (WorkBusy() || passedAlive > 0) {
+    if (TurnWaits()) {
         HandNextTurn();
         return;
     }
@@ -53,8 +61,7 @@ void TakeTurn() {
         itsTurn = false;
         // The input held together goes on together: a click's release follows its press, as the
         // user gave it, unless what the press started holds the program.
-        if (!next.input || waiting.empty() || !waiting.front().input || WorkBusy() ||
-            passedAlive > 0)
+        if (!next.input || waiting.empty() || !waiting.front().input || TurnWaits())
             break;
     }
     HandNextTurn();
@@ -63,19 +70,21 @@ void TakeTurn() {
 void HandNextTurn() {
     if (waiting.empty() || turnPosted)
         return;
-    if (WorkBusy()) {
-        if (!awaitingWorkEnd) {
-            awaitingWorkEnd = true;
-            WhenRunOwnershipEnds([] {
-                awaitingWorkEnd = false;
-                HandNextTurn();
-            });
+    if (!InputGoesInARun()) {
+        if (WorkBusy()) {
+            if (!awaitingWorkEnd) {
+                awaitingWorkEnd = true;
+                WhenRunOwnershipEnds([] {
+                    awaitingWorkEnd = false;
+                    HandNextTurn();
+                });
+            }
+            return;
         }
-        return;
+        // The command under way hands the turn on when it returns.
+        if (passedAlive > 0)
+            return;
     }
-    // The command under way hands the turn on when it returns.
-    if (passedAlive > 0)
-        return;
     turnPosted = true;
     if (poster)
         poster(TakeTurn);

@@ -64,7 +64,8 @@ std::size_t CommandsWaiting();
 // Input the windows took from the system while work held the program (a click's press, a key):
 // it waits in the line of commands, behind those given before it, and `handOn` gives it to its
 // window when its turn comes. Input held one after the other is handed on together, in its order,
-// each piece after what the one before it started has returned.
+// each piece after what the one before it started has returned. A run lets the user in: input at
+// the head of the line takes its turn at the run's let-throughs.
 void HoldForTurn(std::function<void()> handOn);
 
 } // namespace kv
