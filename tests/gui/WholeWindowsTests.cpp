@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractBarSeries>
+#include <QAbstractButton>
 #include <QAbstractSeries>
+#include <QAction>
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,6 +25,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QXYSeries>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -28,8 +34,10 @@
 #include <vector>
 
 #include "EveryWindowWalk.h"
+#include "core/platform/ScriptedUiPort.h"
 #include "core/tree/NodeDescr.h"
 #include "core/window/WindowElement.h"
+#include "gui/QtUiPort.h"
 
 namespace {
 
@@ -268,6 +276,10 @@ qsizetype PointsDrawn(const QChart *chart) {
     return points;
 }
 
+// The PMV of a cursor stands on one of two scales, cool or warm; the other stays bare.
+const std::pair<const char *, const char *> PmvScalePairs[] = {
+    {"chart_PMVcool", "chart_PMVhot"}, {"chart_PMVcoolSWS", "chart_PMVhotSWS"}};
+
 // Takes the first paint of each chart view as the view ends it (a result chart takes its new
 // values as it paints): the window and page it is on, and whether its chart drew anything.
 class FirstChartPaints : public QObject {
@@ -282,6 +294,7 @@ public:
 
     FirstChartPaints() { qApp->installEventFilter(this); }
     ~FirstChartPaints() override { qApp->removeEventFilter(this); }
+    bool Painted(const QChartView *view) const { return painted_.count(view) > 0; }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (inside_ || event->type() != QEvent::Paint)
@@ -317,11 +330,17 @@ public:
 private:
     // Whether the window tells why `view` has nothing to show: a chart of the results page by the
     // note that the results do not hold, a chart of an external file by the error beside it that
-    // there is none.
+    // there is none, a PMV scale by the other scale of its pair, which holds the value.
     static bool Told(const QChartView *view, const std::string &page) {
         const TEditorBase *editor = nullptr;
         for (const QWidget *w = view; w && !editor; w = w->parentWidget())
             editor = qobject_cast<const TEditorBase *>(w);
+        for (const auto &[cool, warm] : PmvScalePairs)
+            for (const auto &[scale, other] : {std::pair{cool, warm}, std::pair{warm, cool}})
+                if (view->objectName() == scale && editor)
+                    if (const auto *partner = editor->findChild<const QChartView *>(other);
+                        partner && partner->isVisible() && PointsDrawn(partner->chart()) > 0)
+                        return true;
         if (editor && page.rfind("ts_Result", 0) == 0)
             for (const QLabel *note : editor->findChildren<QLabel *>("lb_NoValidData"))
                 if (note->isVisible())
@@ -337,30 +356,288 @@ private:
     std::set<const QObject *> painted_;
 };
 
-// Lists beside the walk's mode lists whose choices bring other charts on screen.
-const windowwalk::ModeListName MoreChartLists[] = {{"TForm_Luftw", "combo_Airchange"}};
+// Lists beside the walk's mode lists whose choices bring other charts on screen: each shows its
+// choices where the walk meets it.
+const windowwalk::ModeListName MoreChartLists[] = {{"TForm_Luftw", "combo_Airchange"},
+                                                   {"TForm_Zone", "combo_DINRLT"}};
 
-// Shows the page of `list` and on it each of its choices in turn, painted.
-void ShowEachChoiceOnItsPage(TEditorBase *editor, QComboBox *list) {
-    ASSERT_NE(list, nullptr);
-    for (QWidget *w = list; w != editor; w = w->parentWidget())
-        if (auto *pages = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
-            pages->setCurrentWidget(w);
+// Brings `w` on screen as a user does: the pages it lies on chosen, the scroll areas it lies in
+// moved to it; painted.
+void BringIntoView(QWidget *w) {
+    for (QWidget *p = w; p->parentWidget(); p = p->parentWidget())
+        if (auto *pages = qobject_cast<QTabWidget *>(p->parentWidget()->parentWidget());
+            pages && pages->indexOf(p) >= 0)
+            pages->setCurrentWidget(p);
+    WholeWindows::Settle();
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(p))
+            scroll->ensureWidgetVisible(w);
+    WholeWindows::Flush();
+}
+
+// Scrolls to each chart of `editor` that is shown but lies out of view, not yet painted.
+void ScrollToUnpaintedCharts(TEditorBase *editor, const FirstChartPaints &first) {
+    for (QChartView *view : editor->findChildren<QChartView *>())
+        if (view->isVisible() && !first.Painted(view))
+            BringIntoView(view);
+}
+
+// Shows each choice of `list` in turn, painted, with the charts it brings scrolled to, and
+// returns to the choice it had.
+void ShowEachChoice(TEditorBase *editor, QComboBox *list, const FirstChartPaints &first) {
+    const int had = list->currentIndex();
     for (int choice = 0; choice < list->count(); ++choice) {
         list->setCurrentIndex(choice);
         WholeWindows::Flush();
+        ScrollToUnpaintedCharts(editor, first);
     }
+    list->setCurrentIndex(had);
+    WholeWindows::Flush();
 }
 
+// Presses the button `name` of `editor` where it lies, as a user does.
+void Press(TEditorBase *editor, const char *name) {
+    auto *button = editor->findChild<QAbstractButton *>(name);
+    ASSERT_NE(button, nullptr) << name;
+    BringIntoView(button);
+    button->click();
+    WholeWindows::Flush();
+}
+
+// Every chart of the windows the walk opens, by window: a chart a window holds that the list does
+// not name fails the test, so that a chart added later is walked too.
+const char *const EveryChart[] = {
+    "TFormProject chart_Compare",
+    "TFormVariant chart_Performance",
+    "TFormVariant chart_T",
+    "TFormVariant chart_I",
+    "TFormVariant chart_TeSum",
+    "TFormVariant chart_ItotSum",
+    "TFormVariant chart_UserData",
+    "TFormVariant transGraphT",
+    "TFormVariant transGraphQ",
+    "TFormVariant chart_QhQc",
+    "TFormVariant Chart_Balance",
+    "TForm_Zone chartTTH",
+    "TForm_Zone chartTTC",
+    "TForm_Zone chart_PMV",
+    "TForm_Zone chart_PPD",
+    "TForm_Zone transGraph",
+    "TForm_Zone chart_PMVcool",
+    "TForm_Zone chart_PMVhot",
+    "TForm_Zone chart_QhQc",
+    "TForm_Zone ChartCP",
+    "TForm_Zone chart_DIN4108",
+    "TForm_Zone chart_PMVcoolSWS",
+    "TForm_Zone chart_PMVhotSWS",
+    "TForm_Zone chart_DIN16798",
+    "TForm_Zone chart_DIN16798a",
+    "TForm_Zone chartTStd",
+    "TFormVarBTopak chart_SolPos",
+    "TFormVarBTopak transGraph",
+    "TFormVarBTopak transGraphS",
+    "TFormVarBTopak chart_tempTP",
+    "TFormVarBTopak chart_TP",
+    "TFormVarBTopak chart_tempVP",
+    "TFormVarBTopak chart_VP",
+    "TFormVarBTopak chart_GlaserWT_WV",
+    "TFormVarBTtrans chart_opticalProp",
+    "TFormVarBTtrans chartTT",
+    "TFormVarBTtrans chartExtFe",
+    "TFormVarBTtrans chart_SolPos",
+    "TFormVarBTtrans transGraph",
+    "TFormVarBTtrans transGraphS",
+    "TFormBTAdj chartTT",
+    "TFormBTAdj transGraph",
+    "TFormBTAdj transGraphS",
+    "TFormWinAdj chartTT",
+    "TFormWinAdj chart_opticalProp",
+    "TFormWinAdj chart_Qmon",
+    "TFormWinAdj transGraph",
+    "TForm_ErdBT chart_BCTemp",
+    "TForm_ErdBT transGraph",
+    "TForm_ErdBT transGraphS",
+    "TForm_InnenBT transGraph",
+    "TForm_InnenBT transGraphS",
+    "TForm_Luftw chartTT",
+    "TForm_Luftw chartTTVent",
+    "TForm_Luftw chartExtFile",
+    "TForm_Luftw chartExtFileVent",
+    "TForm_Luftw transGraph",
+    "TForm_IGain chartTT",
+    "TForm_IGain chartExtFile",
+    "TForm_IGain transGraph",
+    "TForm_WB transGraph",
+};
+
+// The states a chart is met in: as the project opens, after a run, and with an external data file
+// in the variant.
+const char *const AsOpened = "as opened";
+const char *const AfterARun = "after a run";
+const char *const WithAFile = "with an external data file";
+
+// Charts met in some of the states only, and why not in the others; every other chart is met as
+// the project opens and after a run.
+const struct {
+    const char *Chart;
+    std::vector<std::string> States;
+    const char *Why;
+} ShownInSomeStates[] = {
+    {"TFormVariant chart_Performance", {AfterARun}, "the live graph of a run: a run in the look"},
+    {"TFormVariant Chart_Balance", {AfterARun}, "hidden, the results said not to hold"},
+    {"TForm_Zone chart_PMVcool", {AfterARun}, "the PMV of the cursor's hour of a run's results"},
+    {"TForm_Zone chart_PMVhot", {AfterARun}, "the PMV of the cursor's hour of a run's results"},
+    {"TFormVariant chart_UserData", {WithAFile}, "a chart of the file, which no project holds"},
+};
+
+// Charts bare at their first showing by design, and why.
+const std::pair<const char *, const char *> BareAtFirst[] = {
+    {"chart_PMVcoolSWS", "the PMV of the overheating cursor's hour: none before its slider moves"},
+    {"chart_PMVhotSWS", "the PMV of the overheating cursor's hour: none before its slider moves"},
+};
+
+// The scripted answers, with the events let through at a run's pace as the program's own port
+// lets them: the windows paint while a run goes.
+struct PaintingPort : kv::ScriptedUiPort {
+    void processEvents() override {
+        kv::ScriptedUiPort::processEvents();
+        QtUiPort::LetEventsThrough();
+    }
+};
+
 // Every chart of every window of the templates has its series at its first paint, on every page
-// and in every mode of the window, as the project opens and after a run. The windows of one kind
-// share their code whatever the template: each kind of element is walked in the first template
-// that holds it.
+// and in every mode of the window, as the project opens and after a run; a project with an
+// element of every kind adds the kinds no template holds. The windows of one kind share their
+// code whatever the project: each kind of element is walked in the first project that holds it.
 TEST_F(WholeWindows, EveryChartOfEveryWindowIsDrawnAtItsFirstPaint) {
-    std::set<std::string> kinds, painted;
-    for (int n = 1; n <= 8; ++n) {
-        const QString file = dir.filePath(QString("template%1.kvd").arg(n));
-        ASSERT_TRUE(QFile::copy(Template(n), file));
+    // What a user does beyond the pages, views and lists of the walk to bring the other charts
+    // on screen. What is set up as the project opens is taken over: the run and the look after it
+    // follow it.
+    enum class When { SetUp, Look, LookAfterARun };
+    struct Step {
+        std::string Window;
+        When At;
+        std::function<void(TEditorBase *)> Do;
+    };
+    std::vector<Step> steps = {
+        // The comfort calculation: the PMV and PPD of the design point, and after the run those
+        // of the hours.
+        {"TForm_Zone", When::SetUp,
+         [](TEditorBase *e) {
+             Press(e, "bt_PMV");
+             Press(e, "btnUebernehmen");
+         }},
+        // A moist warm room over a cold winter: condensate in the wall, its masses drawn as bars.
+        {"TFormVarBTopak", When::SetUp,
+         [](TEditorBase *e) {
+             if (e->findChild<QAbstractButton *>("chk_GlaserUser")->isChecked())
+                 Press(e, "chk_GlaserUser");
+             for (const auto &[field, text] : {std::pair{"edit_Tt", "1440"},
+                                               {"edit_T_Ti", "40"},
+                                               {"edit_T_Phii", "60"},
+                                               {"edit_T_Ta", "-20"},
+                                               {"edit_T_Phia", "80"},
+                                               {"edit_Vt", "2160"},
+                                               {"edit_V_T", "12"},
+                                               {"edit_V_Phi", "70"},
+                                               {"edit_V_To", "20"}})
+                 e->findChild<QLineEdit *>(field)->setText(text);
+             Press(e, "btnUebernehmen");
+         }},
+        // A glazing of the library: its optical properties over the angle of incidence.
+        {"TFormWinAdj", When::SetUp,
+         [](TEditorBase *e) {
+             e->findChild<QComboBox *>("combo_Auswahl")->setCurrentIndex(1);
+             Press(e, "btnUebernehmen");
+         }},
+        // The set temperatures by schedule, heating and cooling.
+        {"TForm_Zone", When::Look,
+         [](TEditorBase *e) {
+             for (const auto &[box, on] : {std::pair{"chk_TTH", false}, std::pair{"chk_CL", true},
+                                           std::pair{"chk_TTC", false}})
+                 if (e->findChild<QAbstractButton *>(box)->isChecked() != on)
+                     Press(e, box);
+         }},
+        // The carpet plot's day course, from the plot's menu.
+        {"TForm_Zone", When::Look,
+         [](TEditorBase *e) {
+             Press(e, "bt_Result4");
+             if (auto *course = e->findChild<QAction *>("MenuItemCarp3"); course->isEnabled())
+                 course->trigger();
+             WholeWindows::Flush();
+         }},
+        // The evaporation period's diagrams.
+        {"TFormVarBTopak", When::Look,
+         [](TEditorBase *e) {
+             Press(e, "bt_Glaser3");
+             if (e->findChild<QWidget *>("bt_Glaser6")->isVisibleTo(e))
+                 Press(e, "bt_Glaser6");
+         }},
+        // A run from the variant's own window, its live graph beside.
+        {"TFormVariant", When::LookAfterARun,
+         [](TEditorBase *e) {
+             PaintingPort port;
+             Press(e, "sbtn_Calc");
+         }},
+    };
+    // The layer temperatures kept by the run, for the layered elements' layer view.
+    for (const char *layered : {"TFormVarBTopak", "TFormBTAdj", "TForm_ErdBT", "TForm_InnenBT"})
+        steps.push_back(
+            {layered, When::SetUp, [](TEditorBase *e) {
+                 if (!e->findChild<QAbstractButton *>("chk_SaveSchichtTemp")->isChecked())
+                     Press(e, "btn_StoreLayerTemp0");
+             }});
+
+    std::set<std::string> painted, held;
+    // Walks the window `editor` in `state`, its steps `at` done, and takes the first paints of
+    // its charts into `first`.
+    const auto walk = [&](TEditorBase *editor, const std::string &state,
+                          const FirstChartPaints &first, std::set<When> at) {
+        const std::string window = editor->objectName().toStdString();
+        for (const Step &step : steps)
+            if (step.Window == window && step.At == When::SetUp && at.count(When::SetUp)) {
+                step.Do(editor);
+                ui.Clear();
+            }
+        std::set<const QComboBox *> shown;
+        ForEachMode(windowwalk::ModeList(editor), [&](int) {
+            ForEachView(editor, state, [&](QWidget *, const std::string &) {
+                ScrollToUnpaintedCharts(editor, first);
+                for (const auto &[w, l] : MoreChartLists)
+                    if (auto *list = window == w ? editor->findChild<QComboBox *>(l) : nullptr;
+                        list && list->isVisible() && shown.insert(list).second)
+                        ShowEachChoice(editor, list, first);
+            });
+        });
+        for (const Step &step : steps)
+            if (step.Window == window && step.At != When::SetUp && at.count(step.At)) {
+                step.Do(editor);
+                ScrollToUnpaintedCharts(editor, first);
+                ui.Clear();
+            }
+        for (const QChartView *view : editor->findChildren<QChartView *>())
+            held.insert(window + " " + view->objectName().toStdString());
+    };
+    // Judges the first paints of `first`, taken in `state`.
+    const auto judge = [&](const FirstChartPaints &first, const std::string &where,
+                           const char *state) {
+        for (const FirstChartPaints::Paint &p : first.Paints) {
+            painted.insert(p.Window + " " + p.Chart + " " + state);
+            const bool bare =
+                std::any_of(std::begin(BareAtFirst), std::end(BareAtFirst),
+                            [&](const auto &chart) { return p.Chart == chart.first; });
+            EXPECT_TRUE(p.Points > 0 || p.Told || bare)
+                << where << " " << state << " " << p.Window << " " << p.Page << " " << p.Chart
+                << ": nothing drawn at its first paint, and the window does not say why";
+        }
+    };
+
+    std::set<std::string> kinds;
+    for (const QString &source :
+         {Template(1), Template(2), Template(3), Template(4), Template(5), Template(6), Template(7),
+          Template(8), ProjectNamed("variant/everykind")}) {
+        const QString file = dir.filePath(QFileInfo(source).fileName());
+        ASSERT_TRUE(QFile::copy(source, file));
         if (Tree() && Tree()->Commands().Modified())
             ui.Script({kv::MsgAnswer::No});
         ASSERT_TRUE(form->OpenProjectFile(file));
@@ -377,35 +654,52 @@ TEST_F(WholeWindows, EveryChartOfEveryWindowIsDrawnAtItsFirstPaint) {
         }
         if (walked.empty())
             continue;
+        const std::string project = QFileInfo(source).baseName().toStdString();
         for (const bool run : {false, true}) {
             if (run)
                 RunFirstVariant();
-            const std::string state = "template" + std::to_string(n) + (run ? " after a run" : "");
+            const char *state = run ? AfterARun : AsOpened;
             FirstChartPaints first;
             ForEachWindowNode(
                 [&](kv::TreeNode *, TEditorBase *editor) {
-                    ForEachMode(windowwalk::ModeList(editor), [&](int) {
-                        ForEachView(editor, state, [](QWidget *, const std::string &) {});
-                    });
-                    for (const auto &[window, list] : MoreChartLists)
-                        if (editor->objectName() == window)
-                            ShowEachChoiceOnItsPage(editor, editor->findChild<QComboBox *>(list));
+                    walk(editor, project + " " + state, first,
+                         run ? std::set{When::Look, When::LookAfterARun}
+                             : std::set{When::SetUp, When::Look});
                 },
                 [&](kv::TreeNode *node) { return walked.count(node) > 0; });
-            for (const FirstChartPaints::Paint &p : first.Paints) {
-                painted.insert(p.Window + " " + p.Chart + (run ? " after a run" : ""));
-                EXPECT_TRUE(p.Points > 0 || p.Told)
-                    << state << " " << p.Window << " " << p.Page << " " << p.Chart
-                    << ": nothing drawn at its first paint, and the window does not say why";
-            }
+            judge(first, project, state);
         }
     }
-    // The sun's paths of the two kinds of outer element, each drawn from its own code, and a chart
-    // only another list than the window's mode list brings on screen.
-    for (const char *chart : {"TFormVarBTopak chart_SolPos", "TFormVarBTtrans chart_SolPos",
-                              "TForm_Luftw chartExtFile"})
-        for (const char *state : {"", " after a run"})
-            EXPECT_TRUE(painted.count(chart + std::string(state))) << chart << state << " unseen";
+    // An external data file taken into the variant, and its window opened anew.
+    kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
+    ForEachWindowNode(
+        [&](kv::TreeNode *, TEditorBase *editor) {
+            ui.ScriptFiles({std::string(KV_TEST_DATA) + "/check/setpoints.ext"});
+            Press(editor, "btn_LoadExtFile");
+            ui.Clear();
+        },
+        [&](kv::TreeNode *node) { return node == variant; });
+    FirstChartPaints first;
+    ForEachWindowNode(
+        [&](kv::TreeNode *, TEditorBase *editor) { walk(editor, WithAFile, first, {When::Look}); },
+        [&](kv::TreeNode *node) { return node == variant; });
+    judge(first, "everykind", WithAFile);
+
+    const std::set<std::string> named(std::begin(EveryChart), std::end(EveryChart));
+    for (const std::string &chart : held)
+        EXPECT_TRUE(named.count(chart)) << chart << ": a chart the walk is not told to meet";
+    for (const char *chart : EveryChart) {
+        std::vector<std::string> states = {AsOpened, AfterARun};
+        std::string why;
+        for (const auto &some : ShownInSomeStates)
+            if (std::string(some.Chart) == chart) {
+                states = some.States;
+                why = std::string(" (") + some.Why + ")";
+            }
+        for (const std::string &state : states)
+            EXPECT_TRUE(painted.count(chart + (" " + state)))
+                << chart << " unseen " << state << why;
+    }
 }
 
 } // namespace

@@ -81,3 +81,10 @@ std::vector<TScheduleNumLine> ConvertZoneSchedule(const std::vector<TScheduleLin
             result.push_back(*n);
     return result;
 }
+
+std::vector<Real> ZoneScheduleHours(const std::vector<TScheduleNumLine> &lines,
+                                    bool daylightSaving) {
+    std::vector<Real> hours(HoursPerYear, 0);
+    kv::AddScheduleLines(lines, hours, {}, daylightSaving);
+    return hours;
+}

@@ -47,5 +47,10 @@ void CheckZoneSchedule(ZoneScheduleKind kind, bool fixedTemperature, bool fromFi
 // possible when the check was skipped) is left out.
 std::vector<TScheduleNumLine> ConvertZoneSchedule(const std::vector<TScheduleLine> &lines);
 
+// The set temperature of each hour of the year that schedule lines give (0 where no line
+// reaches), shifted for daylight saving time where the variant keeps it: what a run reads.
+std::vector<Real> ZoneScheduleHours(const std::vector<TScheduleNumLine> &lines,
+                                    bool daylightSaving);
+
 // The line a new zone starts with: all hours, all days, weeks 1 to 53, 0.0.
 inline const char *const ZoneDefaultScheduleValue = "1,   24,   1,   7,   1,   53,   0.0";

@@ -1,5 +1,6 @@
 #pragma once
 // The zone's internal gains, humidity sources and thermal bridges.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,12 @@ public:
 // The hourly gains of the record and the zone's operating hours (OperatingHourFlags,
 // OperatingHoursDefined, OperatingHourCount of the zone record).
 void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *node);
+// Adds the gains that schedule lines give each hour of the year to `convective` and `radiative`
+// and marks the hours their lines of operation (a remark beginning with "*") cover in
+// `operating` (1 there); true when a line marks operation. On the lines' clock: a variant that
+// keeps daylight saving time shifts them (ShiftForDaylightSaving).
+bool AddScheduledGains(const std::vector<TScheduleNumLine> &lines, std::span<Real> convective,
+                       std::span<Real> radiative, std::span<Real> operating);
 // The standard gains (choice 3) of the record, derived from the zone as it runs: its type and
 // its effective area as the zone's conversion evaluated it; a zone of no type keeps the constant
 // gains. The element's own gain texts are the editor's copy for the file's readers.

@@ -44,6 +44,21 @@ bool ExtFileUsable(const TVariantData *variant) {
 // ---------------------------------------------------------------------------------------------
 // Internal gains
 
+bool AddScheduledGains(const std::vector<TScheduleNumLine> &lines, std::span<Real> convective,
+                       std::span<Real> radiative, std::span<Real> operating) {
+    kv::AddScheduleLines(lines, convective, radiative, false);
+    bool marked = false;
+    for (const TScheduleNumLine &line : lines) {
+        if (line.Remark.empty() || line.Remark.front() != '*')
+            continue;
+        marked = true;
+        for (int h = 0; h < HoursPerYear && static_cast<std::size_t>(h) < operating.size(); ++h)
+            if (line.Covers(h))
+                operating[static_cast<std::size_t>(h)] = 1;
+    }
+    return marked;
+}
+
 void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *node) {
     if (variant)
         variant->VarData.ResultsValid = 0;
@@ -76,16 +91,9 @@ void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *nod
             ++z.UsageHourCount;
         }
     } else if (data.CHOICE == 1 || (data.CHOICE == 3 && zoneType == 2)) {
-        kv::AddScheduleLines(data.Lines, data.HourlyConvective, data.HourlyRadiative, false);
         std::vector<Real> operating(HoursPerYear, 0);
-        for (const S_TT_NumData &line : data.Lines) {
-            if (line.Remark.empty() || line.Remark.front() != '*')
-                continue;
+        if (AddScheduledGains(data.Lines, data.HourlyConvective, data.HourlyRadiative, operating))
             z.UsageMark = 1;
-            for (int h = 0; h < HoursPerYear; ++h)
-                if (line.Covers(h))
-                    operating[h] = 1;
-        }
         for (int h = first; h < end; ++h)
             if (operating[h] > 0)
                 ++z.UsageHourCount;

@@ -690,6 +690,8 @@ QHBoxLayout *TFormWinAdj::BuildResultButtons(QWidget *page) {
     lb_NoValidData =
         Label(page, "lb_NoValidData", "Data have been changed.   Start new simulation !");
     lb_NoValidData->setVisible(false);
+    // Beside the three long buttons of a small window it takes two lines.
+    lb_NoValidData->setWordWrap(true);
     for (QPushButton *b : {bt_Result1, bt_Result2, bt_Result3})
         buttons->addWidget(b);
     buttons->addWidget(lb_Loop, 1);
@@ -1123,6 +1125,8 @@ void TFormWinAdj::ShowResults() {
     const bool was = bBusy;
     bBusy = true;
     TVariantData *v = FindVariantData(Node());
+    // Without results of the inputs as they stand the page says so over its empty chart.
+    lb_NoValidData->setVisible(!(v && v->VarData.ResultsValid == 1));
     const int steps = v ? std::max(1, v->VarData.StepsPerHour) : 1;
     // Zone 2's heating and cooling load tells when the heat handed to it is of use.
     static const std::vector<Real> none;

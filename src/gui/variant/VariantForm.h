@@ -337,6 +337,9 @@ private:
     // Puts the region maps on their page (drawn at the first call of the program run).
     void DrawClimateMaps();
     void FillExtColumnLists(const TVariantData &v);
+    // The file's column titles in the lists that choose a column; the chart's list keeps its
+    // choice where `keepChart`, else it has none.
+    void ShowExtColumnTitles(const QStringList &titles, bool keepChart);
     void SetAddZoneSeries(TResultChart *chart, QComboBox *combo, bool temperature);
     void ResetPerformanceGraph(const VariantProgress &p);
     // The table copies' menus under the names they have on every page, and the small tables'

@@ -298,6 +298,11 @@ void TFormVariant::FillExtColumnLists(const TVariantData &v) {
     if (!v.NoExtFile)
         for (int i = 0; i < v.ExtColumnCount && i < MaxExtColumns; ++i)
             titles << Q(v.ExtColumnTitles[static_cast<size_t>(i)]);
+    // The chart's list too: a window opened on a variant with a file charts its columns.
+    ShowExtColumnTitles(titles, true);
+}
+
+void TFormVariant::ShowExtColumnTitles(const QStringList &titles, bool keepChart) {
     for (QComboBox *c : {combo_extFileTsky, combo_extFileTamb, combo_extFileTe, combo_extFileIdir,
                          combo_extFileIdif}) {
         const QSignalBlocker block(c);
@@ -306,6 +311,12 @@ void TFormVariant::FillExtColumnLists(const TVariantData &v) {
         c->addItems(titles);
         c->setCurrentIndex(keep < c->count() ? keep : -1);
     }
+    const QSignalBlocker block(combo_Column);
+    const int keep = keepChart ? combo_Column->currentIndex() : -1;
+    combo_Column->clear();
+    for (int i = 0; i < titles.size(); ++i)
+        combo_Column->addItem(QString::number(i + 1) + " : " + titles[i]);
+    combo_Column->setCurrentIndex(keep < combo_Column->count() ? keep : -1);
 }
 
 // ---------------------------------------------------------------- external data
@@ -339,21 +350,7 @@ bool TFormVariant::ReadExtFile(const QString &path) {
     QStringList titles;
     for (int i = 0; r.Accepted && i < v->ExtColumnCount; ++i)
         titles << Q(v->ExtColumnTitles[static_cast<size_t>(i)]);
-    for (QComboBox *c : {combo_extFileTsky, combo_extFileTamb, combo_extFileTe, combo_extFileIdir,
-                         combo_extFileIdif}) {
-        const QSignalBlocker block(c);
-        const int keep = c->currentIndex();
-        c->clear();
-        c->addItems(titles);
-        c->setCurrentIndex(keep < c->count() ? keep : -1);
-    }
-    {
-        const QSignalBlocker block(combo_Column);
-        combo_Column->clear();
-        for (int i = 0; i < titles.size(); ++i)
-            combo_Column->addItem(QString::number(i + 1) + " : " + titles[i]);
-        combo_Column->setCurrentIndex(-1);
-    }
+    ShowExtColumnTitles(titles, false);
     filling_ = was;
     if (!r.Accepted)
         kv::CurrentUi().MessageBox(kv::TitleError, r.Message, kv::MsgIcon::Error,

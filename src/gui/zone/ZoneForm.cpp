@@ -763,6 +763,7 @@ void TForm_Zone::GridEdited(ZoneScheduleKind kind) {
         return;
     // The line count of the working copy tells the take-over how many rows hold lines.
     (kind == ZoneScheduleKind::Heating ? work_->TThLines : work_->TTcLines) = Grid(kind)->Lines();
+    DrawSetPointCharts();
     DataChanged();
 }
 
@@ -798,6 +799,14 @@ void TForm_Zone::CheckClicked(QObject *sender) {
     roomTypePicked_ = name == "combo_DINType" || name == "combo_DINRLT";
     UpdateZoneForm();
     roomTypePicked_ = false;
+    // A schedule switched on shows its chart drawn.
+    if (name == "chk_TTH" || name == "chk_TTC" || name == "chk_HFile" || name == "chk_CFile")
+        DrawSetPointCharts();
+    // The cooling system's choice swaps the comfort charts: the one it shows has its limit lines
+    // before the refresh below paints it halfway.
+    if (name == "combo_DINRLT")
+        if (TData_Zone *zone = AsZone(NodeElement(Node())))
+            DrawLimitLines(*zone);
     DataChanged();
     if (name == "combo_DINType" || name == "combo_DINRLT" || name.startsWith("combo_DINCategory") ||
         name.startsWith("combo_Start") || name.startsWith("combo_End"))
@@ -904,10 +913,17 @@ void TForm_Zone::ReleaseOnClose() {
         calc->AttachToForm(this, nullptr, false);
 }
 
-void TForm_Zone::DrawSetPointCharts(const TData_Zone &zone) {
-    auto draw = [](THourlyChart *chart, bool constant, bool file, const std::vector<Real> &v) {
+void TForm_Zone::DrawSetPointCharts() {
+    // From the lines on screen, not from the zone's last calculation: a schedule just switched on
+    // or edited shows what it gives.
+    const TVariantData *variant = FindVariantData(Node());
+    const bool daylight = variant && variant->VarData.DaylightSaving == 1;
+    auto draw = [this, daylight](ZoneScheduleKind kind, bool constant, bool file) {
         if (constant || file)
             return;
+        THourlyChart *chart = kind == ZoneScheduleKind::Heating ? chartTTH : chartTTC;
+        const std::vector<Real> v =
+            ZoneScheduleHours(ConvertZoneSchedule(Grid(kind)->Lines()), daylight);
         // The steps replace what the chart showed (the same steps stay as they are).
         chart->Clear(1);
         chart->SetSteps(0, v);
@@ -917,10 +933,10 @@ void TForm_Zone::DrawSetPointCharts(const TData_Zone &zone) {
             top = std::max(top, x);
         chart->SetLeftRange(0, 1.2L * top);
     };
-    draw(chartTTH, W<QCheckBox>("chk_TTH")->isChecked(), W<QCheckBox>("chk_HFile")->isChecked(),
-         zone.ZoneData.HeatSetPoint);
-    draw(chartTTC, W<QCheckBox>("chk_TTC")->isChecked(), W<QCheckBox>("chk_CFile")->isChecked(),
-         zone.ZoneData.CoolSetPoint);
+    draw(ZoneScheduleKind::Heating, W<QCheckBox>("chk_TTH")->isChecked(),
+         W<QCheckBox>("chk_HFile")->isChecked());
+    draw(ZoneScheduleKind::Cooling, W<QCheckBox>("chk_TTC")->isChecked(),
+         W<QCheckBox>("chk_CFile")->isChecked());
 }
 
 void TForm_Zone::ApplyZoneTypePresets(int type) {

@@ -268,7 +268,8 @@ private:
     void EvaluationInputChanged(const QString &name);
     void ShowPmvSlider(const QString &field);
     void PmvSliderMoved(int position);
-    void DrawSetPointCharts(const TData_Zone &zone);
+    // The set temperatures of the schedules the window shows, as its lines give them.
+    void DrawSetPointCharts();
     void CheckClicked(QObject *sender);
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
 

@@ -309,7 +309,7 @@ void TForm_Zone::ShowGeneralSummary() {
     if (W<QWidget>("panel_DINa")->isVisible() || !W<QWidget>("panel_DINa")->isHidden())
         UpdateZoneForm();
     loading_ = true;
-    DrawSetPointCharts(*zone);
+    DrawSetPointCharts();
     DrawLimitLines(*zone);
 
     std::vector<kvgui::RefreshSteps::Step> steps;

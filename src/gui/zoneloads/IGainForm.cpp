@@ -12,9 +12,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/base/Numbers.h"
+#include "core/base/Schedule.h"
 #include "core/base/Text.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
@@ -106,6 +108,28 @@ const StandardGain DomesticGains[9] = {
     {"+  Dishwasher                                    20 W  (50% conv. 50% rad.)", 10, 10},
     OfficeGains[7],
     OfficeGains[8]};
+
+// Convective and radiative gains as steps, under a band that rises in the hours of operation;
+// `setAxis`: the value axis from the lowest gain (0 at most) to a third above the highest.
+void DrawGains(THourlyChart *chart, const std::vector<Real> &convective,
+               const std::vector<Real> &radiative,
+               const std::function<bool(std::size_t)> &operating, bool setAxis) {
+    for (int i = 0; i < 3; ++i)
+        chart->Clear(i);
+    chart->SetSteps(1, convective);
+    chart->SetSteps(2, radiative);
+    Real M = 10, m = 0;
+    std::vector<Real> band(HoursPerYear, 0);
+    const std::size_t hours = std::min({band.size(), convective.size(), radiative.size()});
+    for (std::size_t i = 0; i < hours; ++i) {
+        M = std::max({M, convective[i], radiative[i]});
+        m = std::min({m, convective[i], radiative[i]});
+        band[i] = operating(i) ? M + M / 3 : m;
+    }
+    chart->SetSteps(0, band);
+    if (setAxis)
+        chart->SetLeftRange(m, M + M / 3);
+}
 
 } // namespace
 
@@ -292,7 +316,10 @@ void TForm_IGain::BuildGainGrid(QWidget *tt) {
     connect(example, &QAction::triggered, this, &TForm_IGain::AddOfficeExample);
     connect(grid_TT->DialogAction(), &QAction::triggered, this,
             [this] { OpenScheduleDialog(grid_TT, 1, "Conv. Gain [W]", "Rad. Gain [W]"); });
-    connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
+    connect(grid_TT, &TScheduleGrid::edited, this, [this] {
+        DrawGainSchedule();
+        DataChanged();
+    });
     connect(grid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateIGainFormTexts(); });
     connect(grid_TT, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row < 0)
@@ -580,6 +607,7 @@ void TForm_IGain::rg_QiClick() {
         for (const char *n : {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"})
             kvgui::FillExtColumns(W<QComboBox>(n), Node());
     UpdateIGainFormTexts();
+    DrawGainSchedule();
     DataChanged();
 }
 
@@ -687,31 +715,15 @@ void TForm_IGain::ShowIGainResults(const S_Data_IGain &given) {
         W<QLabel>("lb_q")->setText("13.09 [W/m²]");
         W<QLabel>("lb_qWT")->setText("144.0 [Wh/m² d]");
     }
-    auto drawGains = [&](THourlyChart *chart, bool setAxis) {
-        for (int i = 0; i < 3; ++i)
-            chart->Clear(i);
-        chart->SetSteps(1, d.HourlyConvective);
-        chart->SetSteps(2, d.HourlyRadiative);
-        Real M = 10, m = 0;
-        std::vector<Real> band(HoursPerYear, 0);
-        // A zone or gains never computed (locked since the project was opened) hold no year of
-        // hours: they draw as none.
-        const std::vector<std::uint8_t> none;
-        const std::vector<std::uint8_t> &usage = zone ? zone->ZoneData.UsageHours : none;
-        const std::size_t hours =
-            std::min({band.size(), d.HourlyConvective.size(), d.HourlyRadiative.size()});
-        for (std::size_t i = 0; i < hours; ++i) {
-            M = std::max({M, d.HourlyConvective[i], d.HourlyRadiative[i]});
-            m = std::min({m, d.HourlyConvective[i], d.HourlyRadiative[i]});
-            const bool on = i < usage.size() && usage[i];
-            band[i] = on ? M + M / 3 : m;
-        }
-        chart->SetSteps(0, band);
-        if (setAxis)
-            chart->SetLeftRange(m, M + M / 3);
-    };
-    if (c == 1 || (c == 3 && zoneType == 2))
-        drawGains(chartTT, true);
+    // A zone or gains never computed (locked since the project was opened) hold no year of
+    // hours: they draw as none.
+    const std::vector<std::uint8_t> none;
+    const std::vector<std::uint8_t> &usage = zone ? zone->ZoneData.UsageHours : none;
+    const auto operating = [&usage](std::size_t h) { return h < usage.size() && usage[h] != 0; };
+    if (c == 1)
+        DrawGainSchedule();
+    else if (c == 3 && zoneType == 2)
+        DrawGains(chartTT, d.HourlyConvective, d.HourlyRadiative, operating, true);
     if (d.CHOICE == 2) {
         const char *cols[3] = {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"};
         const int sel[3] = {d.ColConvective, d.ColRadiative, d.ColOperating};
@@ -721,10 +733,26 @@ void TForm_IGain::ShowIGainResults(const S_Data_IGain &given) {
             combo->setCurrentIndex(sel[i] >= 0 && sel[i] < combo->count() ? sel[i] : -1);
         }
         if (v && v->VarData.ExtFileInUse == 1)
-            drawGains(chartExtFile, false);
+            DrawGains(chartExtFile, d.HourlyConvective, d.HourlyRadiative, operating, false);
     }
     ShowResultPage();
     SetFillLock(false);
+}
+
+void TForm_IGain::DrawGainSchedule() {
+    // From the lines on screen, not from the gains' last calculation: a schedule just chosen or
+    // edited shows what it gives.
+    if (combo_Qi->currentIndex() != 1)
+        return;
+    std::vector<Real> convective(HoursPerYear, 0), radiative(HoursPerYear, 0),
+        operating(HoursPerYear, 0);
+    AddScheduledGains(ConvertZoneLoadSchedule(grid_TT->Lines(), ScheduleTwoValuesRemark),
+                      convective, radiative, operating);
+    if (const TVariantData *v = FindVariantData(Node()); v && v->VarData.DaylightSaving == 1)
+        for (std::vector<Real> *hours : {&convective, &radiative, &operating})
+            kv::ShiftForDaylightSaving(*hours);
+    DrawGains(
+        chartTT, convective, radiative, [&](std::size_t h) { return operating[h] > 0; }, true);
 }
 
 void TForm_IGain::ShowResultPage() {

@@ -66,6 +66,8 @@ public:
     void MarkWorkingTimesClick();
     void AddOfficeExample();
     void ShowIGainResults(const S_Data_IGain &data);
+    // The gains of the schedule the window shows, as its lines give them.
+    void DrawGainSchedule();
     // The grid row the standard-gain buttons and the operating-hour mark act on (from 1).
     int SelectedGainLine() const { return selectedGainLine_; }
     void SetSelectedGainLine(int row) { selectedGainLine_ = row; }
