@@ -253,19 +253,21 @@ TEST_F(StartOutOfMemory, AStartRunsUnderALimitJustAboveWhatItMapsAndIsRefusedJus
                              ("kv_start_maps_" + std::to_string(inChild ? getppid() : getpid()));
     const auto measure = [&] {
         MappingWatch watch;
-        watch.peak = MappedBytes();
+        const rlim_t before = MappedBytes();
+        watch.peak = before;
         {
             const kv::WorkClockInstalled watching(watch);
             if (!Start() || Variant().VarData.ResultsValid != 1)
                 std::_Exit(1);
         }
-        std::ofstream(figures) << watch.peak << "\n";
+        std::ofstream(figures) << before << " " << watch.peak << "\n";
         std::_Exit(0);
     };
     ASSERT_EXIT(measure(), ::testing::ExitedWithCode(0), "");
-    rlim_t peak = 0;
-    std::ifstream(figures) >> peak;
-    const rlim_t before = MappedBytes();
+    // Both figures of the process that measured: this one may map more than a fresh one, after
+    // the tests that ran in it before.
+    rlim_t before = 0, peak = 0;
+    std::ifstream(figures) >> before >> peak;
     if (!inChild && peak <= before + (rlim_t{64} << 20)) {
         fs::remove(figures);
         FAIL() << "the run maps too little to measure: " << peak << " beside " << before;

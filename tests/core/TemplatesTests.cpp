@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -923,37 +924,53 @@ kv::RunReport RunInLittleAddressSpace(kv::VariantRunTarget &target) {
     return report;
 }
 
+// Runs `body` in a process of its own (the test run anew up to here), whose heap holds none of
+// the room the tests before it freed: a limit some hundred megabytes above what the process maps
+// refuses the run only where no such room, mapped already, takes its series.
+void InAProcessOfItsOwn(const std::function<void()> &body) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            body();
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // Where the system gives no figure the check lets the run go on; a reservation the system then
 // refuses (here an address-space limit the laid-out system does not show) ends in the same
 // refusal, which says what the run needs and nothing of a free figure it does not have.
 TEST_F(ShippedTemplates, AReservationRefusedWithoutAFigureEndsInTheRefusalWithoutOne) {
-    LaidOutSystem{scratch / "system", {}}.Write();
-    struct Restore {
-        rlimit limit{};
-        ~Restore() {
-            setrlimit(RLIMIT_AS, &limit);
-            kv::SetSystemRoot({});
-        }
-    } restore;
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &restore.limit), 0);
-    std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
-    ASSERT_TRUE(tree);
-    TVariantData &variant = SixtyStepsAnHour(*tree);
-    kv::VariantRunTarget target(variant);
-    const kv::RunReport report = RunInLittleAddressSpace(target);
-    EXPECT_EQ(report.Outcome, kv::RunOutcome::NotEnoughMemory);
-    EXPECT_EQ(report.Driver.HoursDone, 0);
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Text.rfind("NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation "
-                                     "need about ",
-                                     0),
-              0u);
-    EXPECT_NE(ui.Boxes[0].Text.find(" of memory.\r\n\n Choose a longer time step, a shorter "
-                                    "period or fewer zones."),
-              std::string::npos);
-    ExpectFiguresAddUp(ui.Boxes[0].Text);
-    EXPECT_EQ(variant.VarData.ResultsValid, 0);
-    kv::SetCurrentProjectTree(nullptr);
+    InAProcessOfItsOwn([&] {
+        LaidOutSystem{scratch / "system", {}}.Write();
+        struct Restore {
+            rlimit limit{};
+            ~Restore() {
+                setrlimit(RLIMIT_AS, &limit);
+                kv::SetSystemRoot({});
+            }
+        } restore;
+        ASSERT_EQ(getrlimit(RLIMIT_AS, &restore.limit), 0);
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
+        ASSERT_TRUE(tree);
+        TVariantData &variant = SixtyStepsAnHour(*tree);
+        kv::VariantRunTarget target(variant);
+        const kv::RunReport report = RunInLittleAddressSpace(target);
+        EXPECT_EQ(report.Outcome, kv::RunOutcome::NotEnoughMemory);
+        EXPECT_EQ(report.Driver.HoursDone, 0);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(
+            ui.Boxes[0].Text.rfind("NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation "
+                                   "need about ",
+                                   0),
+            0u);
+        EXPECT_NE(ui.Boxes[0].Text.find(" of memory.\r\n\n Choose a longer time step, a shorter "
+                                        "period or fewer zones."),
+                  std::string::npos);
+        ExpectFiguresAddUp(ui.Boxes[0].Text);
+        EXPECT_EQ(variant.VarData.ResultsValid, 0);
+        kv::SetCurrentProjectTree(nullptr);
+    });
 }
 
 } // namespace
@@ -967,26 +984,28 @@ namespace {
 // address-space limit) leaves the next run's series on the heap the runs advise and give back:
 // the window thread's allocations never move to memory the save's worker used.
 TEST_F(ShippedTemplates, ARunRefusedAfterASaveLeavesTheNextRunOnTheHeap) {
-    {
-        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(1));
-        ASSERT_TRUE(tree);
-        ASSERT_TRUE(SaveProject(*tree, scratch / "saved.kvd", scratch / "Templates"));
-    }
-    {
-        // No figure of free memory: the run goes on to a reservation the system refuses.
-        LaidOutSystem{scratch / "system", {}}.Write();
-        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
-        ASSERT_TRUE(tree);
-        kv::VariantRunTarget target(SixtyStepsAnHour(*tree));
-        const kv::RunOutcome outcome = RunInLittleAddressSpace(target).Outcome;
-        kv::SetSystemRoot({});
-        ASSERT_EQ(outcome, kv::RunOutcome::NotEnoughMemory);
-        kv::SetCurrentProjectTree(nullptr);
-    }
-    std::unique_ptr<kv::TreeCommands> commands;
-    std::uint64_t open = 0;
-    std::uint64_t results = 0;
-    ASSERT_NO_FATAL_FAILURE(OpenAndRunTwelveZones(scratch, commands, open, results));
+    InAProcessOfItsOwn([&] {
+        {
+            std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(1));
+            ASSERT_TRUE(tree);
+            ASSERT_TRUE(SaveProject(*tree, scratch / "saved.kvd", scratch / "Templates"));
+        }
+        {
+            // No figure of free memory: the run goes on to a reservation the system refuses.
+            LaidOutSystem{scratch / "system", {}}.Write();
+            std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
+            ASSERT_TRUE(tree);
+            kv::VariantRunTarget target(SixtyStepsAnHour(*tree));
+            const kv::RunOutcome outcome = RunInLittleAddressSpace(target).Outcome;
+            kv::SetSystemRoot({});
+            ASSERT_EQ(outcome, kv::RunOutcome::NotEnoughMemory);
+            kv::SetCurrentProjectTree(nullptr);
+        }
+        std::unique_ptr<kv::TreeCommands> commands;
+        std::uint64_t open = 0;
+        std::uint64_t results = 0;
+        ASSERT_NO_FATAL_FAILURE(OpenAndRunTwelveZones(scratch, commands, open, results));
+    });
 }
 
 } // namespace
