@@ -215,6 +215,19 @@ private:
             phase_ = static_cast<int>(kv::CurrentWorkPhase());
             longestSystem_ = system - system_;
         }
+        // KV_SILENCES=ms prints every silence of at least that many ms, with its end on the
+        // monotonic clock, where `perf record -k CLOCK_MONOTONIC` finds what filled it.
+        static const double shown = qEnvironmentVariableIsSet("KV_SILENCES")
+                                        ? qEnvironmentVariable("KV_SILENCES").toDouble()
+                                        : -1;
+        if (shown >= 0 && static_cast<double>(gap) >= shown) {
+            timespec end{};
+            clock_gettime(CLOCK_MONOTONIC, &end);
+            fprintf(stderr, "silence %lld ms  system %.1f ms  phase %d  ends %.6f\n",
+                    static_cast<long long>(gap), system - system_,
+                    static_cast<int>(kv::CurrentWorkPhase()),
+                    static_cast<double>(end.tv_sec) + static_cast<double>(end.tv_nsec) / 1e9);
+        }
         system_ = system;
         if (now - cpu_ > longestCpu_)
             cpuPhase_ = static_cast<int>(kv::CurrentWorkPhase());

@@ -28,6 +28,8 @@
 // project goes on until the memory it freed went back to the system: the give-back's pieces
 // between the events are pieces of the action.
 // KV_LAST_ACTION=name ends the walk after that action.
+// KV_PIECES=ms and KV_SILENCES=ms print each piece and each silence of at least that many ms, with
+// its end on the monotonic clock (for `perf record -k CLOCK_MONOTONIC`).
 // Under `valgrind --tool=callgrind --instr-atstart=no` with
 // KV_PIECE_DUMPS set each piece is a dump named after its action (KV_PIECE_DUMPS=name,... only
 // those of the actions named): the largest "summary:" of an

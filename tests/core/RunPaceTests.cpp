@@ -119,6 +119,28 @@ TEST_F(RunPace, EveryPartOfARunLetsTheEventsThroughOncePerUnit) {
     EXPECT_EQ(port.Progress.back(), (std::pair<int, int>{0, 0})); // the gauge goes at the end
 }
 
+// A zone's preparation and the reservation of its series are pieces of their own within the
+// zone, not one unit: the first touch of fresh memory is the system's work, slow on some systems,
+// and a zone of many elements would otherwise hold the events for all of them. With a clock on
+// which every look ends a piece, the events go through more often than once a zone.
+TEST_F(RunPace, AZonesPreparationAndReservationLetTheEventsThroughWithinTheZone) {
+    const worktime::ClockInstalled everyLookAPiece(kv::WorkPieceTime);
+    PacePort port;
+    ASSERT_EQ(Run().Outcome, kv::RunOutcome::Completed);
+    int zones = 0, elements = 0;
+    for (kv::TreeNode *node : tree->AllNodes())
+        if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
+            ++zones;
+            elements += static_cast<int>(zone->OpakRecords.size() + zone->WindowRecords.size());
+        }
+    ASSERT_EQ(zones, 3);
+    // Each opaque element and window prepared is a point; every few points a look at the clock.
+    EXPECT_GE(port.calls[WorkPhase::Preparing],
+              port.units[WorkPhase::Preparing] + elements / static_cast<int>(kv::WorkPointsPerLook));
+    // Each kind's series reserved is a point: a zone has more kinds than points between looks.
+    EXPECT_GE(port.calls[WorkPhase::Reserving], port.units[WorkPhase::Reserving] + zones);
+}
+
 // STOP in a part before the hours ends the run there, without results and with the same message
 // as a stop between hours; in the hours it ends the run after the hour; after the hours the
 // results are whole and stored whole. The run after any of them gives the figures of a run never

@@ -435,6 +435,9 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
             const StepStatus prepared =
                 k->Prepare(zone, run.Settings, static_cast<std::size_t>(steps));
             HugePageRoom::AdviseGrowth();
+            // The first touch of a kind's fresh series is the system's work, and slow on some
+            // systems (milliseconds a huge page): a zone of many elements is several pieces.
+            WorkGoesOn();
             if (prepared != StepStatus::Ok) {
                 if (failedZone)
                     *failedZone = zone.Name;

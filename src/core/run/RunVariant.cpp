@@ -310,6 +310,9 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
                 slot.OpakCopies[i].ExtValuesOk = r->ExtValuesOk;
                 slot.OpakCopies[i].ExtRangeFinding = r->ExtRangeFinding;
             }
+            // An element's year of hourly tables is written into fresh memory, whose first
+            // touch the system may make slow: a zone of many elements is several pieces.
+            WorkGoesOn();
         }
     }
     if (!zone.WindowRecords.empty()) {
@@ -328,6 +331,7 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
                 slot.WindowCopies[i].ExtFileOk = r->ExtFileOk;
                 slot.WindowCopies[i].ExtRangeFinding = r->ExtRangeFinding;
             }
+            WorkGoesOn();
         }
     }
     if (!zone.GroundRecords.empty()) {
