@@ -427,7 +427,7 @@ BuildElementEditorFrame(TEditorBase *editor, const QString &title, const char *c
     editor->btnCancel->setText("X");
     editor->btnCancel->setToolTip("Close form");
     editor->btnUebernehmen->setToolTip("Accept data");
-    editor->btnUebernehmen->setStyleSheet("color: red");
+    kvgui::ColourButtonText(editor->btnUebernehmen, Qt::red);
     EditorPages frame;
     frame.content = new QWidget(editor);
     frame.layout = new QVBoxLayout(frame.content);

@@ -228,6 +228,17 @@ void SetViewGlyphs(const std::vector<std::pair<QAbstractButton *, const char *>>
             button->setIcon(QIcon(QPixmap::fromImage(NamedPicture(picture))));
 }
 
+void ColourButtonText(QAbstractButton *button, const QColor &colour, bool bold) {
+    if (!button)
+        return;
+    const QString type = QString::fromLatin1(button->metaObject()->className());
+    const QColor disabled = button->palette().color(QPalette::Disabled, QPalette::ButtonText);
+    button->setStyleSheet(QStringLiteral("%1 { color: %2;%3 } %1:disabled { color: %4; }")
+                              .arg(type, colour.name(),
+                                   bold ? QStringLiteral(" font-weight: bold;") : QString(),
+                                   disabled.name()));
+}
+
 QColor ButtonColour(const QAbstractButton *button) {
     return button ? button->palette().color(QPalette::Button) : QColor();
 }

@@ -63,6 +63,11 @@ void MarkViewButtons(const std::vector<QAbstractButton *> &buttons, QAbstractBut
 // Gives view buttons the pictures the main window's own buttons carry: {button, picture name}.
 void SetViewGlyphs(const std::vector<std::pair<QAbstractButton *, const char *>> &glyphs);
 
+// Draws a button's text in `colour` (and bold) while it acts, and as the style draws a disabled
+// button otherwise: a colour set for the text alone keeps it in every state, and a disabled OK or
+// STOP then looks as ready as an enabled one.
+void ColourButtonText(QAbstractButton *button, const QColor &colour, bool bold = false);
+
 // The colour a button got from MarkViewButtons (its palette's button colour).
 QColor ButtonColour(const QAbstractButton *button);
 

@@ -258,8 +258,8 @@ void TMainForm::BuildMenusAndTools() {
     bar->addSeparator();
     btn_StartSim = tool("btn_StartSim", "START");
     btn_StopSim = tool("btn_StopSim", "STOP");
-    btn_StartSim->setStyleSheet("font-weight: bold; color: darkgreen");
-    btn_StopSim->setStyleSheet("font-weight: bold; color: darkred");
+    kvgui::ColourButtonText(btn_StartSim, QColor("darkgreen"), true);
+    kvgui::ColourButtonText(btn_StopSim, QColor("darkred"), true);
     btn_StopSim->setEnabled(false);
     bar->addSeparator();
     lb_SimMessage = new QLabel(bar);

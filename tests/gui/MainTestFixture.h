@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -46,6 +47,19 @@ inline QString MakeFakeViewer(const QString &folder, const QString &name, const 
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
+}
+
+// The pixels of a button drawn in a strong colour (a red or green text), none of the greys a
+// disabled button is drawn in.
+inline int ColouredPixels(QWidget *button) {
+    const QImage image = button->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += c.hsvSaturation() > 128 && c.value() > 64;
+        }
+    return coloured;
 }
 
 // The arguments a stand-in viewer wrote to `argsFile`, one a line, read once the list has appeared

@@ -307,11 +307,13 @@ TEST_F(MainFixture, AStopTakenGreysTheStopButtonsAtOnceUntilTheRunHasReturned) {
         struct Seen {
             bool busy, stopEnabled, runEnabled;
             QString runText;
+            int stopColoured;
         };
         std::vector<Seen> seen;
         const auto look = [&] {
             seen.push_back({kv::RunBusy(), form->btn_StopSim->isEnabled(),
-                            Tree()->Btn_Run->isEnabled(), Tree()->Btn_Run->text()});
+                            Tree()->Btn_Run->isEnabled(), Tree()->Btn_Run->text(),
+                            maintest::ColouredPixels(form->btn_StopSim)});
         };
         {
             StopAtHour stopping;
@@ -329,6 +331,9 @@ TEST_F(MainFixture, AStopTakenGreysTheStopButtonsAtOnceUntilTheRunHasReturned) {
         EXPECT_FALSE(seen[1].stopEnabled);
         EXPECT_FALSE(seen[1].runEnabled);
         EXPECT_EQ(seen[1].runText, "STOP");
+        // Greyed as the user sees it, not only disabled: its colour is for a STOP that acts.
+        EXPECT_GT(seen[0].stopColoured, 0);
+        EXPECT_EQ(seen[1].stopColoured, 0);
         EXPECT_EQ(FindVariantData(Tree()->Tree().GetFirstNode()->Item(0))->VarData.ResultHours,
                   100);
         EXPECT_FALSE(kv::RunBusy());

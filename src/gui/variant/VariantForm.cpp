@@ -86,9 +86,9 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
 
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");
-    btnCancel->setStyleSheet("color: rgb(44, 122, 188);");
+    kvgui::ColourButtonText(btnCancel, QColor(44, 122, 188));
     btnUebernehmen->setToolTip("Accept data");
-    btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
+    kvgui::ColourButtonText(btnUebernehmen, Qt::red, true);
     btnUebernehmen->setDefault(true);
     // OK, START and the progress panel share one handler.
     disconnect(btnUebernehmen, &QPushButton::clicked, this, nullptr);

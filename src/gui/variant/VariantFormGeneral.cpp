@@ -27,6 +27,7 @@
 #include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantWindowState.h"
 #include "gui/ChartViews.h"
+#include "gui/FormLook.h"
 #include "gui/variant/VariantFormParts.h"
 
 using namespace VarParts;
@@ -203,7 +204,7 @@ void TFormVariant::BuildAdvancedIteration(QGroupBox *sim, QGridLayout *sl) {
 void TFormVariant::BuildRunControls(QGroupBox *sim, QGridLayout *sl) {
     sbtn_Calc = Button(sim, "sbtn_Calc", "START", " START Simulation ");
     sbtn_Stop = Button(sim, "sbtn_Stop", "X", " STOP Simulation ");
-    sbtn_Stop->setStyleSheet("color: red; font-weight: bold;");
+    kvgui::ColourButtonText(sbtn_Stop, Qt::red, true);
     sbtn_Stop->hide();
     panelGauge = Button(sim, "panelGauge", "");
     panelGauge->setFlat(true);

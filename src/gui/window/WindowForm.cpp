@@ -55,6 +55,7 @@
 #include "core/zone/ZoneElement.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
+#include "gui/FormLook.h"
 #include "gui/MarkedSiblingsWatch.h"
 #include "gui/ProjectionFields.h"
 #include "gui/QtText.h"
@@ -94,9 +95,9 @@ TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::
     setWindowTitle("Window");
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");
-    btnCancel->setStyleSheet("color: rgb(44, 123, 188);");
+    kvgui::ColourButtonText(btnCancel, QColor(44, 123, 188));
     btnUebernehmen->setToolTip("Accept data");
-    btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
+    kvgui::ColourButtonText(btnUebernehmen, Qt::red, true);
     btnUebernehmen->setDefault(true);
     CloseQuestionIcon = kv::MsgIcon::Warning;
     CloseQuestionTitleLength = 63;

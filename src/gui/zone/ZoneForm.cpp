@@ -221,14 +221,14 @@ TForm_Zone::TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *no
     setWindowTitle(" Zone");
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");
-    btnCancel->setStyleSheet("color: rgb(44, 123, 188);");
+    kvgui::ColourButtonText(btnCancel, QColor(44, 123, 188));
     // Cancel also closes the calculator, whichever window it serves.
     connect(btnCancel, &QPushButton::clicked, this, [] {
         if (Tform_equation *calc = Tform_equation::Instance())
             calc->close();
     });
     btnUebernehmen->setToolTip("Accept data");
-    btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
+    kvgui::ColourButtonText(btnUebernehmen, Qt::red, true);
     btn_Help = new QPushButton("?", this);
     btn_Help->setObjectName("btn_Help");
     btn_Help->setToolTip("Help");

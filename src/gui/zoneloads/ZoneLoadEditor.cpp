@@ -150,7 +150,7 @@ QLabel *TZoneLoadEditorBase::SetPagesOverBottomBar(QTabWidget *pages) {
 void TZoneLoadEditorBase::ApplyLook(QTabWidget *pages, const kvgui::FormLookNames &names) {
     kvgui::DrawPageTabs(pages, kvgui::PageTabLook());
     kvgui::ApplyFormLook(this, names);
-    btnCancel->setStyleSheet("color: " + kvgui::SettingColour(12352300).name() + ";");
+    kvgui::ColourButtonText(btnCancel, kvgui::SettingColour(12352300));
 }
 
 TZoneLoadEditorBase::TZoneLoadEditorBase(TFElementeTree *owner, TZoneLoadElement &element,
@@ -163,7 +163,7 @@ TZoneLoadEditorBase::TZoneLoadEditorBase(TFElementeTree *owner, TZoneLoadElement
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");
     btnUebernehmen->setToolTip("Accept data");
-    btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
+    kvgui::ColourButtonText(btnUebernehmen, Qt::red, true);
     btn_Help = new QPushButton("?", this);
     btn_Help->setObjectName("btn_Help");
     btn_Help->setToolTip("Help");
