@@ -5,11 +5,13 @@
 #include "EveryWindowWalk.h"
 #include "LetThroughPort.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -507,6 +509,68 @@ TEST_F(HeldClicks, ClicksGivenDuringARunReachTheirControlsAtItsLetThroughsOnceIn
         port.atLetThrough = {};
         giver.Join();
         ASSERT_EQ(clicks.clicks.size(), 4u);
+        EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
+        EXPECT_EQ(port.boxes, std::vector<std::string>{kv::TextOptionDuringRun});
+        for (int pass = 0; pass < 4; ++pass)
+            Flush();
+        EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
+        SystemClicks::FileMenu(form.get())->hide();
+        Flush();
+    }
+}
+
+// The same with the program's own box for Copy's refusal, which waits for its answer in an event
+// loop of its own: the clicks given before it appeared, queued behind Copy's while the run worked,
+// are not the box's to block; they reach their controls after its answer, at the run's
+// let-throughs, each once, in order. A click on the window behind given while the box is up is the
+// box's, and reaches nothing.
+TEST_F(HeldClicks, ClicksGivenBeforeARunsRefusalBoxReachTheirControlsAfterItsAnswer) {
+    const QString file = WeekRun();
+    OpenWithClicks(file, {});
+    Flush();
+    Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
+    Flush();
+    port.letThroughs = 0;
+    Click("btn_StartSim");
+    const int letThroughs = port.letThroughs;
+    ASSERT_GT(letThroughs, 2);
+    Flush();
+    port.realBoxes = true;
+    const GivenAt cases[] = {{"at a let-through in the middle", letThroughs / 2, false},
+                             {"from a second thread", letThroughs / 2, true}};
+    for (const GivenAt &given : cases) {
+        SCOPED_TRACE(std::string("clicks given during a run ") + given.name);
+        port.boxes.clear();
+        SystemClicks clicks;
+        Giver giver{given, clicks, [&] {
+                        clicks.AimAtTreeAndMenu(form.get());
+                        clicks.Watch(form.get());
+                    }};
+        // The user meets the box: clicks the project's node behind it, then presses OK.
+        int answered = 0;
+        QTimer user;
+        user.setInterval(0);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            SystemClicks behind;
+            QTreeWidget *view = Tree()->TV;
+            behind.Aim(view->viewport(), view->visualItemRect(view->topLevelItem(0)).center(),
+                       "the project's node");
+            behind.Give();
+            QWindowSystemInterface::flushWindowSystemEvents();
+            box->button(QMessageBox::Ok)->click();
+            ++answered;
+        });
+        user.start();
+        port.letThroughs = 0;
+        port.atLetThrough = std::ref(giver);
+        Click("btn_StartSim");
+        port.atLetThrough = {};
+        giver.Join();
+        ASSERT_EQ(clicks.clicks.size(), 4u);
+        EXPECT_EQ(answered, 1);
         EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
         EXPECT_EQ(port.boxes, std::vector<std::string>{kv::TextOptionDuringRun});
         for (int pass = 0; pass < 4; ++pass)
