@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pkgs=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev libgl-dev libgtest-dev libgmock-dev
-      qt6-base-private-dev # the window tests give input into the window system's queue
+      qt6-base-private-dev # a box and the window tests reach into the window system's queue
+      xvfb xauth # the held clicks' tests run on X11 too (tests/OnX11.sh)
       libbenchmark-dev libjpeg62-turbo-dev libxlsxwriter-dev zlib1g-dev
       groff poppler-utils # the manual and the update notes in build/Help/, and their test
       clang libclang-rt-dev) # the sanitizer build and the fuzz targets of scripts/test.sh

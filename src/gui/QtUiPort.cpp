@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include <qpa/qwindowsysteminterface.h>
+
 #include "core/platform/RunState.h"
 #include "core/shell/CommandGate.h"
 
@@ -53,11 +55,27 @@ private:
     QPointer<QWidget> focus_, window_;
 };
 
+void TakeInputGivenBeforeTheBox();
+
+// A box of the port, from before it shows to its answer. Input the user gave before it appeared
+// and the program has not taken yet (clicks queued behind the one the box answers, while work kept
+// the program busy) is not the box's to block: taken from the system now and held, it reaches
+// what it pointed at after the answer, in its order. What the user gives while the box is up is
+// the box's, and nothing held is handed on into its loop.
+class PortBox {
+public:
+    PortBox() { TakeInputGivenBeforeTheBox(); }
+
+private:
+    const KeysComeBack keys_;
+    const kv::BoxAwaitsAnswer awaits_;
+};
+
 } // namespace
 
 kv::MsgAnswer QtUiPort::MessageBox(const std::string &title, const std::string &text,
                                    kv::MsgIcon icon, kv::MsgButtons buttons) {
-    const KeysComeBack keys;
+    const PortBox portBox;
     QMessageBox box(parent_.data());
     // An empty title is the plain box; Qt would put the application's name there.
     box.setWindowTitle(title.empty() ? QCoreApplication::applicationName() : Q(title));
@@ -143,7 +161,7 @@ QString QtUiPort::QtFilter(const std::string &filter) {
 
 std::optional<std::string> QtUiPort::InputBox(const std::string &caption, const std::string &prompt,
                                               const std::string &defaultText) {
-    const KeysComeBack keys;
+    const PortBox portBox;
     bool ok = false;
     const QString text = QInputDialog::getText(parent_.data(), Q(caption), Q(prompt),
                                                QLineEdit::Normal, Q(defaultText), &ok);
@@ -153,7 +171,7 @@ std::optional<std::string> QtUiPort::InputBox(const std::string &caption, const 
 }
 
 bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
-    const KeysComeBack keys;
+    const PortBox portBox;
     const QString filter = QtFilter(choice.Filter);
     const QStringList filters = filter.split(";;");
     QString selected = choice.FilterIndex >= 1 && choice.FilterIndex <= filters.size()
@@ -427,8 +445,8 @@ private:
     std::map<const QPointingDevice *, const QPointingDevice *> devices_;
 };
 
-// The events of a let-through of the work, the user's input held (HeldInput).
-void EventsOfTheWork(QEventLoop::ProcessEventsFlags flags) {
+// `deliver` with the user's input it delivers held (HeldInput).
+template <class Deliver> void WithInputHeld(const Deliver &deliver) {
     HeldInput &held = HeldInput::Instance();
     const int before = std::exchange(held.holdingLevel, QThread::currentThread()->loopLevel());
     struct PutBack {
@@ -436,7 +454,23 @@ void EventsOfTheWork(QEventLoop::ProcessEventsFlags flags) {
         int before;
         ~PutBack() { held.holdingLevel = before; }
     } putBack{held, before};
-    QCoreApplication::processEvents(flags);
+    deliver();
+}
+
+// The events of a let-through of the work, the user's input held.
+void EventsOfTheWork(QEventLoop::ProcessEventsFlags flags) {
+    WithInputHeld([flags] { QCoreApplication::processEvents(flags); });
+}
+
+// What the window system has given the program and the program has not delivered yet, the user's
+// input held, while work keeps the program busy: input piled up then, given before a box appeared.
+// The window system's own events only; the posted events and the timers are the box's loop's.
+// When the program is idle a box comes at once, and a click given as it comes is the box's, as
+// in any program.
+void TakeInputGivenBeforeTheBox() {
+    if (!kv::WorkBusy())
+        return;
+    WithInputHeld([] { QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents); });
 }
 
 // The events with the user's clicks and keys taken and held (HeldInput): the pointer shows the

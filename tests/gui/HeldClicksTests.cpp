@@ -5,11 +5,13 @@
 #include "EveryWindowWalk.h"
 #include "LetThroughPort.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -125,13 +127,14 @@ struct HeldClicks : windowwalk::EveryWindow {
         }
     }
 
-    // Template 1 with a run of a week: a START of some thousand let-throughs.
-    QString WeekRun() {
-        QFile in(Template(1));
+    // Template 1 (or `project` made from it) with a run of a week: a START of some thousand
+    // let-throughs.
+    QString WeekRun(const QString &project = Template(1)) {
+        QFile in(project);
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
         QByteArray text = in.readAll();
         text.replace("STOPD     = 30", "STOPD     = 6").replace("STOPM     = 11", "STOPM     = 0");
-        const QString file = dir.filePath("week.kvd");
+        const QString file = dir.filePath("week " + QFileInfo(project).fileName());
         QFile out(file);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(text);
@@ -515,6 +518,155 @@ TEST_F(HeldClicks, ClicksGivenDuringARunReachTheirControlsAtItsLetThroughsOnceIn
         SystemClicks::FileMenu(form.get())->hide();
         Flush();
     }
+}
+
+// The same with the program's own box for Copy's refusal, which waits for its answer in an event
+// loop of its own: the clicks given before it appeared, queued behind Copy's while the run worked,
+// are not the box's to block; they reach their controls after its answer, at the run's
+// let-throughs, each once, in order. A click on the window behind given while the box is up is the
+// box's, and reaches nothing.
+TEST_F(HeldClicks, ClicksGivenBeforeARunsRefusalBoxReachTheirControlsAfterItsAnswer) {
+    const QString file = WeekRun();
+    OpenWithClicks(file, {});
+    Flush();
+    Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
+    Flush();
+    port.letThroughs = 0;
+    Click("btn_StartSim");
+    const int letThroughs = port.letThroughs;
+    ASSERT_GT(letThroughs, 2);
+    Flush();
+    port.realBoxes = true;
+    const GivenAt cases[] = {{"at a let-through in the middle", letThroughs / 2, false},
+                             {"from a second thread", letThroughs / 2, true}};
+    for (const GivenAt &given : cases) {
+        SCOPED_TRACE(std::string("clicks given during a run ") + given.name);
+        port.boxes.clear();
+        SystemClicks clicks;
+        Giver giver{given, clicks, [&] {
+                        clicks.AimAtTreeAndMenu(form.get());
+                        clicks.Watch(form.get());
+                    }};
+        // The user meets the box: clicks the project's node behind it, then presses OK.
+        int answered = 0;
+        QTimer user;
+        user.setInterval(0);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            SystemClicks behind;
+            QTreeWidget *view = Tree()->TV;
+            behind.Aim(view->viewport(), view->visualItemRect(view->topLevelItem(0)).center(),
+                       "the project's node");
+            behind.Give();
+            QWindowSystemInterface::flushWindowSystemEvents();
+            box->button(QMessageBox::Ok)->click();
+            ++answered;
+        });
+        user.start();
+        port.letThroughs = 0;
+        port.atLetThrough = std::ref(giver);
+        Click("btn_StartSim");
+        port.atLetThrough = {};
+        giver.Join();
+        ASSERT_EQ(clicks.clicks.size(), 4u);
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
+        EXPECT_EQ(port.boxes, std::vector<std::string>{kv::TextOptionDuringRun});
+        for (int pass = 0; pass < 4; ++pass)
+            Flush();
+        EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
+        SystemClicks::FileMenu(form.get())->hide();
+        Flush();
+    }
+}
+
+// A building of 500 rooms: the clicks given from a second thread as its open begins wait through
+// the open and then reach what they pointed at, each once, in order; given so as its START begins
+// to prepare the zones, they reach their controls at the run's let-throughs, each once, in order,
+// and STOP, the last of them, ends the run there.
+TEST_F(HeldClicks, ClicksGivenDuringAnOpenAndARunOfFiveHundredZonesArriveOnceInOrder) {
+    const QString rooms = dir.filePath("500 rooms.kvd");
+    ASSERT_EQ(kv::scale::Make("--zones", 500,
+                              std::filesystem::path(KV_SOURCE_DIR) / "Templates/template1.kvd",
+                              rooms.toStdString()),
+              0);
+    const QString file = WeekRun(rooms);
+    // Template 1's first rows in the tree window, the project, its variant, its zone and the
+    // zone's first folder, are those of the 500 rooms: the clicks given on them reach the same
+    // nodes in the tree window the open puts in place of the one they were given on.
+    ASSERT_TRUE(form->OpenProjectFile(Template(1)));
+    Flush();
+    {
+        SCOPED_TRACE("clicks given during the open");
+        SystemClicks clicks;
+        // Given as the open begins, they wait through all of it.
+        const GivenAt given{"from a second thread", 0, true};
+        Giver giver{
+            given, clicks, [&] {
+                QTreeWidget *view = Tree()->TV;
+                QTreeWidgetItem *variant = view->itemBelow(view->topLevelItem(0));
+                const auto node = [&](QTreeWidgetItem *item) {
+                    clicks.Aim(view->viewport(), view->visualItemRect(item).center(),
+                               "node " + item->text(0).toStdString());
+                };
+                node(variant);
+                clicks.Aim(Tree()->btn_Copy, "Copy");
+                node(view->itemBelow(view->itemBelow(variant)));
+                QMenuBar *bar = form->menuBar();
+                clicks.Aim(
+                    bar,
+                    bar->actionGeometry(SystemClicks::FileMenu(form.get())->menuAction()).center(),
+                    "File menu");
+                clicks.Watch(form.get());
+            }};
+        OpenWithClicks(file, std::ref(giver));
+        giver.Join();
+        ASSERT_EQ(clicks.clicks.size(), 4u);
+        clicks.Watch(form.get());
+        EXPECT_EQ(clicks.reached, std::vector<std::string>{});
+        for (int pass = 0; pass < 4; ++pass)
+            Flush();
+        EXPECT_EQ(clicks.reached, clicks.Expected());
+        SystemClicks::FileMenu(form.get())->hide();
+        Flush();
+    }
+    SCOPED_TRACE("clicks given during the run");
+    kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
+    ASSERT_GT(variant->Count(), 500u);
+    Tree()->SelectNode(variant);
+    Flush();
+    SystemClicks clicks;
+    GivenAt given{"from a second thread", -1, true};
+    Giver giver{given, clicks, [&] {
+                    TFElementeTree *tree = Tree();
+                    QTreeWidget *view = tree->TV;
+                    const auto node = [&](QTreeWidgetItem *item) {
+                        clicks.Aim(view->viewport(), view->visualItemRect(item).center(),
+                                   "node " + item->text(0).toStdString());
+                    };
+                    node(view->itemBelow(view->currentItem()));
+                    clicks.Aim(tree->btn_Copy, "Copy");
+                    node(view->currentItem());
+                    clicks.Aim(form->btn_StopSim, "STOP");
+                    clicks.Watch(form.get());
+                }};
+    port.atLetThrough = [&](int i) {
+        if (given.at < 0 && kv::CurrentWorkPhase() == kv::WorkPhase::Preparing)
+            given.at = i;
+        giver(i);
+    };
+    port.boxes.clear();
+    Click("btn_StartSim");
+    port.atLetThrough = {};
+    giver.Join();
+    ASSERT_EQ(clicks.clicks.size(), 4u);
+    EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
+    EXPECT_EQ(port.boxes, std::vector<std::string>{kv::TextOptionDuringRun});
+    for (int pass = 0; pass < 4; ++pass)
+        Flush();
+    EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
 }
 
 // START given during an open runs once the open has returned; the clicks given after it during

@@ -19,10 +19,12 @@ struct EveryPointAPieceClock final : kv::WorkClock {
 
 // The program's port with the events let through for real; at each let-through `atLetThrough` is
 // told its number first. Every box is answered No, as a window-less port answers the reader's
-// questions, and its text kept.
+// questions, and its text kept; with `realBoxes` it is the program's own box, which waits for its
+// answer in an event loop of its own.
 struct LetThroughPort : QtUiPort {
     std::function<void(int)> atLetThrough;
     int letThroughs = 0;
+    bool realBoxes = false;
     // The numbers of the let-throughs that were to repaint the windows only (RepaintWindows).
     std::vector<int> repaintsOnly;
     std::vector<std::string> boxes;
@@ -35,9 +37,11 @@ struct LetThroughPort : QtUiPort {
         At();
         QtUiPort::RepaintWindows();
     }
-    kv::MsgAnswer MessageBox(const std::string &, const std::string &text, kv::MsgIcon,
+    kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon icon,
                              kv::MsgButtons buttons) override {
         boxes.push_back(text);
+        if (realBoxes)
+            return QtUiPort::MessageBox(title, text, icon, buttons);
         return kv::FitAnswer(kv::MsgAnswer::No, buttons);
     }
     void At() {

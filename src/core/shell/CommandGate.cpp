@@ -26,6 +26,8 @@ bool itsTurn = false;
 bool turnPosted = false;
 // The end of the work under way was asked to hand the next turn.
 bool awaitingWorkEnd = false;
+// The boxes up now, each waiting for its answer (BoxAwaitsAnswer).
+int boxesAwaiting = 0;
 
 void HandNextTurn();
 
@@ -34,8 +36,11 @@ void HandNextTurn();
 // those given in it (STOP among them), instead of holding them all until the run's end.
 bool InputGoesInARun() { return RunHeld() && !waiting.empty() && waiting.front().input; }
 
-// Nothing but the input in a run may take a turn now: work holds the program, or a command runs.
-bool TurnWaits() { return (WorkBusy() || passedAlive > 0) && !InputGoesInARun(); }
+// Nothing may take a turn now: a box waits for its answer; or, but for the input in a run, work
+// holds the program or a command runs.
+bool TurnWaits() {
+    return boxesAwaiting > 0 || ((WorkBusy() || passedAlive > 0) && !InputGoesInARun());
+}
 
 void TakeTurn() {
     turnPosted = false;
@@ -68,7 +73,8 @@ void TakeTurn() {
 }
 
 void HandNextTurn() {
-    if (waiting.empty() || turnPosted)
+    // The last box's answer hands the turn.
+    if (waiting.empty() || turnPosted || boxesAwaiting > 0)
         return;
     if (!InputGoesInARun()) {
         if (WorkBusy()) {
@@ -140,6 +146,13 @@ std::size_t CommandsWaiting() { return waiting.size(); }
 void HoldForTurn(std::function<void()> handOn) {
     waiting.push_back({std::move(handOn), true});
     HandNextTurn();
+}
+
+BoxAwaitsAnswer::BoxAwaitsAnswer() { ++boxesAwaiting; }
+
+BoxAwaitsAnswer::~BoxAwaitsAnswer() {
+    if (--boxesAwaiting == 0)
+        HandNextTurn();
 }
 
 } // namespace kv

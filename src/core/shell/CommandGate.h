@@ -68,4 +68,16 @@ std::size_t CommandsWaiting();
 // the head of the line takes its turn at the run's let-throughs.
 void HoldForTurn(std::function<void()> handOn);
 
+// While one lives, a box waits for the user's answer in an event loop of its own: nothing in the
+// line takes its turn inside that loop. Input handed on there would reach windows the box blocks
+// and be lost, and a command would act behind a question not yet answered. The box's end hands
+// the next turn.
+class BoxAwaitsAnswer {
+public:
+    BoxAwaitsAnswer();
+    ~BoxAwaitsAnswer();
+    BoxAwaitsAnswer(const BoxAwaitsAnswer &) = delete;
+    BoxAwaitsAnswer &operator=(const BoxAwaitsAnswer &) = delete;
+};
+
 } // namespace kv
