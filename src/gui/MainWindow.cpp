@@ -227,6 +227,7 @@ void TMainForm::BuildMenusAndTools() {
     connect(mnu_Start, &QAction::triggered, this, &TMainForm::StartSimClick);
     connect(mnu_Stop, &QAction::triggered, this, &TMainForm::StopSimClick);
     connect(mnu_About, &QAction::triggered, this, [this] {
+        const kvgui::ModalScope modal;
         AboutForm about(this);
         about.exec();
     });
@@ -847,7 +848,10 @@ void TMainForm::ShowRunProgress(int hoursDone, int hoursTotal) {
 
 void TMainForm::ShowStartForm() {
     StartForm form(*settings, templatesFolder, this);
-    form.exec();
+    {
+        const kvgui::ModalScope modal;
+        form.exec();
+    }
     const StartChoice c = form.choice();
     switch (c.kind) {
     case StartChoice::NewProject:

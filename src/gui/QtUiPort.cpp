@@ -57,25 +57,25 @@ private:
 
 void TakeInputGivenBeforeTheBox();
 
-// A box of the port, from before it shows to its answer. Input the user gave before it appeared
-// and the program has not taken yet (clicks queued behind the one the box answers, while work kept
-// the program busy) is not the box's to block: taken from the system now and held, it reaches
-// what it pointed at after the answer, in its order. What the user gives while the box is up is
-// the box's, and nothing held is handed on into its loop.
-class PortBox {
-public:
-    PortBox() { TakeInputGivenBeforeTheBox(); }
+} // namespace
 
-private:
-    const KeysComeBack keys_;
-    const kv::BoxAwaitsAnswer awaits_;
+// Input the user gave before the box appeared and the program has not taken yet (clicks queued
+// behind the one the box answers, while work kept the program busy) is not the box's to block:
+// taken from the system now and held, it reaches what it pointed at after the answer, in its
+// order. What the user gives while the box is up is the box's.
+struct kvgui::ModalScope::Parts {
+    Parts() { TakeInputGivenBeforeTheBox(); }
+    const KeysComeBack keys;
+    const kv::BoxAwaitsAnswer awaits;
 };
 
-} // namespace
+kvgui::ModalScope::ModalScope() : parts_(std::make_unique<Parts>()) {}
+
+kvgui::ModalScope::~ModalScope() = default;
 
 kv::MsgAnswer QtUiPort::MessageBox(const std::string &title, const std::string &text,
                                    kv::MsgIcon icon, kv::MsgButtons buttons) {
-    const PortBox portBox;
+    const kvgui::ModalScope modal;
     QMessageBox box(parent_.data());
     // An empty title is the plain box; Qt would put the application's name there.
     box.setWindowTitle(title.empty() ? QCoreApplication::applicationName() : Q(title));
@@ -161,7 +161,7 @@ QString QtUiPort::QtFilter(const std::string &filter) {
 
 std::optional<std::string> QtUiPort::InputBox(const std::string &caption, const std::string &prompt,
                                               const std::string &defaultText) {
-    const PortBox portBox;
+    const kvgui::ModalScope modal;
     bool ok = false;
     const QString text = QInputDialog::getText(parent_.data(), Q(caption), Q(prompt),
                                                QLineEdit::Normal, Q(defaultText), &ok);
@@ -171,7 +171,7 @@ std::optional<std::string> QtUiPort::InputBox(const std::string &caption, const 
 }
 
 bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
-    const PortBox portBox;
+    const kvgui::ModalScope modal;
     const QString filter = QtFilter(choice.Filter);
     const QStringList filters = filter.split(";;");
     QString selected = choice.FilterIndex >= 1 && choice.FilterIndex <= filters.size()

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include <QPointer>
 #include <QWidget>
@@ -68,6 +69,22 @@ private:
     kv::WorkClock::Time drawn_{};
     int total_ = -1;
     int part_ = 0;
+};
+
+// Held around a modal window of the program, a box or a dialog run in a loop of its own, from before
+// it shows to its answer. Input the user gave before it appeared, while work kept the program busy,
+// is held for what it pointed at, after the answer; nothing waiting for its turn is handed on into
+// the window's loop; the keys go back where they were. The port's boxes hold one themselves.
+class ModalScope {
+public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope &) = delete;
+    ModalScope &operator=(const ModalScope &) = delete;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 } // namespace kvgui

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -302,8 +301,9 @@ void Tform_schedule::btnUebernehmenClick() {
     case ScheduleCaller::Variant: {
         auto value = kv::ParseReal(v1.toStdString());
         if (!value) {
-            QMessageBox::critical(this, "ERROR",
-                                  "*  " + lb_Unit1->text() + "  :  \r\n\r\nUnacceptable input");
+            kv::CurrentUi().MessageBox(
+                "ERROR", "*  " + lb_Unit1->text().toStdString() + "  :  \r\n\r\nUnacceptable input",
+                kv::MsgIcon::Error, kv::MsgButtons::Ok);
             return;
         }
         const QString on = QString::fromStdString(kv::FormatGeneral(*value, 15));

@@ -283,8 +283,9 @@ TEST_F(KeyboardInEditors, EnterEscapeAndTabInEveryKindOfEditor) {
         ASSERT_TRUE(field);
         // An OK in view with nothing to take over is drawn as disabled, whatever its colour.
         QPushButton *ok = editor->btnUebernehmen;
-        if (ok->isVisible() && !ok->isEnabled())
+        if (ok->isVisible() && !ok->isEnabled()) {
             EXPECT_EQ(maintest::ColouredPixels(ok), 0) << "a disabled OK drawn in its colour";
+        }
         TypeInto(field, c.first);
         ASSERT_TRUE(editor->IsModified());
         ui.Script({kv::MsgAnswer::Cancel});
