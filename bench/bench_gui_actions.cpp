@@ -7,7 +7,8 @@
 //
 // BM_RunActions walks the runs of the same buildings: START over the first week (STOPD 6,
 // STOPM 0) with no window open, with the variant window open and with a room's window open beside
-// it, New after that run; START over the year with no window, with the variant window, with both
+// it; the same week in steps of a minute (TSTEP 4), opened anew, with both windows open, and New
+// after that run; START over the year with no window, with the variant window, with both
 // windows, STOP in the middle of a run with both windows (`stop_hours_ms`: from the STOP's click
 // to the run's first mark past its hours; `stop_return_ms`: to the run's return, its results shown
 // in the windows; `stop_silence_ms`: the longest silence after the click), New after a
@@ -56,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <sys/resource.h>
 
 #include "../tools/ScaleProject.h"
@@ -93,10 +95,11 @@ QString ScaledProject(int templateNumber, int zones) {
     return made[key] = file;
 }
 
-// The same building with its period set to the first week, once.
-QString ScaledWeekProject(int templateNumber, int zones) {
-    static std::map<std::pair<int, int>, QString> made;
-    const auto key = std::make_pair(templateNumber, zones);
+// The same building with its period set to the first week, once; with `minutes`, in steps of a
+// minute (60 an hour).
+QString ScaledWeekProject(int templateNumber, int zones, bool minutes = false) {
+    static std::map<std::tuple<int, int, bool>, QString> made;
+    const auto key = std::make_tuple(templateNumber, zones, minutes);
     if (auto it = made.find(key); it != made.end())
         return it->second;
     const QString year = ScaledProject(templateNumber, zones);
@@ -108,10 +111,16 @@ QString ScaledWeekProject(int templateNumber, int zones) {
     QByteArray text = in.readAll();
     const int period = text.count("STOPD     = 30") + text.count("STOPM     = 11");
     text.replace("STOPD     = 30", "STOPD     = 6").replace("STOPM     = 11", "STOPM     = 0");
-    const QString file =
-        Folder().filePath(QString("t%1_%2_week.kvd").arg(templateNumber).arg(zones));
+    const bool stepped = !minutes || text.count("TSTEP     = 0") == 1;
+    if (minutes)
+        text.replace("TSTEP     = 0", "TSTEP     = 4");
+    const QString file = Folder().filePath(QString("t%1_%2_week%3.kvd")
+                                               .arg(templateNumber)
+                                               .arg(zones)
+                                               .arg(minutes ? "_minutes" : ""));
     QFile out(file);
-    if (period != 2 || !out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+    if (period != 2 || !stepped || !out.open(QIODevice::WriteOnly) ||
+        out.write(text) != text.size())
         return {};
     return made[key] = file;
 }
@@ -296,9 +305,11 @@ void BM_RunActions(benchmark::State &state) {
     const QString year = ScaledProjectOf(state);
     const QString week = ScaledWeekProject(static_cast<int>(state.range(0)),
                                            static_cast<int>(state.range(1)));
+    const QString weekOfMinutes = ScaledWeekProject(static_cast<int>(state.range(0)),
+                                                    static_cast<int>(state.range(1)), true);
     if (year.isEmpty())
         return;
-    if (week.isEmpty()) {
+    if (week.isEmpty() || weekOfMinutes.isEmpty()) {
         state.SkipWithError("the week's project was not made");
         return;
     }
@@ -345,6 +356,14 @@ void BM_RunActions(benchmark::State &state) {
         zoneWindow("zone_window_week");
         selectVariant();
         measured("start_week_windows", start);
+
+        // The week in steps of a minute, both windows open.
+        if (!opened(weekOfMinutes, "open_week_minutes"))
+            continue;
+        variantWindow("variant_window_week_minutes");
+        zoneWindow("zone_window_week_minutes");
+        selectVariant();
+        measured("start_week_minutes_windows", start);
         measured("new_after_week", [&] { p.form->CreateNewProject(); });
 
         // The year.
