@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPieSeries>
@@ -34,10 +35,13 @@
 #include <vector>
 
 #include "EveryWindowWalk.h"
+#include "core/airexchange/AirExchangeElement.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/tree/NodeDescr.h"
 #include "core/window/WindowElement.h"
+#include "core/zoneloads/ZoneLoadElements.h"
 #include "gui/QtUiPort.h"
+#include "gui/schedule/ScheduleGrid.h"
 
 namespace {
 
@@ -345,13 +349,22 @@ private:
             for (const QLabel *note : editor->findChildren<QLabel *>("lb_NoValidData"))
                 if (note->isVisible())
                     return true;
-        for (const QWidget *w = view->parentWidget(); w && w != editor; w = w->parentWidget())
-            for (const QLabel *label : w->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-                if (label->isVisible() && label->text().contains("No external file"))
-                    return true;
-        return false;
+        return FileNote(view, editor) != nullptr;
     }
 
+public:
+    // The note beside a chart of the external data file that says why it has nothing to show (no
+    // file, a file refused, no column chosen); null when none is shown.
+    static const QLabel *FileNote(const QChartView *view, const QWidget *editor) {
+        for (const QWidget *w = view->parentWidget(); w && w != editor; w = w->parentWidget())
+            for (const QLabel *label : w->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                if (label->isVisible() && label->objectName().startsWith("lb_NoExtFile") &&
+                    !label->text().trimmed().isEmpty())
+                    return label;
+        return nullptr;
+    }
+
+private:
     bool inside_ = false;
     std::set<const QObject *> painted_;
 };
@@ -490,11 +503,34 @@ const struct {
     {"TFormVariant chart_UserData", {WithAFile}, "a chart of the file, which no project holds"},
 };
 
-// Charts bare at their first showing by design, and why.
-const std::pair<const char *, const char *> BareAtFirst[] = {
-    {"chart_PMVcoolSWS", "the PMV of the overheating cursor's hour: none before its slider moves"},
-    {"chart_PMVhotSWS", "the PMV of the overheating cursor's hour: none before its slider moves"},
+// The charts of the inputs on screen and the change a user makes before OK: a mode of the window
+// chosen in its list, then a schedule line added to `Grid`, or (without a grid) a column of the
+// external data file picked in each of the mode's column lists.
+const struct OnScreenCase {
+    const char *Window, *Modes;
+    int Mode;
+    const char *Chart, *Grid;
+} OnScreenCases[] = {
+    {"TFormVarBTtrans", "combo_Shading", 3, "chartExtFe", nullptr},
+    {"TForm_Luftw", "combo_Airchange", 3, "chartExtFile", nullptr},
+    {"TForm_Luftw", "combo_Vent", 3, "chartExtFileVent", nullptr},
+    {"TForm_Luftw", "combo_Airchange", 2, "chartTT", "grid_TT"},
+    {"TForm_Luftw", "combo_Vent", 2, "chartTTVent", "VentGrid_TT"},
+    {"TForm_IGain", "combo_Qi", 2, "chartExtFile", nullptr},
+    {"TForm_IGain", "combo_Qi", 1, "chartTT", "grid_TT"},
 };
+
+// What a chart draws: each series' points, their count and sums.
+QString ChartLook(const QChartView *view) {
+    QString out;
+    for (const QAbstractSeries *series : view->chart()->series())
+        if (const auto *area = qobject_cast<const QAreaSeries *>(series))
+            for (const QLineSeries *line : {area->upperSeries(), area->lowerSeries()})
+                out += line ? Look::SeriesPoints(line) + "; " : QString();
+        else
+            out += Look::SeriesPoints(series) + "; ";
+    return out;
+}
 
 // The scripted answers, with the events let through at a run's pace as the program's own port
 // lets them: the windows paint while a run goes.
@@ -623,10 +659,7 @@ TEST_F(WholeWindows, EveryChartOfEveryWindowIsDrawnAtItsFirstPaint) {
                            const char *state) {
         for (const FirstChartPaints::Paint &p : first.Paints) {
             painted.insert(p.Window + " " + p.Chart + " " + state);
-            const bool bare =
-                std::any_of(std::begin(BareAtFirst), std::end(BareAtFirst),
-                            [&](const auto &chart) { return p.Chart == chart.first; });
-            EXPECT_TRUE(p.Points > 0 || p.Told || bare)
+            EXPECT_TRUE(p.Points > 0 || p.Told)
                 << where << " " << state << " " << p.Window << " " << p.Page << " " << p.Chart
                 << ": nothing drawn at its first paint, and the window does not say why";
         }
@@ -684,6 +717,53 @@ TEST_F(WholeWindows, EveryChartOfEveryWindowIsDrawnAtItsFirstPaint) {
         [&](kv::TreeNode *, TEditorBase *editor) { walk(editor, WithAFile, first, {When::Look}); },
         [&](kv::TreeNode *node) { return node == variant; });
     judge(first, "everykind", WithAFile);
+
+    // The element windows with the file: the walk switches each to the file (no column picked
+    // yet: the note beside the chart says so); then, before OK, a column of the file picked for
+    // each value draws the chart, and a schedule line added draws its hours.
+    const auto fileWindow = [](kv::TreeNode *node) {
+        TTreeElement *e = NodeElement(node);
+        return dynamic_cast<TBTWindow *>(e) || dynamic_cast<TData_Luftw *>(e) ||
+               dynamic_cast<TData_IGain *>(e);
+    };
+    FirstChartPaints withFile;
+    std::set<std::string> changed;
+    ForEachWindowNode(
+        [&](kv::TreeNode *, TEditorBase *editor) {
+            walk(editor, WithAFile, withFile, {When::Look});
+            const std::string window = editor->objectName().toStdString();
+            for (const OnScreenCase &c : OnScreenCases) {
+                if (window != c.Window)
+                    continue;
+                SCOPED_TRACE(window + " " + c.Chart);
+                editor->findChild<QComboBox *>(c.Modes)->setCurrentIndex(c.Mode);
+                auto *view = editor->findChild<QChartView *>(c.Chart);
+                BringIntoView(view);
+                const QString was = ChartLook(view);
+                if (c.Grid) {
+                    auto *grid = editor->findChild<TScheduleGrid *>(c.Grid);
+                    grid->InsertLine({"1", "24", "1", "7", "1", "53", "7.5", "0.5", ""});
+                } else {
+                    for (QComboBox *list : editor->findChildren<QComboBox *>())
+                        if (list->isVisible() && list->objectName().startsWith("combo_extFile"))
+                            list->setCurrentIndex(1);
+                }
+                WholeWindows::Flush();
+                EXPECT_NE(ChartLook(view).toStdString(), was.toStdString())
+                    << "the change on screen is not drawn before OK";
+                EXPECT_GT(PointsDrawn(view->chart()), 0);
+                EXPECT_EQ(FirstChartPaints::FileNote(view, editor), nullptr);
+                changed.insert(window + " " + c.Chart);
+                ui.Clear();
+            }
+            // Nothing of the changes is taken over.
+            ui.Script({kv::MsgAnswer::No});
+        },
+        fileWindow);
+    judge(withFile, "everykind", WithAFile);
+    for (const OnScreenCase &c : OnScreenCases)
+        EXPECT_TRUE(changed.count(std::string(c.Window) + " " + c.Chart))
+            << c.Window << " " << c.Chart << " not changed on screen";
 
     const std::set<std::string> named(std::begin(EveryChart), std::end(EveryChart));
     for (const std::string &chart : held)

@@ -731,11 +731,10 @@ TEST_F(ZoneWindow, TheOverheatingCursorShowsTheRowsTimeAtBothEnds) {
         return found;
     };
     ASSERT_EQ(texts().size(), 2);
-    for (QGraphicsSimpleTextItem *t : texts())
-        EXPECT_FALSE(t->isVisible()); // no cursor yet
     auto *din = C<QScrollBar>(w, "ScrollBar_DIN4108");
     const kv::ResultTable *table = w->resultPage->Table();
-    for (int r : {5, 12}) {
+    // From the first look the cursor stands at its slider's row; then where the slider goes.
+    for (int r : {din->value(), 5, 12}) {
         SCOPED_TRACE(r);
         din->setValue(r);
         const QString time = QString::fromStdString(table->Cell(r + 2, 1)).trimmed();
@@ -780,11 +779,16 @@ TEST_F(ZoneWindow, MouseZoomOnTheEvaluationCharts) {
     QValueAxis *oth = AxisOf(chart, Qt::AlignRight);
     const double fitLow = temps->min(), fitHigh = temps->max();
     const double day0 = time->min(), day1 = time->max();
-    // Before the cursor stands anywhere a zoom digit gives the whole chart back.
+    // The cursor stands at its slider's row from the first look: a zoom digit zooms round it,
+    // and space gives the whole chart back.
     auto *din = C<QScrollBar>(w, "ScrollBar_DIN4108");
-    ASSERT_EQ(qobject_cast<QXYSeries *>(chart->chart()->series().at(5))->count(), 0);
-    time->setRange(day0 + 0.1, day0 + 0.2);
+    const QXYSeries *cursor = qobject_cast<QXYSeries *>(chart->chart()->series().at(5));
+    ASSERT_EQ(cursor->count(), 2);
     QTest::keyClick(din, Qt::Key_2);
+    EXPECT_NEAR(time->max() - time->min(), 2 * 2.0416666666666665, 1e-9);
+    EXPECT_LE(time->min(), cursor->at(0).x());
+    EXPECT_GE(time->max(), cursor->at(0).x());
+    QTest::keyClick(din, Qt::Key_Space);
     EXPECT_EQ(time->min(), day0);
     EXPECT_EQ(time->max(), day1);
     // Temperatures set by hand, degree hours below 0.

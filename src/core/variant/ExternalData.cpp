@@ -414,4 +414,16 @@ void RemoveExtFile(TVariantData &v) {
     v.VarData.ExtFileInUse = 0;
 }
 
+std::string ExtColumnsNote(const TVariantData *variant, std::initializer_list<int> columns) {
+    if (!variant || variant->VarData.ExtFileInUse != 1 || variant->EXT_FILE.empty())
+        return "ERROR: No external file !!!";
+    const ExtTable table = ReadExtTable(std::filesystem::path(variant->EXT_FILE));
+    if (!table.Taken())
+        return "ERROR: " + table.Fault;
+    for (int column : columns)
+        if (column < 0 || column >= variant->VarData.ExtColumnCount)
+            return "Choose a column of the external file for each value.";
+    return "";
+}
+
 } // namespace kv

@@ -4,6 +4,7 @@
 // Reading, writing, the column commands of the table and the variant's side of Load, Save, New
 // and Remove.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -143,5 +144,11 @@ ExtReadResult ReadExtFile(TVariantData &variant, const std::filesystem::path &pa
 
 // Remove: no external file in use and no path left behind.
 void RemoveExtFile(TVariantData &variant);
+
+// What an element's window says beside its chart of the variant's external data file over
+// `columns` (the columns the window shows chosen, -1 for none) when the chart has nothing to
+// draw: no file in use, the file as it is on disk refused by every reader of its columns (why,
+// in the Load's words), or a column not chosen. Empty when every column has its hours.
+std::string ExtColumnsNote(const TVariantData *variant, std::initializer_list<int> columns);
 
 } // namespace kv

@@ -222,30 +222,35 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
                                        kv::MsgIcon::Error, kv::MsgButtons::Ok);
             return;
         }
-        // A file the Load refuses gives no hour a value; the check names it.
-        const kv::ExtTable table = kv::ReadExtTable(c.ExtFile);
-        const kv::ExtDataPlace place(c.ExtFile, table.FirstDataLine());
-        for (std::size_t h = 0; h < table.Hours(); ++h) {
-            const std::span<const Real> row = table.Row(h);
-            const long long dataLine = static_cast<long long>(h);
-            const auto fe = kv::ReadExtValue(row, place, dataLine, r.ColFile,
-                                             kv::ExtRange::ShadingFactor, r.ExtRangeFinding);
-            if (!fe) {
+        WindowShadingFromFile(r, c.ExtFile);
+    }
+}
+
+void WindowShadingFromFile(S_Var_BT_trans &r, const std::filesystem::path &file) {
+    r.Fe_h.assign(HoursPerYear, 0);
+    r.Re_h.assign(HoursPerYear, 0);
+    // A file the Load refuses gives no hour a value; the check names it.
+    const kv::ExtTable table = kv::ReadExtTable(file);
+    const kv::ExtDataPlace place(file, table.FirstDataLine());
+    for (std::size_t h = 0; h < table.Hours(); ++h) {
+        const std::span<const Real> row = table.Row(h);
+        const long long dataLine = static_cast<long long>(h);
+        const auto fe = kv::ReadExtValue(row, place, dataLine, r.ColFile,
+                                         kv::ExtRange::ShadingFactor, r.ExtRangeFinding);
+        if (!fe) {
+            r.ExtFileOk = 0;
+            continue;
+        }
+        r.Fe_h[h] = std::clamp<Real>(*fe, 0, 1);
+        if (r.Fe_h[h] > 0) {
+            const auto re = kv::ReadExtValue(row, place, dataLine, r.ColFileRe,
+                                             kv::ExtRange::ShadingResistance, r.ExtRangeFinding);
+            if (!re) {
+                r.Fe_h[h] = 0;
                 r.ExtFileOk = 0;
                 continue;
             }
-            r.Fe_h[h] = std::clamp<Real>(*fe, 0, 1);
-            if (r.Fe_h[h] > 0) {
-                const auto re =
-                    kv::ReadExtValue(row, place, dataLine, r.ColFileRe,
-                                     kv::ExtRange::ShadingResistance, r.ExtRangeFinding);
-                if (!re) {
-                    r.Fe_h[h] = 0;
-                    r.ExtFileOk = 0;
-                    continue;
-                }
-                r.Re_h[h] = *re;
-            }
+            r.Re_h[h] = *re;
         }
     }
 }

@@ -69,6 +69,12 @@ bool WindowRunsPanesOfItsOwn(const TBTWindow &window);
 // The hourly blind factors Fe_h and Re_h of the shading control, and the angle of incidence.
 void WindowHourlyShadingInputs(S_Var_BT_trans &record, const WindowPrepContext &context);
 
+// The blind's factor and resistance of each hour from the external data file's columns ColFile
+// and ColFileRe into Fe_h and Re_h, as a run reads them (the factor within 0 and 1, no resistance
+// while the blind is up); its faults into ExtFileOk and ExtRangeFinding. The columns are the
+// file's (checked before).
+void WindowShadingFromFile(S_Var_BT_trans &record, const std::filesystem::path &file);
+
 // Projection shading Fpro_h (entries 1..8760) and the view factors.
 void WindowProjectionShading(S_Var_BT_trans &record, const WindowPrepContext &context);
 

@@ -1,5 +1,6 @@
 #pragma once
 // The zone's internal gains, humidity sources and thermal bridges.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -101,6 +102,18 @@ public:
 // The hourly gains of the record and the zone's operating hours (OperatingHourFlags,
 // OperatingHoursDefined, OperatingHourCount of the zone record).
 void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *node);
+// The hours of operation CalculateIGainHours finds: 1 in each, whether any line or value marks
+// operation, and how many of them lie in the variant's period.
+struct IGainOperation {
+    std::vector<std::uint8_t> Hours;
+    bool Marked = false;
+    std::int32_t Count = 0;
+};
+// The hourly gains of the record (HourlyConvective, HourlyRadiative) and its hours of operation
+// in a zone of type `zoneType`, as a run takes them: the run's preparation (CalculateIGain) and
+// the window that shows the gains on screen before they are taken over both work them out here.
+// Standard gains follow the zone already (ApplyDinStandardGains).
+IGainOperation CalculateIGainHours(S_Data_IGain &data, const TVariantData *variant, int zoneType);
 // Adds the gains that schedule lines give each hour of the year to `convective` and `radiative`
 // and marks the hours their lines of operation (a remark beginning with "*") cover in
 // `operating` (1 there); true when a line marks operation. On the lines' clock: a variant that

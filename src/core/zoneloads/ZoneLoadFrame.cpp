@@ -212,6 +212,11 @@ bool preparingQuietly = false;
 
 bool ZoneLoadPreparesHourlyAgain() { return preparingQuietly; }
 
+QuietZoneLoadPreparation::QuietZoneLoadPreparation() : was_(preparingQuietly) {
+    preparingQuietly = true;
+}
+QuietZoneLoadPreparation::~QuietZoneLoadPreparation() { preparingQuietly = was_; }
+
 void TZoneLoadElement::PrepareHourly() {
     if (IsAnyLock() || !RefusedInput().empty() || !pTreeNode)
         return;

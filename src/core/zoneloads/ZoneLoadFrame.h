@@ -151,6 +151,18 @@ template <class Record> const Record &HourlyOrZeros(const Record &given, Record 
 // True while PrepareHourly prepares again: the hourly inputs are wanted, and the preparations'
 // column boxes said their fault at the refresh already.
 bool ZoneLoadPreparesHourlyAgain();
+// While one lives the preparations work out the hourly inputs without a word: a window draws
+// what its inputs on screen give, and says beside its chart why it draws nothing.
+class QuietZoneLoadPreparation {
+public:
+    QuietZoneLoadPreparation();
+    ~QuietZoneLoadPreparation();
+    QuietZoneLoadPreparation(const QuietZoneLoadPreparation &) = delete;
+    QuietZoneLoadPreparation &operator=(const QuietZoneLoadPreparation &) = delete;
+
+private:
+    bool was_;
+};
 
 // The engine object of the zone-load kinds (one is enough: every operation finishes its work on
 // the table before the next starts).

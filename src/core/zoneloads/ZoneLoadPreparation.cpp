@@ -59,44 +59,34 @@ bool AddScheduledGains(const std::vector<TScheduleNumLine> &lines, std::span<Rea
     return marked;
 }
 
-void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *node) {
-    if (variant)
-        variant->VarData.ResultsValid = 0;
+IGainOperation CalculateIGainHours(S_Data_IGain &data, const TVariantData *variant, int zoneType) {
     data.ExtDataOk = 1;
     data.ExtRangeFinding.clear();
     std::fill(data.HourlyConvective.begin(), data.HourlyConvective.end(), Real(0));
     std::fill(data.HourlyRadiative.begin(), data.HourlyRadiative.end(), Real(0));
     data.HourlyConvective.resize(HoursPerYear, 0);
     data.HourlyRadiative.resize(HoursPerYear, 0);
-    TData_Zone *zone = FindZoneOfNode(node);
-    if (zone)
-        ApplyDinStandardGains(data, zone->ZoneData);
-    std::vector<std::uint8_t> scratchFlags(HoursPerYear, 0);
-    S_Data_Zone scratchZone;
-    S_Data_Zone &z = zone ? zone->ZoneData : scratchZone;
-    std::vector<std::uint8_t> &flags = zone ? z.UsageHours : scratchFlags;
+    IGainOperation o;
+    std::vector<std::uint8_t> &flags = o.Hours;
     flags.assign(HoursPerYear, 0);
-    z.UsageMark = 0;
-    z.UsageHourCount = 0;
     int first = 0, end = HoursPerYear;
     PeriodOf(variant, first, end);
-    const int zoneType = z.ZONE_TYPE;
 
     if (data.CHOICE == 0 || (data.CHOICE == 3 && zoneType == 1)) {
-        z.UsageMark = 1;
+        o.Marked = true;
         for (int h = first; h < end; ++h) {
             data.HourlyConvective[h] = data.GainConvective;
             data.HourlyRadiative[h] = data.GainRadiative;
             flags[h] = 1;
-            ++z.UsageHourCount;
+            ++o.Count;
         }
     } else if (data.CHOICE == 1 || (data.CHOICE == 3 && zoneType == 2)) {
         std::vector<Real> operating(HoursPerYear, 0);
-        if (AddScheduledGains(data.Lines, data.HourlyConvective, data.HourlyRadiative, operating))
-            z.UsageMark = 1;
+        o.Marked =
+            AddScheduledGains(data.Lines, data.HourlyConvective, data.HourlyRadiative, operating);
         for (int h = first; h < end; ++h)
             if (operating[h] > 0)
-                ++z.UsageHourCount;
+                ++o.Count;
         if (DaylightSavingOf(variant)) {
             kv::ShiftForDaylightSaving(data.HourlyConvective);
             kv::ShiftForDaylightSaving(data.HourlyRadiative);
@@ -111,33 +101,48 @@ void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *nod
             ShowColumnError("INTERNAL GAINS: Input-error external file: No valid column selected!");
         } else {
             kv::ExtDataPlace place;
-            ForEachExtDataLine(
-                variant, place, [&](std::size_t k, std::span<const Real> f) {
-                    const auto line = static_cast<long long>(k);
-                    const auto conv =
-                        kv::ReadExtValue(f, place, line, data.ColConvective,
-                                         kv::ExtRange::ConvectiveGains, data.ExtRangeFinding);
-                    const auto rad =
-                        kv::ReadExtValue(f, place, line, data.ColRadiative,
-                                         kv::ExtRange::RadiativeGains, data.ExtRangeFinding);
-                    const auto oper =
-                        kv::ReadExtValue(f, place, line, data.ColOperating,
-                                         kv::ExtRange::OperatingHours, data.ExtRangeFinding);
-                    if (!conv || !rad || !oper) {
-                        data.ExtDataOk = 0;
-                        return;
-                    }
-                    data.HourlyConvective[k] = *conv;
-                    data.HourlyRadiative[k] = *rad;
-                    const int h = static_cast<int>(k);
-                    if (*oper > 0 && h >= first && h < end) {
-                        z.UsageMark = 1;
-                        flags[k] = 1;
-                        ++z.UsageHourCount;
-                    }
-                });
+            ForEachExtDataLine(variant, place, [&](std::size_t k, std::span<const Real> f) {
+                const auto line = static_cast<long long>(k);
+                const auto conv =
+                    kv::ReadExtValue(f, place, line, data.ColConvective,
+                                     kv::ExtRange::ConvectiveGains, data.ExtRangeFinding);
+                const auto rad =
+                    kv::ReadExtValue(f, place, line, data.ColRadiative,
+                                     kv::ExtRange::RadiativeGains, data.ExtRangeFinding);
+                const auto oper =
+                    kv::ReadExtValue(f, place, line, data.ColOperating,
+                                     kv::ExtRange::OperatingHours, data.ExtRangeFinding);
+                if (!conv || !rad || !oper) {
+                    data.ExtDataOk = 0;
+                    return;
+                }
+                data.HourlyConvective[k] = *conv;
+                data.HourlyRadiative[k] = *rad;
+                const int h = static_cast<int>(k);
+                if (*oper > 0 && h >= first && h < end) {
+                    o.Marked = true;
+                    flags[k] = 1;
+                    ++o.Count;
+                }
+            });
         }
     }
+    return o;
+}
+
+void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *node) {
+    if (variant)
+        variant->VarData.ResultsValid = 0;
+    TData_Zone *zone = FindZoneOfNode(node);
+    if (zone)
+        ApplyDinStandardGains(data, zone->ZoneData);
+    IGainOperation o = CalculateIGainHours(data, variant, zone ? zone->ZoneData.ZONE_TYPE : 0);
+    if (!zone)
+        return;
+    S_Data_Zone &z = zone->ZoneData;
+    z.UsageHours = std::move(o.Hours);
+    z.UsageMark = o.Marked ? 1 : 0;
+    z.UsageHourCount = o.Count;
 }
 
 std::string DinResidentialGainText(Real area) { return kv::FormatFixed(area * 100 / 24, 2); }

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
+#include <memory>
 
 #include "core/airexchange/AirExchangeEditing.h"
 #include "core/airexchange/AirExchangeResults.h"
@@ -26,6 +28,7 @@
 #include "core/base/Text.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
+#include "core/variant/ExternalData.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zoneloads/ScheduleEditing.h"
@@ -355,7 +358,14 @@ void TForm_Luftw::ConnectChoiceHandlers() {
     for (const char *n :
          {"combo_extFile", "combo_extFileWind", "combo_extFileW1", "combo_extFileW2",
           "combo_extFile_mFlow", "combo_extFile_Tin", "combo_extFile_Hin"})
-        connect(W<QComboBox>(n), &QComboBox::currentIndexChanged, this, [this] { DataChanged(); });
+        connect(W<QComboBox>(n), &QComboBox::currentIndexChanged, this, [this] {
+            DrawInputCharts();
+            DataChanged();
+        });
+    // The charts follow the fields their hours come from (rates, the inlet's limits).
+    for (const char *n :
+         {"edit_mFlow", "edit_Tin", "edit_Fx", "edit_Tx", "edit_TinMax", "edit_TinMin", "edit_n"})
+        connect(W<QLineEdit>(n), &QLineEdit::textChanged, this, [this] { DrawInputCharts(); });
 }
 
 // A caption in the first column and its field in the second.
@@ -458,7 +468,10 @@ void TForm_Luftw::BuildInfiltrationSchedulePanel(QWidget *page, QVBoxLayout *lay
     connect(living, &QAction::triggered, this, &TForm_Luftw::AddLivingExample);
     connect(grid_TT->DialogAction(), &QAction::triggered, this,
             [this] { OpenScheduleDialog(grid_TT, 1, "Infiltration [1/h]", ""); });
-    connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
+    connect(grid_TT, &TScheduleGrid::edited, this, [this] {
+        DrawInputCharts();
+        DataChanged();
+    });
     connect(grid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateLuftwForm(); });
     AddScheduleHelp(ltt, tt, "btn_ScheduleHelp1", "panel_ScheduleHelp1", "img_Sun1");
     AddRemarkHint();
@@ -715,7 +728,10 @@ void TForm_Luftw::BuildVentilationSchedulePanel(QWidget *page, QVBoxLayout *lay)
     connect(VentGrid_TT->DialogAction(), &QAction::triggered, this, [this] {
         OpenScheduleDialog(VentGrid_TT, 2, "Ventilation [1/h]", W<QLabel>("lb_TinTT")->text());
     });
-    connect(VentGrid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
+    connect(VentGrid_TT, &TScheduleGrid::edited, this, [this] {
+        DrawInputCharts();
+        DataChanged();
+    });
     connect(VentGrid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateLuftwForm(); });
     AddScheduleHelp(ltt, tt, "btn_ScheduleHelp2", "panel_ScheduleHelp2", "img_Sun2");
     chartTTVent =
@@ -1037,6 +1053,7 @@ void TForm_Luftw::UpdateLuftwForm() {
     edit_NodeName->setText(Q(kv::LuftwInfoName(infOn, ventOn)));
     PageControl1->setTabVisible(2, infOn || ventOn);
     SetFillLock(false);
+    DrawInputCharts();
 }
 
 // The titles and hints as they read before a choice changes them.
@@ -1137,7 +1154,6 @@ void TForm_Luftw::RefreshDinPresets(int zoneType) {
 }
 
 void TForm_Luftw::RefreshExternalFilePanel(bool hasExt) {
-    Show("lb_NoExtFile", !hasExt);
     if (!hasExt)
         W<QComboBox>("combo_extFile")->clear();
 }
@@ -1198,13 +1214,9 @@ bool TForm_Luftw::RefreshVentilationPage(bool hasExt, bool daylightSaving) {
         Show("panel_Vent", vc == 1);
         Show("panel_TTVent", vc == 2);
         Show("panel_extFileVent", vc == 3);
-        if (vc == 3) {
-            Show("lb_NoExtFileVent", !hasExt);
-            if (!hasExt)
-                for (const char *n :
-                     {"combo_extFile_mFlow", "combo_extFile_Tin", "combo_extFile_Hin"})
-                    W<QComboBox>(n)->clear();
-        }
+        if (vc == 3 && !hasExt)
+            for (const char *n : {"combo_extFile_mFlow", "combo_extFile_Tin", "combo_extFile_Hin"})
+                W<QComboBox>(n)->clear();
         const bool tinFollows = W<QCheckBox>("chk_Tin")->isChecked();
         Show("panel_TinVent", tinFollows);
         Show("lb_Tin", !tinFollows);
@@ -1338,55 +1350,15 @@ void TForm_Luftw::ShowLuftwResults(const S_Data_Luftw &given) {
     S_Data_Luftw zeros;
     const S_Data_Luftw &d = HourlyOrZeros(given, zeros);
     TData_Zone *zone = FindZoneOfNode(Node());
-    TVariantData *v = FindVariantData(Node());
     SetFillLock(true);
     findChild<QPlainTextEdit *>("memoGrid")->clear();
-    for (int i = 0; i < 3; ++i)
-        chartTT->Clear(i);
     lb_WarningTin->setVisible(d.TIN_MAX < d.TIN_MIN);
-    const int c = combo_Airchange->currentIndex();
-    Real M = 0;
-    if (c == 2 || c == 5 || combo_Vent->currentIndex() == 2) {
-        for (int i = 0; i < 4; ++i)
-            chartTTVent->Clear(i);
-        chartTT->SetSteps(0, d.HourlyAirChange);
-        chartTT->SetSteps(1, d.HourlyAirChange, &d.HourlyExtraAirChange);
-        std::vector<Real> te(HoursPerYear, 0);
-        if (v)
-            for (int h = 0; h < HoursPerYear; ++h)
-                te[static_cast<std::size_t>(h)] =
-                    v->VarData.Climate[static_cast<std::size_t>(h)].Te;
-        chartTTVent->SetSteps(0, d.HourlyVentRate);
-        chartTTVent->SetSteps(1, d.HourlyInletTemp);
-        chartTTVent->SetSteps(2, te);
-        Real ma = 0, me = 0, mv = 0, mt = 0, nt = 0;
-        for (int h = 0; h < HoursPerYear; ++h) {
-            const auto i = static_cast<std::size_t>(h);
-            ma = std::max(ma, d.HourlyAirChange[i]);
-            me = std::max(me, d.HourlyExtraAirChange[i]);
-            mv = std::max(mv, d.HourlyVentRate[i]);
-            mt = std::max({mt, d.HourlyInletTemp[i], te[i]});
-            nt = std::min({nt, d.HourlyInletTemp[i], te[i]});
-        }
-        M = std::max(ma, me);
-        chartTT->SetLeftRange(0, M * 0.5L + M + 1);
-        chartTT->SetRightRange(0, M * 0.5L + M + 1);
-        chartTTVent->SetLeftRange(0, mv + 1);
-        chartTTVent->SetRightRange(nt + nt * 0.2L, mt * 0.2L + mt);
-    }
     auto fillColumns = [&](QComboBox *combo, int selected) {
         kvgui::FillExtColumns(combo, Node());
         combo->setCurrentIndex(selected >= 0 && selected < combo->count() ? selected : -1);
     };
-    if (d.CHOICE == 3) {
-        chartExtFile->Clear(0);
-        chartExtFile->Clear(1);
+    if (d.CHOICE == 3)
         fillColumns(W<QComboBox>("combo_extFile"), d.COLFILE);
-        chartExtFile->SetSteps(0, d.HourlyAirChange);
-        for (Real x : d.HourlyAirChange)
-            M = std::max(M, x);
-        chartExtFile->SetLeftRange(0, M * 0.5L + M + 1);
-    }
     if (d.CHOICE == 4) {
         if (d.CHK_WIND)
             fillColumns(W<QComboBox>("combo_extFileWind"), d.COLFILE_WIND);
@@ -1404,28 +1376,103 @@ void TForm_Luftw::ShowLuftwResults(const S_Data_Luftw &given) {
         fillColumns(W<QComboBox>("combo_extFile_Tin"), d.COLFILE_TIN);
         fillColumns(W<QComboBox>("combo_extFile_mFlow"), d.COLFILE_VENT);
         fillColumns(W<QComboBox>("combo_extFile_Hin"), d.COLFILE_Hin);
-        for (int i = 0; i < 4; ++i)
-            chartExtFileVent->Clear(i);
-        std::vector<Real> te(HoursPerYear, 0);
-        if (v)
-            for (int h = 0; h < HoursPerYear; ++h)
-                te[static_cast<std::size_t>(h)] =
-                    v->VarData.Climate[static_cast<std::size_t>(h)].Te;
-        chartExtFileVent->SetSteps(0, d.HourlyVentRate);
-        chartExtFileVent->SetSteps(1, d.HourlyInletTemp);
-        chartExtFileVent->SetSteps(2, te);
-        Real mv = 0, mt = 0, nt = 0;
-        for (int h = 0; h < HoursPerYear; ++h) {
-            const auto i = static_cast<std::size_t>(h);
-            mv = std::max(mv, d.HourlyVentRate[i]);
-            mt = std::max({mt, d.HourlyInletTemp[i], te[i]});
-            nt = std::min({nt, d.HourlyInletTemp[i], te[i]});
-        }
-        chartExtFileVent->SetLeftRange(0, mv + 1);
-        chartExtFileVent->SetRightRange(nt + nt * 0.2L, mt * 0.2L + mt);
     }
     SetFillLock(false);
+    DrawInputCharts();
     ShowResultPage();
+}
+
+S_Data_Luftw TForm_Luftw::OnScreen() {
+    std::unique_ptr<TZoneLoadElement> shown = Held().Clone();
+    StoreToElement(*shown);
+    shown->Convert();
+    S_Data_Luftw d = static_cast<TData_Luftw &>(*shown).Data;
+    const TVariantData *v = FindVariantData(Node());
+    LuftwPreparationContext c;
+    if (const TData_Zone *zone = FindZoneOfNode(Node())) {
+        ApplyDinAirChange(d, zone->ZoneData);
+        c.ZoneVolume = zone->ZoneData.VZ;
+        c.ZoneType = zone->ZoneData.ZONE_TYPE;
+    }
+    c.DaylightSaving = v && v->VarData.DaylightSaving == 1;
+    c.OutdoorTemperature = VariantOutdoorTemperatures(v);
+    // The column fault is said beside the chart; OK and the run say it in their box.
+    const QuietZoneLoadPreparation quiet;
+    CalculateLuftwFrom(d, c, v);
+    return d;
+}
+
+void TForm_Luftw::DrawInputCharts() {
+    // While the window fills its controls from the element, their table is in use.
+    if (FillLock())
+        return;
+    const int c = combo_Airchange->currentIndex(), vc = combo_Vent->currentIndex();
+    const bool schedule = c == 2 || c == 5 || vc == 2;
+    if (!schedule && c != 3 && vc != 3)
+        return;
+    // What the inputs on screen give, as the run's preparation works it out: a schedule line
+    // typed or a file column picked shows before OK.
+    const S_Data_Luftw d = OnScreen();
+    const TVariantData *v = FindVariantData(Node());
+    const std::vector<Real> te = VariantOutdoorTemperatures(v);
+    const auto peak = [](const std::vector<Real> &hours) {
+        Real m = 0;
+        for (Real x : hours)
+            m = std::max(m, x);
+        return m;
+    };
+    // Ventilation on the left, the inlet and outdoor temperatures on the right.
+    const auto drawVentilation = [&](THourlyChart *chart) {
+        for (int i = 0; i < 4; ++i)
+            chart->Clear(i);
+        chart->SetSteps(0, d.HourlyVentRate);
+        chart->SetSteps(1, d.HourlyInletTemp);
+        chart->SetSteps(2, te);
+        Real mt = 0, nt = 0;
+        for (std::size_t i = 0; i < HoursPerYear; ++i) {
+            const Real out = i < te.size() ? te[i] : 0;
+            mt = std::max({mt, d.HourlyInletTemp[i], out});
+            nt = std::min({nt, d.HourlyInletTemp[i], out});
+        }
+        chart->SetLeftRange(0, peak(d.HourlyVentRate) + 1);
+        chart->SetRightRange(nt + nt * 0.2L, mt * 0.2L + mt);
+    };
+    if (schedule) {
+        for (int i = 0; i < 3; ++i)
+            chartTT->Clear(i);
+        chartTT->SetSteps(0, d.HourlyAirChange);
+        chartTT->SetSteps(1, d.HourlyAirChange, &d.HourlyExtraAirChange);
+        const Real M = std::max(peak(d.HourlyAirChange), peak(d.HourlyExtraAirChange));
+        chartTT->SetLeftRange(0, M * 0.5L + M + 1);
+        chartTT->SetRightRange(0, M * 0.5L + M + 1);
+        drawVentilation(chartTTVent);
+    }
+    // A file chart without its hours is empty, and the note beside it says why.
+    const auto fileNote = [&](const char *note, std::initializer_list<int> columns) {
+        const std::string why = kv::ExtColumnsNote(v, columns);
+        W<QLabel>(note)->setText(Q(why));
+        Show(note, !why.empty());
+        return why.empty();
+    };
+    if (c == 3) {
+        chartExtFile->Clear(0);
+        chartExtFile->Clear(1);
+        if (fileNote("lb_NoExtFile", {W<QComboBox>("combo_extFile")->currentIndex()})) {
+            chartExtFile->SetSteps(0, d.HourlyAirChange);
+            const Real M = peak(d.HourlyAirChange);
+            chartExtFile->SetLeftRange(0, M * 0.5L + M + 1);
+        }
+    }
+    if (vc == 3) {
+        // The inlet temperature follows the outdoor air without a column of its own.
+        const int tin = d.CHK_TIN ? 0 : W<QComboBox>("combo_extFile_Tin")->currentIndex();
+        if (fileNote("lb_NoExtFileVent",
+                     {W<QComboBox>("combo_extFile_mFlow")->currentIndex(), tin}))
+            drawVentilation(chartExtFileVent);
+        else
+            for (int i = 0; i < 4; ++i)
+                chartExtFileVent->Clear(i);
+    }
 }
 
 void TForm_Luftw::ShowResultPage() {

@@ -52,6 +52,9 @@ public:
     void AddLivingExample();
     // What ShowLuftwResults writes, from the tree element's record.
     void ShowLuftwResults(const S_Data_Luftw &data);
+    // The schedule and file charts of the choices on screen, drawn from the inputs on screen;
+    // a file chart without its hours says why beside it.
+    void DrawInputCharts();
 
     const kv::AirExchangeResultTable *ResultTable() const { return results_.get(); }
 
@@ -75,6 +78,8 @@ public:
     QFrame *panel_Legende = nullptr;
 
 protected:
+    // The element as the window shows it, its hours prepared as a run prepares them.
+    S_Data_Luftw OnScreen();
     void GridsToElement(TZoneLoadElement &element) override;
     void ElementToGrids(TZoneLoadElement &element) override;
     std::vector<QTableWidget *> InputGrids() override;

@@ -875,8 +875,9 @@ void TFormVarBTtrans::RefreshShadingChoice(const TData_Zone *zone, const TVarian
         panel_extFile->setVisible(cho == 3);
         edit_Imax->setEnabled(cho != 4);
         edit_Imin->setEnabled(cho != 4);
-        const bool ext = variant && variant->ExtColumnCount > 0 && !variant->NoExtFile;
-        lb_NoExtFile->setVisible(cho == 3 && !ext);
+        if (cho != 3)
+            lb_NoExtFile->hide();
+        DrawExtFileShading();
     }
     const auto theta = kv::ParseInt(S(edit_Orient->text()));
     if (cho == 4 && theta) {

@@ -298,6 +298,8 @@ private:
     void edit_UChange(QObject *sender);
     void ScheduleViewChanged(QChartView *chart, QScrollBar *bar, QAction *checked);
     void FillYearChart(QChartView *chart, const S_Var_BT_trans &record);
+    // The shading of the file columns on screen, or beside the chart why there is none.
+    void DrawExtFileShading();
     void FillOpticsChart();
     // The result page's labels and charts of the record's inputs, and the steps that fill its
     // table and hourly chart from valid results.

@@ -1010,7 +1010,10 @@ void TFormVarBTtrans::ConnectShadingFields() {
                          edit_Sa11, edit_Sb1, edit_SP2, edit_Sa2, edit_Sa22, edit_Sb2})
         connect(e, &QLineEdit::textChanged, this, [this] { DataChanged(); });
     for (QComboBox *c : {combo_extFileFe, combo_extFileRe})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { DataChanged(); });
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            DrawExtFileShading();
+            DataChanged();
+        });
     connect(edit_FcName, &QLineEdit::textChanged, this, [this] { DataChanged(); });
 }
 

@@ -38,6 +38,7 @@
 #include "core/results/ResultTable.h"
 #include "core/shell/MainShared.h"
 #include "core/tree/NodeDescr.h"
+#include "core/variant/ExternalData.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowPreparation.h"
 #include "core/window/WindowResultViews.h"
@@ -704,8 +705,7 @@ TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
         combo_extFileFe->setCurrentIndex(rec.ColFile);
         combo_extFileRe->setCurrentIndex(rec.ColFileRe);
     }
-    if (converted && rec.ChoFS == 3 && variant)
-        FillYearChart(chartExtFe, rec);
+    DrawExtFileShading();
     // Each step shows values without taking them for the user's changes.
     const auto showing = [this](std::function<bool()> step) {
         return [this, step = std::move(step)] {
@@ -1125,4 +1125,26 @@ void TFormVarBTtrans::FormShow() {
     shading.inactiveText = Qt::black;
     shading.dx = 4;
     kvgui::DrawPageTabs(pc_Shading, shading);
+}
+
+void TFormVarBTtrans::DrawExtFileShading() {
+    if (combo_Shading->currentIndex() != 3)
+        return;
+    // The columns the lists show, read as a run reads them: a file column just picked shows
+    // before OK, and a chart without its hours says why.
+    const TVariantData *variant = FindVariantData(Node());
+    const int fe = combo_extFileFe->currentIndex(), re = combo_extFileRe->currentIndex();
+    const std::string note = kv::ExtColumnsNote(variant, {fe, re});
+    lb_NoExtFile->setText(Q(note));
+    lb_NoExtFile->setVisible(!note.empty());
+    if (!note.empty()) {
+        for (QAbstractSeries *series : chartExtFe->chart()->series())
+            static_cast<QLineSeries *>(series)->clear();
+        return;
+    }
+    S_Var_BT_trans shown{S_Var_BT_trans::WithoutSeries{}};
+    shown.ColFile = fe;
+    shown.ColFileRe = re;
+    WindowShadingFromFile(shown, std::filesystem::path(variant->EXT_FILE));
+    FillYearChart(chartExtFe, shown);
 }

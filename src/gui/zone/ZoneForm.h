@@ -245,6 +245,8 @@ private:
     void OnTimeSlider(int dataRow);
     void OnFrequencySlider(int position);
     void OnDinSlider(int position);
+    // The overheating chart's cursor, its read-outs and PMV scales at row `position`.
+    void PlaceDinCursor(int position);
     void PlaceDinCursorTimes();
     // After a mouse zoom on one of the evaluation charts.
     void On_Zoom();

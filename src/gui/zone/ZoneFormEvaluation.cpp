@@ -425,6 +425,10 @@ void TForm_Zone::DrawShownEvaluation(const ZoneRows &rows) {
     };
     if (part == 0) {
         show(e.Din, e.Inputs.Din, [&](const auto &in) { return DrawDinChart(in, rows); });
+        // The cursor stands at its slider's hour from the first look, its PMV on the scales
+        // beside; the program's last position is the user's to move.
+        if (Series(chart_DIN4108, 5)->count() == 0 && results_ && results_->DataRows() > 0)
+            PlaceDinCursor(W<QScrollBar>("ScrollBar_DIN4108")->value());
     } else if (part == 1) {
         show(e.Comfort, e.Inputs.Comfort,
              [&](const auto &in) { return DrawComfortCharts(in, rows); });
@@ -546,6 +550,11 @@ void TForm_Zone::ShowWhyNoCurves() {
 void TForm_Zone::OnDinSlider(int r) {
     if (!results_ || results_->DataRows() == 0)
         return;
+    PlaceDinCursor(r);
+    kv::Shared().lb_Loop = std::to_string(std::clamp(r, 0, results_->DataRows() - 1));
+}
+
+void TForm_Zone::PlaceDinCursor(int r) {
     const ZoneHourlyTable &t = *results_;
     r = std::clamp(r, 0, t.DataRows() - 1);
     const int row = r + 2;
@@ -577,7 +586,6 @@ void TForm_Zone::OnDinSlider(int r) {
     if (QValueAxis *bottom = Axis(chart_DIN4108, Qt::AlignBottom))
         bottom->setTitleText("TIME   (loop = " +
                              Q(kv::FormatFixed(static_cast<double>(t.SimulationHour(r)), 2)) + ")");
-    kv::Shared().lb_Loop = std::to_string(r);
 }
 
 void TForm_Zone::PlaceDinCursorTimes() {

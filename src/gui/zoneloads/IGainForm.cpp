@@ -13,13 +13,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/base/Numbers.h"
-#include "core/base/Schedule.h"
 #include "core/base/Text.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
+#include "core/variant/ExternalData.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zoneloads/ScheduleEditing.h"
@@ -231,7 +232,10 @@ QWidget *TForm_IGain::BuildFileColumns(QWidget *general) {
         c->setToolTip(" Select column of external file ");
         ge->addWidget(new QLabel(colLabels[i], ext), i, 0);
         ge->addWidget(c, i, 1);
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { DataChanged(); });
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            DrawInputCharts();
+            DataChanged();
+        });
     }
     auto *noExt = kvgui::Label(general, "lb_NoExtFile", "ERROR: No external file !!!");
     noExt->setStyleSheet("color: red;");
@@ -317,7 +321,7 @@ void TForm_IGain::BuildGainGrid(QWidget *tt) {
     connect(grid_TT->DialogAction(), &QAction::triggered, this,
             [this] { OpenScheduleDialog(grid_TT, 1, "Conv. Gain [W]", "Rad. Gain [W]"); });
     connect(grid_TT, &TScheduleGrid::edited, this, [this] {
-        DrawGainSchedule();
+        DrawInputCharts();
         DataChanged();
     });
     connect(grid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateIGainFormTexts(); });
@@ -543,7 +547,6 @@ void TForm_IGain::UpdateIGainFormTexts() {
         Show("img_Sun", daylightSaving);
     } else if (c == 2) {
         Show("panel_extFile", true);
-        Show("lb_NoExtFile", !hasExt);
         if (!hasExt)
             for (const char *n : {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"})
                 W<QComboBox>(n)->clear();
@@ -578,6 +581,7 @@ void TForm_IGain::UpdateIGainFormTexts() {
     edit_NodeName->setText(
         Q(IGainStatusName(c, con->text().toStdString(), rad->text().toStdString(), hasExt)));
     SetFillLock(false);
+    DrawInputCharts();
 }
 
 void TForm_IGain::rg_QiClick() {
@@ -607,7 +611,6 @@ void TForm_IGain::rg_QiClick() {
         for (const char *n : {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"})
             kvgui::FillExtColumns(W<QComboBox>(n), Node());
     UpdateIGainFormTexts();
-    DrawGainSchedule();
     DataChanged();
 }
 
@@ -691,7 +694,6 @@ void TForm_IGain::ShowResults() {
 void TForm_IGain::ShowIGainResults(const S_Data_IGain &given) {
     S_Data_IGain zeros;
     const S_Data_IGain &d = HourlyOrZeros(given, zeros);
-    TVariantData *v = FindVariantData(Node());
     TData_Zone *zone = FindZoneOfNode(Node());
     SetFillLock(true);
     for (const char *n : {"lb_WTday", "lb_WTyear", "lb_extFile_WTyear", "lb_An", "lb_q", "lb_qWT"})
@@ -715,15 +717,6 @@ void TForm_IGain::ShowIGainResults(const S_Data_IGain &given) {
         W<QLabel>("lb_q")->setText("13.09 [W/m²]");
         W<QLabel>("lb_qWT")->setText("144.0 [Wh/m² d]");
     }
-    // A zone or gains never computed (locked since the project was opened) hold no year of
-    // hours: they draw as none.
-    const std::vector<std::uint8_t> none;
-    const std::vector<std::uint8_t> &usage = zone ? zone->ZoneData.UsageHours : none;
-    const auto operating = [&usage](std::size_t h) { return h < usage.size() && usage[h] != 0; };
-    if (c == 1)
-        DrawGainSchedule();
-    else if (c == 3 && zoneType == 2)
-        DrawGains(chartTT, d.HourlyConvective, d.HourlyRadiative, operating, true);
     if (d.CHOICE == 2) {
         const char *cols[3] = {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"};
         const int sel[3] = {d.ColConvective, d.ColRadiative, d.ColOperating};
@@ -732,27 +725,54 @@ void TForm_IGain::ShowIGainResults(const S_Data_IGain &given) {
             kvgui::FillExtColumns(combo, Node());
             combo->setCurrentIndex(sel[i] >= 0 && sel[i] < combo->count() ? sel[i] : -1);
         }
-        if (v && v->VarData.ExtFileInUse == 1)
-            DrawGains(chartExtFile, d.HourlyConvective, d.HourlyRadiative, operating, false);
     }
     ShowResultPage();
     SetFillLock(false);
+    DrawInputCharts();
 }
 
-void TForm_IGain::DrawGainSchedule() {
-    // From the lines on screen, not from the gains' last calculation: a schedule just chosen or
-    // edited shows what it gives.
-    if (combo_Qi->currentIndex() != 1)
+void TForm_IGain::DrawInputCharts() {
+    // While the window fills its controls from the element, their table is in use.
+    if (FillLock())
         return;
-    std::vector<Real> convective(HoursPerYear, 0), radiative(HoursPerYear, 0),
-        operating(HoursPerYear, 0);
-    AddScheduledGains(ConvertZoneLoadSchedule(grid_TT->Lines(), ScheduleTwoValuesRemark),
-                      convective, radiative, operating);
-    if (const TVariantData *v = FindVariantData(Node()); v && v->VarData.DaylightSaving == 1)
-        for (std::vector<Real> *hours : {&convective, &radiative, &operating})
-            kv::ShiftForDaylightSaving(*hours);
+    const TData_Zone *zone = FindZoneOfNode(Node());
+    const int zoneType = zone ? zone->ZoneData.ZONE_TYPE : 0;
+    const int c = combo_Qi->currentIndex();
+    const bool schedule = c == 1 || (c == 3 && zoneType == 2);
+    if (!schedule && c != 2)
+        return;
+    const TVariantData *v = FindVariantData(Node());
+    if (c == 2) {
+        // A file chart without its hours is empty, and the note beside it says why.
+        std::vector<int> columns;
+        for (const char *n : FileColumnLists)
+            columns.push_back(W<QComboBox>(n)->currentIndex());
+        const std::string why = kv::ExtColumnsNote(v, {columns[0], columns[1], columns[2]});
+        W<QLabel>("lb_NoExtFile")->setText(Q(why));
+        Show("lb_NoExtFile", !why.empty());
+        if (!why.empty()) {
+            for (int i = 0; i < 3; ++i)
+                chartExtFile->Clear(i);
+            return;
+        }
+    }
+    // From the inputs on screen, as the run's preparation works the gains out: a schedule line
+    // typed, the standard gains or a file column picked show before OK.
+    std::unique_ptr<TZoneLoadElement> shown = Held().Clone();
+    StoreToElement(*shown);
+    shown->Convert();
+    S_Data_IGain &d = static_cast<TData_IGain &>(*shown).Data;
+    if (zone)
+        ApplyDinStandardGains(d, zone->ZoneData);
+    IGainOperation operating;
+    {
+        const QuietZoneLoadPreparation quiet;
+        operating = CalculateIGainHours(d, v, zoneType);
+    }
     DrawGains(
-        chartTT, convective, radiative, [&](std::size_t h) { return operating[h] > 0; }, true);
+        schedule ? chartTT : chartExtFile, d.HourlyConvective, d.HourlyRadiative,
+        [&](std::size_t h) { return h < operating.Hours.size() && operating.Hours[h] != 0; },
+        schedule);
 }
 
 void TForm_IGain::ShowResultPage() {

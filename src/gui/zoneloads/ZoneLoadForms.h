@@ -66,8 +66,9 @@ public:
     void MarkWorkingTimesClick();
     void AddOfficeExample();
     void ShowIGainResults(const S_Data_IGain &data);
-    // The gains of the schedule the window shows, as its lines give them.
-    void DrawGainSchedule();
+    // The schedule or file chart of the choice on screen, drawn from the inputs on screen; a
+    // file chart without its hours says why beside it.
+    void DrawInputCharts();
     // The grid row the standard-gain buttons and the operating-hour mark act on (from 1).
     int SelectedGainLine() const { return selectedGainLine_; }
     void SetSelectedGainLine(int row) { selectedGainLine_ = row; }
