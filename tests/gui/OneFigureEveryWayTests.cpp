@@ -904,6 +904,14 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
             kept = with;
             return;
         }
+        // Where kv_run refused most of the changes settled so far (a kind whose keys take no
+        // expression, say), the halves would be refused down to each change, twice the runs of
+        // trying each change alone.
+        if (set.size() > 1 && 2 * dropped.size() > kept.size() + dropped.size()) {
+            for (const auto &change : set)
+                KeepWhatRuns({change}, kept);
+            return;
+        }
         if (set.size() > 1) {
             const auto half = set.begin() + static_cast<std::ptrdiff_t>(set.size() / 2);
             const std::size_t before = kept.size();
