@@ -11,8 +11,12 @@ foreach(test IN LISTS gui_tests_TESTS)
 endforeach()
 # Other tests of ten seconds and more, which the shuffled pass runs too (tests of the keyboard and
 # of the commands in every editor, the window-opening walks): started after the short tests, two
-# of them ran on alone for most of a minute at the end of the pass.
+# of them ran on alone for most of a minute at the end of the pass. The variant's and project's
+# generated cases and the untouched OKs of every window take a few seconds each, up to fifteen:
+# listed last, they were the last tests of a pass, two of them running on alone.
 set(long_tests
+  "VariantAndProject/OneFigureForEveryKey\\."
+  "TemplatesAndTestProjects/EveryWindowOkedUntouched\\."
   "KeyboardInEditors\\.EnterEscapeAndTabInEveryKindOfEditor$"
   "OneCommandOnePath\\.EachCommandHasTheSameOutcomeFromEveryWayOfGivingItWhateverWorkIsUnderWay$"
   "TemplatesAndEveryKind/WholeWindowsOfAProject\\."

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -876,6 +877,10 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
     std::vector<std::pair<qsizetype, QByteArray>> changes; // the case's key lines
     std::vector<std::string> dropped;                      // keys kv_run refuses alone
     QByteArray byHand; // the project with the case's rule applied by hand, if it has one
+    // kv_run's figures of each text of the case's file run so far: the search for the keys
+    // kv_run takes runs the text it ends on, and the test runs it again. A run of the year's
+    // climate costs kv_run most of a run of a week's hours, and a case made a hundred and more.
+    std::map<QByteArray, std::vector<std::string>> ran;
 
     QByteArray Project(const std::vector<std::pair<qsizetype, QByteArray>> &set,
                        double thickness = 2) const {
@@ -887,21 +892,32 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
         return lines.join('\n');
     }
     // Adds to `kept` the changes of `set` that kv_run runs with those kept: all at once where it
-    // runs them so, else each half in turn.
+    // runs them so, else each half in turn. `refused`: kv_run is known to refuse them with those
+    // kept (the second half, when the first was kept whole, is the project just refused).
     void KeepWhatRuns(const std::vector<std::pair<qsizetype, QByteArray>> &set,
-                      std::vector<std::pair<qsizetype, QByteArray>> &kept) {
+                      std::vector<std::pair<qsizetype, QByteArray>> &kept, bool refused = false) {
         if (set.empty())
             return;
         std::vector<std::pair<qsizetype, QByteArray>> with = kept;
         with.insert(with.end(), set.begin(), set.end());
-        if (AllRan(FiguresOf(Project(with)))) {
+        if (!refused && AllRan(FiguresOf(Project(with)))) {
             kept = with;
+            return;
+        }
+        // Where kv_run refused most of the changes settled so far (a kind whose keys take no
+        // expression, say), the halves would be refused down to each change, twice the runs of
+        // trying each change alone.
+        if (set.size() > 1 && 2 * dropped.size() > kept.size() + dropped.size()) {
+            for (const auto &change : set)
+                KeepWhatRuns({change}, kept);
             return;
         }
         if (set.size() > 1) {
             const auto half = set.begin() + static_cast<std::ptrdiff_t>(set.size() / 2);
+            const std::size_t before = kept.size();
             KeepWhatRuns({set.begin(), half}, kept);
-            KeepWhatRuns({half, set.end()}, kept);
+            KeepWhatRuns({half, set.end()}, kept,
+                         kept.size() == before + static_cast<std::size_t>(half - set.begin()));
             return;
         }
         const auto &[line, value] = set.front();
@@ -942,9 +958,11 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
         }
         return set;
     }
+    // kv_run's figures of the case's file holding `bytes` (the file is written).
     std::vector<std::string> FiguresOf(const QByteArray &bytes) {
         WriteFile(file, bytes);
-        return KvRunFigures();
+        const auto known = ran.find(bytes);
+        return known != ran.end() ? known->second : ran[bytes] = KvRunFigures();
     }
     static bool AllRan(const std::vector<std::string> &figures) {
         return !figures.empty() && std::none_of(figures.begin(), figures.end(),
@@ -969,7 +987,7 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
         // is one of their cases.
         if (Generated() && AllRan(FiguresOf(Project({}))) && !AllRan(FiguresOf(Project(changes)))) {
             std::vector<std::pair<qsizetype, QByteArray>> kept;
-            KeepWhatRuns(changes, kept);
+            KeepWhatRuns(changes, kept, true);
             changes = kept;
         }
         if (rule && !rule->byHand.empty())
@@ -1047,7 +1065,7 @@ TEST_P(OneFigureForEveryKey, GivesOneFigureEveryWayAndAnUntouchedOkWritesOnlyLis
         RecordProperty("refused_alone", d);
     if (Generated() && changes.empty())
         GTEST_SKIP() << "no key of the kind takes such a value alone";
-    const std::vector<std::string> expected = KvRunFigures();
+    const std::vector<std::string> expected = FiguresOf(Project(changes));
     ASSERT_FALSE(expected.empty());
     if (Refused())
         EXPECT_FALSE(AllRan(expected)) << "the case's inputs ran";
