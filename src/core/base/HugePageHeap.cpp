@@ -86,12 +86,17 @@ bool givingBack = false;
 // kilobytes or so, each taken in blocks of falling size down to its last page, and the trim at
 // the end, one call that gives back every free block it finds, would hold the window for all of
 // them at once. What is left below it, a page at most between two blocks in use, goes back in
-// that trim, in a piece of its own. A
+// blocks of falling size too, a step at a time (RemnantStep), down to a page (SmallestRemnant):
+// a large project leaves thousands of such remnants, and the trim, each of its calls shooting
+// down the other processors' address caches, held the window for over a hundred milliseconds
+// giving them back. The trim at the end, in a piece of its own, finds them given back. A
 // block is at most twice the last: ordinary pages go back some ten times slower than huge ones,
 // and a block sized at the pace of huge pages would hold the window long where it meets ordinary
 // ones. On a loaded machine ordinary pages go back at about a gigabyte a second: the largest
 // block is a few milliseconds of them, never the tens a block of 64 MB took there.
 constexpr std::size_t SmallestPiece = std::size_t{8} << 10;
+constexpr std::size_t RemnantStep = 512;
+constexpr std::size_t SmallestRemnant = 4096;
 constexpr std::size_t LargestPiece = std::size_t{16} << 20;
 // The first block of a give-back, the pace not known yet: a few milliseconds of ordinary pages
 // on a loaded machine.
@@ -99,8 +104,8 @@ constexpr std::size_t FirstPiece = std::size_t{16} << 20;
 constexpr std::chrono::milliseconds PieceTime{8};
 // The free blocks taken while their pages go back.
 std::vector<void *> heldPieces;
-// No free block of twice this size is left (none known at the start); below SmallestPiece only
-// the trim is.
+// No free block of twice this size is left (none known at the start); below SmallestPiece, none
+// of this size; below SmallestRemnant only the trim is.
 std::size_t largestLeft = LargestPiece;
 // The last block given back and the bytes the system gave back per nanosecond in it; 0 while not
 // known.
@@ -191,7 +196,7 @@ bool GiveBackFreeHeapPiece() {
     if (!givingBack)
         return false;
     // The room below the large blocks, in a piece of its own: one trim, as without a driver.
-    if (HugePageRoom::Held() || largestLeft < SmallestPiece) {
+    if (HugePageRoom::Held() || largestLeft < SmallestRemnant) {
         EndGiveBack();
         return false;
     }
@@ -208,7 +213,7 @@ bool GiveBackFreeHeapPiece() {
         // of this size is left.
         if (!block || HeapEnd() != end || at + size > end) {
             std::free(block);
-            largestLeft = size / 2;
+            largestLeft = size > SmallestPiece ? size / 2 : size - RemnantStep;
             now = WorkTimeNow();
             continue;
         }
@@ -230,7 +235,7 @@ bool GiveBackFreeHeapPiece() {
         pace = took.count() > 0 ? static_cast<double>(size) / static_cast<double>(took.count())
                                 : static_cast<double>(LargestPiece);
         lastPiece = size;
-    } while (largestLeft >= SmallestPiece && now < until);
+    } while (largestLeft >= SmallestRemnant && now < until);
     return true;
 }
 
