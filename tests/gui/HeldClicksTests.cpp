@@ -420,6 +420,32 @@ struct Giver {
     }
 };
 
+// START of the week's run open, its variant selected, with the four clicks given as `given`
+// says: they reach their controls at the run's let-throughs, each once, in order, and Copy, which
+// may not act during a run, is refused with its box.
+void ClicksReachTheirControlsInARun(HeldClicks &test, const GivenAt &given) {
+    SCOPED_TRACE(std::string("clicks given during a run ") + given.name);
+    test.port.boxes.clear();
+    SystemClicks clicks;
+    Giver giver{given, clicks, [&] {
+                    clicks.AimAtTreeAndMenu(test.form.get());
+                    clicks.Watch(test.form.get());
+                }};
+    test.port.letThroughs = 0;
+    test.port.atLetThrough = std::ref(giver);
+    test.Click("btn_StartSim");
+    test.port.atLetThrough = {};
+    giver.Join();
+    ASSERT_EQ(clicks.clicks.size(), 4u);
+    EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
+    EXPECT_EQ(test.port.boxes, std::vector<std::string>{kv::TextOptionDuringRun});
+    for (int pass = 0; pass < 4; ++pass)
+        HeldClicks::Flush();
+    EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
+    SystemClicks::FileMenu(test.form.get())->hide();
+    HeldClicks::Flush();
+}
+
 // A building of ten rooms, opened over itself: the clicks given at the open's first, middle or
 // last let-through, or from a second thread between two of them, wait for its end and then reach
 // what they pointed at, each once, in order. Those on the tree window the open replaced reach the
@@ -496,28 +522,8 @@ TEST_F(HeldClicks, ClicksGivenDuringARunReachTheirControlsAtItsLetThroughsOnceIn
         {"at a let-through in the middle", letThroughs / 2, false},
         {"at the last let-through", letThroughs - 1, false},
         {"from a second thread", letThroughs / 2, true}};
-    for (const GivenAt &given : cases) {
-        SCOPED_TRACE(std::string("clicks given during a run ") + given.name);
-        port.boxes.clear();
-        SystemClicks clicks;
-        Giver giver{given, clicks, [&] {
-                        clicks.AimAtTreeAndMenu(form.get());
-                        clicks.Watch(form.get());
-                    }};
-        port.letThroughs = 0;
-        port.atLetThrough = std::ref(giver);
-        Click("btn_StartSim");
-        port.atLetThrough = {};
-        giver.Join();
-        ASSERT_EQ(clicks.clicks.size(), 4u);
-        EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
-        EXPECT_EQ(port.boxes, std::vector<std::string>{kv::TextOptionDuringRun});
-        for (int pass = 0; pass < 4; ++pass)
-            Flush();
-        EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
-        SystemClicks::FileMenu(form.get())->hide();
-        Flush();
-    }
+    for (const GivenAt &given : cases)
+        ClicksReachTheirControlsInARun(*this, given);
 }
 
 // The same with the program's own box for Copy's refusal, which waits for its answer in an event
@@ -540,13 +546,6 @@ TEST_F(HeldClicks, ClicksGivenBeforeARunsRefusalBoxReachTheirControlsAfterItsAns
     const GivenAt cases[] = {{"at a let-through in the middle", letThroughs / 2, false},
                              {"from a second thread", letThroughs / 2, true}};
     for (const GivenAt &given : cases) {
-        SCOPED_TRACE(std::string("clicks given during a run ") + given.name);
-        port.boxes.clear();
-        SystemClicks clicks;
-        Giver giver{given, clicks, [&] {
-                        clicks.AimAtTreeAndMenu(form.get());
-                        clicks.Watch(form.get());
-                    }};
         // The user meets the box: clicks the project's node behind it, then presses OK.
         int answered = 0;
         QTimer user;
@@ -565,20 +564,8 @@ TEST_F(HeldClicks, ClicksGivenBeforeARunsRefusalBoxReachTheirControlsAfterItsAns
             ++answered;
         });
         user.start();
-        port.letThroughs = 0;
-        port.atLetThrough = std::ref(giver);
-        Click("btn_StartSim");
-        port.atLetThrough = {};
-        giver.Join();
-        ASSERT_EQ(clicks.clicks.size(), 4u);
-        EXPECT_EQ(answered, 1);
-        EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
-        EXPECT_EQ(port.boxes, std::vector<std::string>{kv::TextOptionDuringRun});
-        for (int pass = 0; pass < 4; ++pass)
-            Flush();
-        EXPECT_EQ(clicks.reached, clicks.Expected(" during the work"));
-        SystemClicks::FileMenu(form.get())->hide();
-        Flush();
+        ClicksReachTheirControlsInARun(*this, given);
+        EXPECT_EQ(answered, 1) << given.name;
     }
 }
 
