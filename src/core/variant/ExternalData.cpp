@@ -414,6 +414,11 @@ void RemoveExtFile(TVariantData &v) {
     v.VarData.ExtFileInUse = 0;
 }
 
+OneExtFileReading::OneExtFileReading(const TVariantData *variant) {
+    if (variant && variant->VarData.ExtFileInUse == 1 && !variant->EXT_FILE.empty())
+        reading_.emplace(std::filesystem::path(variant->EXT_FILE));
+}
+
 std::string ExtColumnsNote(const TVariantData *variant, std::initializer_list<int> columns) {
     if (!variant || variant->VarData.ExtFileInUse != 1 || variant->EXT_FILE.empty())
         return "ERROR: No external file !!!";

@@ -5,12 +5,14 @@
 // and Remove.
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/FileIdentity.h"
 #include "core/base/Real.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
 #include "core/results/ResultTable.h"
 
 class TVariantData;
@@ -150,5 +152,16 @@ void RemoveExtFile(TVariantData &variant);
 // draw: no file in use, the file as it is on disk refused by every reader of its columns (why,
 // in the Load's words), or a column not chosen. Empty when every column has its hours.
 std::string ExtColumnsNote(const TVariantData *variant, std::initializer_list<int> columns);
+
+// While it lives, every reader of the variant's external data file takes one reading of it, as a
+// run's readers do: a window that says why its chart is empty, or draws it, reads the file once
+// however many of its charts and columns ask.
+class OneExtFileReading {
+public:
+    explicit OneExtFileReading(const TVariantData *variant);
+
+private:
+    std::optional<ExtFileRunReading> reading_;
+};
 
 } // namespace kv

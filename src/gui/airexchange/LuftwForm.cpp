@@ -1383,10 +1383,7 @@ void TForm_Luftw::ShowLuftwResults(const S_Data_Luftw &given) {
 }
 
 S_Data_Luftw TForm_Luftw::OnScreen() {
-    std::unique_ptr<TZoneLoadElement> shown = Held().Clone();
-    StoreToElement(*shown);
-    shown->Convert();
-    S_Data_Luftw d = static_cast<TData_Luftw &>(*shown).Data;
+    S_Data_Luftw d = static_cast<TData_Luftw &>(*ShownElement()).Data;
     const TVariantData *v = FindVariantData(Node());
     LuftwPreparationContext c;
     if (const TData_Zone *zone = FindZoneOfNode(Node())) {
@@ -1410,10 +1407,11 @@ void TForm_Luftw::DrawInputCharts() {
     const bool schedule = c == 2 || c == 5 || vc == 2;
     if (!schedule && c != 3 && vc != 3)
         return;
+    const TVariantData *v = FindVariantData(Node());
+    const kv::OneExtFileReading reading(v);
     // What the inputs on screen give, as the run's preparation works it out: a schedule line
     // typed or a file column picked shows before OK.
     const S_Data_Luftw d = OnScreen();
-    const TVariantData *v = FindVariantData(Node());
     const std::vector<Real> te = VariantOutdoorTemperatures(v);
     const auto peak = [](const std::vector<Real> &hours) {
         Real m = 0;

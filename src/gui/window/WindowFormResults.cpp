@@ -1133,6 +1133,7 @@ void TFormVarBTtrans::DrawExtFileShading() {
     // The columns the lists show, read as a run reads them: a file column just picked shows
     // before OK, and a chart without its hours says why.
     const TVariantData *variant = FindVariantData(Node());
+    const kv::OneExtFileReading reading(variant);
     const int fe = combo_extFileFe->currentIndex(), re = combo_extFileRe->currentIndex();
     const std::string note = kv::ExtColumnsNote(variant, {fe, re});
     lb_NoExtFile->setText(Q(note));

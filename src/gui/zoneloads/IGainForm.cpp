@@ -742,12 +742,13 @@ void TForm_IGain::DrawInputCharts() {
     if (!schedule && c != 2)
         return;
     const TVariantData *v = FindVariantData(Node());
+    const kv::OneExtFileReading reading(v);
     if (c == 2) {
         // A file chart without its hours is empty, and the note beside it says why.
-        std::vector<int> columns;
-        for (const char *n : FileColumnLists)
-            columns.push_back(W<QComboBox>(n)->currentIndex());
-        const std::string why = kv::ExtColumnsNote(v, {columns[0], columns[1], columns[2]});
+        const auto column = [this](int i) {
+            return W<QComboBox>(FileColumnLists[i])->currentIndex();
+        };
+        const std::string why = kv::ExtColumnsNote(v, {column(0), column(1), column(2)});
         W<QLabel>("lb_NoExtFile")->setText(Q(why));
         Show("lb_NoExtFile", !why.empty());
         if (!why.empty()) {
@@ -758,9 +759,7 @@ void TForm_IGain::DrawInputCharts() {
     }
     // From the inputs on screen, as the run's preparation works the gains out: a schedule line
     // typed, the standard gains or a file column picked show before OK.
-    std::unique_ptr<TZoneLoadElement> shown = Held().Clone();
-    StoreToElement(*shown);
-    shown->Convert();
+    const std::unique_ptr<TZoneLoadElement> shown = ShownElement();
     S_Data_IGain &d = static_cast<TData_IGain &>(*shown).Data;
     if (zone)
         ApplyDinStandardGains(d, zone->ZoneData);

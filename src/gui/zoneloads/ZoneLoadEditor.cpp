@@ -264,6 +264,13 @@ void TZoneLoadEditorBase::StoreToElement(TZoneLoadElement &element) {
     GridsToElement(element);
 }
 
+std::unique_ptr<TZoneLoadElement> TZoneLoadEditorBase::ShownElement() {
+    std::unique_ptr<TZoneLoadElement> shown = Held().Clone();
+    StoreToElement(*shown);
+    shown->Convert();
+    return shown;
+}
+
 void TZoneLoadEditorBase::LoadFromElement(TZoneLoadElement &element) {
     fillLock_ = true;
     work_ = element.Clone();

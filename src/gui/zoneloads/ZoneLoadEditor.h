@@ -172,6 +172,9 @@ protected:
     virtual std::vector<QTableWidget *> InputGrids() = 0;
     // The element as the window showed it last (the held values of an untouched control).
     const TZoneLoadElement &Held() const { return *work_; }
+    // A copy of the element holding what the window shows now, converted as OK converts it: the
+    // charts of the inputs on screen draw from it; the element itself is untouched.
+    std::unique_ptr<TZoneLoadElement> ShownElement();
     // The schedule grid of a dialog schedule number (1 or 2); none by default.
     virtual TScheduleGrid *ScheduleGrid(int) { return nullptr; }
     // Opens the schedule-line dialog on the grid's selected line.
