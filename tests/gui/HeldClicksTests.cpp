@@ -141,6 +141,21 @@ struct HeldClicks : windowwalk::EveryWindow {
         return file;
     }
 
+    // The week's run opened, its variant selected and started once: the let-throughs of its
+    // START (those that only repaint between pieces noted in the port).
+    int LetThroughsOfAWeeksStart() {
+        OpenWithClicks(WeekRun(), {});
+        Flush();
+        Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
+        Flush();
+        port.letThroughs = 0;
+        port.repaintsOnly.clear();
+        Click("btn_StartSim");
+        const int letThroughs = port.letThroughs;
+        Flush();
+        return letThroughs;
+    }
+
     int OpenWithClicks(const QString &file, const std::function<void(int)> &atLetThrough) {
         port.atLetThrough = atLetThrough;
         port.letThroughs = 0;
@@ -504,18 +519,9 @@ TEST_F(HeldClicks, ClicksGivenDuringAnOpenReachWhatTheyPointedAtOnceInOrderAfter
 // let-throughs, each once, in order; Copy, which may not act during a run, is refused with its
 // box.
 TEST_F(HeldClicks, ClicksGivenDuringARunReachTheirControlsAtItsLetThroughsOnceInOrder) {
-    const QString file = WeekRun();
-    OpenWithClicks(file, {});
-    Flush();
-    Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
-    Flush();
-    port.letThroughs = 0;
-    port.repaintsOnly.clear();
-    Click("btn_StartSim");
-    const int letThroughs = port.letThroughs;
+    const int letThroughs = LetThroughsOfAWeeksStart();
     ASSERT_GT(letThroughs, 2);
     ASSERT_FALSE(port.repaintsOnly.empty());
-    Flush();
     const GivenAt cases[] = {
         {"at the first let-through", 0, false},
         {"at the first that repaints between pieces", port.repaintsOnly.front(), false},
@@ -532,16 +538,8 @@ TEST_F(HeldClicks, ClicksGivenDuringARunReachTheirControlsAtItsLetThroughsOnceIn
 // let-throughs, each once, in order. A click on the window behind given while the box is up is the
 // box's, and reaches nothing.
 TEST_F(HeldClicks, ClicksGivenBeforeARunsRefusalBoxReachTheirControlsAfterItsAnswer) {
-    const QString file = WeekRun();
-    OpenWithClicks(file, {});
-    Flush();
-    Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
-    Flush();
-    port.letThroughs = 0;
-    Click("btn_StartSim");
-    const int letThroughs = port.letThroughs;
+    const int letThroughs = LetThroughsOfAWeeksStart();
     ASSERT_GT(letThroughs, 2);
-    Flush();
     port.realBoxes = true;
     const GivenAt cases[] = {{"at a let-through in the middle", letThroughs / 2, false},
                              {"from a second thread", letThroughs / 2, true}};
