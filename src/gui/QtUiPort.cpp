@@ -31,30 +31,6 @@
 namespace {
 using kvgui::Q;
 
-// What held the keys before a box: they go back there once it closes. Some window systems (the
-// offscreen one among them) activate no window of the program when a box goes, and the keys
-// would be nowhere.
-class KeysComeBack {
-public:
-    KeysComeBack() : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {}
-    KeysComeBack(const KeysComeBack &) = delete;
-    KeysComeBack &operator=(const KeysComeBack &) = delete;
-    ~KeysComeBack() {
-        // A control the box's answer took away or hid leaves the keys to its window.
-        QWidget *focus =
-            focus_ && focus_->isVisible() && focus_->isEnabled() ? focus_.data() : nullptr;
-        QWidget *window = focus ? focus->window() : window_.data();
-        if (!window || !window->isVisible())
-            return;
-        window->activateWindow();
-        if (focus)
-            focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
-
-private:
-    QPointer<QWidget> focus_, window_;
-};
-
 void TakeInputGivenBeforeTheBox();
 
 } // namespace
@@ -64,6 +40,31 @@ void TakeInputGivenBeforeTheBox();
 // taken from the system now and held, it reaches what it pointed at after the answer, in its
 // order. What the user gives while the box is up is the box's.
 struct kvgui::ModalScope::Parts {
+    // What held the keys before a box: they go back there once it closes. Some window systems
+    // (the offscreen one among them) activate no window of the program when a box goes, and the
+    // keys would be nowhere.
+    class KeysComeBack {
+    public:
+        KeysComeBack()
+            : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {}
+        KeysComeBack(const KeysComeBack &) = delete;
+        KeysComeBack &operator=(const KeysComeBack &) = delete;
+        ~KeysComeBack() {
+            // A control the box's answer took away or hid leaves the keys to its window.
+            QWidget *focus =
+                focus_ && focus_->isVisible() && focus_->isEnabled() ? focus_.data() : nullptr;
+            QWidget *window = focus ? focus->window() : window_.data();
+            if (!window || !window->isVisible())
+                return;
+            window->activateWindow();
+            if (focus)
+                focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
+
+    private:
+        QPointer<QWidget> focus_, window_;
+    };
+
     Parts() { TakeInputGivenBeforeTheBox(); }
     const KeysComeBack keys;
     const kv::BoxAwaitsAnswer awaits;
