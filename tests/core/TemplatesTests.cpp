@@ -521,11 +521,27 @@ TEST_F(ShippedTemplates, ClosingAProjectBesideAWindowGivesItsMemoryBackBetweenTh
     EXPECT_LT(ResidentHeapBytes(), open + writtenBytes + results / 8);
 }
 
+// The room a project leaves between blocks still in use: three hundred free blocks of 120 kB,
+// each between two that stay (blocks of a size the allocator takes from the heap however it was
+// used before); the blocks that stay are returned.
+std::vector<std::unique_ptr<char[]>> FreeRoomBetweenKeptBlocks() {
+    std::vector<std::unique_ptr<char[]>> kept, freed;
+    for (int i = 0; i < 600; ++i) {
+        (i % 2 ? kept : freed).emplace_back(new char[120 << 10]);
+        std::memset((i % 2 ? kept : freed).back().get(), 0x5a, 120 << 10);
+    }
+    return kept;
+}
+
 // Beside a window the closed project's memory goes back in pieces to where one trim takes it: a
 // trim after the last piece finds nothing more to give back (not the room between the blocks
 // still in use, nor the pages of the allocator's marks). The pieces end however late the machine
 // lets each of them begin: with a clock that moves a whole second at each look, every piece still
 // gives a block back. Asked for again while it goes on, the give-back goes on to the same end.
+// The blocks it takes go back to the allocator a few hundred a piece: the trim after them makes a
+// call to the system for each free block they join, and one trim after the thousands a large
+// project leaves (here the room between blocks still in use) held the window long however few
+// pages it gave back.
 TEST_F(ShippedTemplates, ThePiecesOfAGiveBackLeaveWhatOneTrimLeaves) {
     const struct {
         const char *name;
@@ -540,16 +556,24 @@ TEST_F(ShippedTemplates, ThePiecesOfAGiveBackLeaveWhatOneTrimLeaves) {
         std::uint64_t open = 0;
         std::uint64_t results = 0;
         ASSERT_NO_FATAL_FAILURE(OpenAndRunTwelveZones(scratch, commands, open, results));
+        const std::vector<std::unique_ptr<char[]>> kept = FreeRoomBetweenKeptBlocks();
         worktime::ClockInstalled clock(c.look);
         kv::SetHeapGiveBackDriver([] {});
         commands.reset();
         int pieces = 0;
+        std::size_t mostHeld = 0, mostReturned = 0;
         for (bool more = true; more && pieces < 100000; ++pieces) {
+            const std::size_t held = kv::FreeHeapBlocksHeld();
             more = kv::GiveBackFreeHeapPiece();
             if (c.askedAgain && pieces == 0)
                 kv::GiveBackFreeHeapSoon();
+            mostHeld = std::max(mostHeld, held);
+            mostReturned = std::max(mostReturned, held - std::min(held, kv::FreeHeapBlocksHeld()));
         }
         EXPECT_FALSE(kv::FreeHeapGoingBack()) << pieces << " pieces";
+        EXPECT_EQ(kv::FreeHeapBlocksHeld(), 0U);
+        EXPECT_GT(mostHeld, std::size_t{512}) << pieces << " pieces";
+        EXPECT_LE(mostReturned, std::size_t{512}) << "of " << mostHeld << " blocks held";
         kv::SetHeapGiveBackDriver({});
         const std::uint64_t afterPieces = ResidentHeapBytes();
         kv::GiveBackFreeHeap();
@@ -564,20 +588,13 @@ TEST_F(ShippedTemplates, ThePiecesOfAGiveBackLeaveWhatOneTrimLeaves) {
 // every piece of a give-back is one slice: one block's pages given back, or the trim at the end.
 // No slice gives more back to the system than the largest block, the trim at the end included,
 // so that none holds the window thread longer than a block does; between two of them the events
-// go through. Beside the run's series the project leaves its room between blocks still in use:
-// here three hundred free blocks of 120 kB, each between two that stay (blocks of a size the
-// allocator takes from the heap however it was used before).
+// go through. Beside the run's series the project leaves its room between blocks still in use.
 TEST_F(ShippedTemplates, NoSliceOfAGiveBackGivesMoreBackThanItsLargestBlock) {
     std::unique_ptr<kv::TreeCommands> commands;
     std::uint64_t open = 0;
     std::uint64_t results = 0;
     ASSERT_NO_FATAL_FAILURE(OpenAndRunTwelveZones(scratch, commands, open, results));
-    std::vector<std::unique_ptr<char[]>> kept, freed;
-    for (int i = 0; i < 600; ++i) {
-        (i % 2 ? kept : freed).emplace_back(new char[120 << 10]);
-        std::memset((i % 2 ? kept : freed).back().get(), 0x5a, 120 << 10);
-    }
-    freed.clear();
+    const std::vector<std::unique_ptr<char[]>> kept = FreeRoomBetweenKeptBlocks();
     worktime::ClockInstalled clock(std::chrono::seconds(1));
     kv::SetHeapGiveBackDriver([] {});
     commands.reset();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 
 namespace kv {
@@ -19,11 +20,14 @@ void SetHeapGiveBackDriver(std::function<void()> begin);
 // Gives a piece of the heap's free memory back, for a few milliseconds; false once all of it went
 // back as one trim gives it back (or nothing was under way). A piece gives back free blocks taken
 // from the allocator, so that no one is handed them while their pages go back, at least one
-// however late it began; the blocks are freed together at the end, before the last piece trims
-// what is left.
+// however late it began; at the end the pieces return the blocks to the allocator a few hundred
+// at a time, each trimming what they join, the last what is left.
 bool GiveBackFreeHeapPiece();
 
 // Whether a piecewise give-back is under way.
 bool FreeHeapGoingBack();
+
+// The free blocks a give-back under way holds while their pages go back.
+std::size_t FreeHeapBlocksHeld();
 
 } // namespace kv

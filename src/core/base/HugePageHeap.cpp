@@ -89,7 +89,7 @@ bool givingBack = false;
 // blocks of falling size too, a step at a time (RemnantStep), down to a page (SmallestRemnant):
 // a large project leaves thousands of such remnants, and the trim, each of its calls shooting
 // down the other processors' address caches, held the window for over a hundred milliseconds
-// giving them back. The trim at the end, in a piece of its own, finds them given back. A
+// giving them back. The trims at the end (ReturnHeldPiece) find them given back. A
 // block is at most twice the last: ordinary pages go back some ten times slower than huge ones,
 // and a block sized at the pace of huge pages would hold the window long where it meets ordinary
 // ones. On a loaded machine ordinary pages go back at about a gigabyte a second: the largest
@@ -130,12 +130,27 @@ void StopGiveBack() {
     heldPieces = {};
 }
 
-// Everything free goes back at once: the held blocks' pages went back before, and the trim
-// finds them so; what stayed free besides them, and the pages of their marks, now.
-void EndGiveBack() {
+// The held blocks a piece returns to the allocator before its trim. Returned, a block joins the
+// free room beside it, and the page that held its mark lies within a free block: a trim gives it
+// back, a call to the system, shooting down the other processors' address caches, for each
+// free block. A large project holds thousands of blocks (8,775 after a week of 500 zones), and
+// one trim after all of them held the window for 74 ms; a trim after each few hundred gives
+// back that many pages, and walks past the free blocks given back before in a few milliseconds.
+constexpr std::size_t ReturnedPerPiece = 512;
+
+// Returns a piece of the held blocks and trims, so that what they join goes back: what stayed
+// free besides them, and the pages of their marks. False once every block was returned: then all
+// that is free went back as one trim gives it back.
+bool ReturnHeldPiece() {
+    const std::size_t returned = std::min(heldPieces.size(), ReturnedPerPiece);
+    for (std::size_t i = heldPieces.size() - returned; i < heldPieces.size(); ++i)
+        std::free(heldPieces[i]);
+    heldPieces.resize(heldPieces.size() - returned);
+    malloc_trim(0);
+    if (!heldPieces.empty())
+        return true;
     StopGiveBack();
-    if (!HugePageRoom::Held())
-        malloc_trim(0);
+    return false;
 }
 
 } // namespace
@@ -195,11 +210,13 @@ void GiveBackFreeHeapSoon() {
 bool GiveBackFreeHeapPiece() {
     if (!givingBack)
         return false;
-    // The room below the large blocks, in a piece of its own: one trim, as without a driver.
-    if (HugePageRoom::Held() || largestLeft < SmallestRemnant) {
-        EndGiveBack();
+    // A run allocates from the held room: it goes back to the allocator as it is.
+    if (HugePageRoom::Held()) {
+        StopGiveBack();
         return false;
     }
+    if (largestLeft < SmallestRemnant)
+        return ReturnHeldPiece();
     auto now = WorkTimeNow();
     const auto until = now + PieceTime;
     // Every piece gives a block back, however late it began.
@@ -222,7 +239,8 @@ bool GiveBackFreeHeapPiece() {
         } catch (const std::bad_alloc &) {
             // No room to hold it: what is free goes back at once, as without a driver.
             std::free(block);
-            EndGiveBack();
+            StopGiveBack();
+            malloc_trim(0);
             return false;
         }
         const std::uintptr_t first = PageUp(at), last = PageDown(at + size);
@@ -240,6 +258,8 @@ bool GiveBackFreeHeapPiece() {
 }
 
 bool FreeHeapGoingBack() { return givingBack; }
+
+std::size_t FreeHeapBlocksHeld() { return heldPieces.size(); }
 
 std::uint64_t GiveBackFreeHeap() {
     StopGiveBack();
@@ -262,6 +282,7 @@ std::uint64_t GiveBackFreeHeap() { return 0; }
 void GiveBackFreeHeapSoon() {}
 void SetHeapGiveBackDriver(std::function<void()>) {}
 bool GiveBackFreeHeapPiece() { return false; }
+std::size_t FreeHeapBlocksHeld() { return 0; }
 bool FreeHeapGoingBack() { return false; }
 std::uint64_t FreeHeapBytes() { return 0; }
 
