@@ -2,10 +2,16 @@
 // every zone with the wall and CPU time of each run.
 //
 //   kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]
+//   kv_run [--exact] --each [START_FOLDER]
 //
-// The options (--exact, --help) may stand anywhere among the arguments; after "--" every argument
-// is a file. An option it does not know, or a third file, is refused with the usage (exit status
-// 2), so a mistyped option never runs without what it asked for.
+// The options (--exact, --each, --help) may stand anywhere among the arguments; after "--" every
+// argument is a file. An option it does not know, or a file too many, is refused with the usage
+// (exit status 2), so a mistyped option never runs without what it asked for.
+// --each reads the projects from standard input, one file name a line, and runs each as it comes,
+// as a run of its own would, ending its output with the line "end of project, status N" (N the
+// exit status that run would have had); it ends with its input. A search over many small changes
+// of a project, each run to see whether it is taken, then starts one process instead of hundreds,
+// and reads the climate file once (the program's loads keep the file they read last).
 // The start folder (default: the current directory) holds Lib/ClimateData with the climate files
 // the variants name. Boxes the run would show go to standard error and are answered "Yes".
 // A variant the check refuses to run has the check's messages printed, as the program's message
@@ -93,12 +99,14 @@ bool RunTimeLine(const std::string &line) {
     return line.starts_with(kv::TextComputingTime) || line.starts_with(kv::TextCpuTime);
 }
 
-constexpr const char *Usage = "usage: kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]\n";
+constexpr const char *Usage = "usage: kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]\n"
+                              "       kv_run [--exact] --each [START_FOLDER]\n";
 
 struct Options {
     bool exact = false;
+    bool each = false;
     bool help = false;
-    std::vector<std::string> files; // the project, then the start folder
+    std::vector<std::string> files; // the project unless --each, then the start folder
 };
 
 // The command line, or the words that refuse it.
@@ -111,49 +119,32 @@ std::optional<Options> ReadOptions(int argc, char **argv, std::string &refusal) 
             filesOnly = true;
         } else if (!filesOnly && arg == "--exact") {
             o.exact = true;
+        } else if (!filesOnly && arg == "--each") {
+            o.each = true;
         } else if (!filesOnly && (arg == "--help" || arg == "-h")) {
             o.help = true;
         } else if (!filesOnly && arg.size() > 1 && arg[0] == '-') {
             refusal = "kv_run: unknown option " + arg;
             return std::nullopt;
-        } else if (o.files.size() < 2) {
-            o.files.push_back(arg);
         } else {
-            refusal = "kv_run: one argument too many: " + arg;
-            return std::nullopt;
+            o.files.push_back(arg);
         }
     }
-    if (o.files.empty() && !o.help) {
+    if (o.files.size() > (o.each ? 1U : 2U)) {
+        refusal = "kv_run: one argument too many: " + o.files[o.each ? 1 : 2];
+        return std::nullopt;
+    }
+    if (o.files.empty() && !o.help && !o.each) {
         refusal = "kv_run: no project file";
         return std::nullopt;
     }
     return o;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    std::string refusal;
-    const std::optional<Options> options = ReadOptions(argc, argv, refusal);
-    if (!options) {
-        std::cerr << refusal << "\n" << Usage;
-        return 2;
-    }
-    if (options->help) {
-        std::cout << Usage;
-        return 0;
-    }
-    const bool exact = options->exact;
-    kv::ConsoleUi ui;
-    kv::SetUiPort(&ui);
-    kv::MessageList messages;
-    kv::SetTreeMessageList(&messages);
-    kv::RecordStartFolder(options->files.size() > 1 ? std::filesystem::path(options->files[1])
-                                                    : std::filesystem::path());
-    RegisterAllElementKinds();
-    kv::InstallRunEntry();
-
-    std::unique_ptr<kv::ProjectTree> tree = OpenProject(options->files[0]);
+// Loads the project and runs each of its variants, printing what each gave; the exit status of a
+// run of this project alone.
+int RunProject(const std::string &file, bool exact, kv::MessageList &messages) {
+    std::unique_ptr<kv::ProjectTree> tree = OpenProject(file);
     if (!tree) {
         std::cerr << "kv_run: the project could not be loaded\n";
         return 1;
@@ -206,7 +197,47 @@ int main(int argc, char **argv) {
     }
     if (variants == 0)
         std::cout << "no variant in the project\n";
+    return allCompleted ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::string refusal;
+    const std::optional<Options> options = ReadOptions(argc, argv, refusal);
+    if (!options) {
+        std::cerr << refusal << "\n" << Usage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << Usage;
+        return 0;
+    }
+    const bool exact = options->exact;
+    kv::ConsoleUi ui;
+    kv::SetUiPort(&ui);
+    kv::MessageList messages;
+    kv::SetTreeMessageList(&messages);
+    const std::size_t startAt = options->each ? 0 : 1;
+    kv::RecordStartFolder(options->files.size() > startAt
+                              ? std::filesystem::path(options->files[startAt])
+                              : std::filesystem::path());
+    RegisterAllElementKinds();
+    kv::InstallRunEntry();
+
+    int status = 0;
+    if (options->each) {
+        std::string file;
+        while (std::getline(std::cin, file)) {
+            if (!file.empty() && file.back() == '\r')
+                file.pop_back();
+            const int ran = RunProject(file, exact, messages);
+            std::cout << "end of project, status " << ran << std::endl;
+        }
+    } else {
+        status = RunProject(options->files[0], exact, messages);
+    }
     kv::SetTreeMessageList(nullptr);
     kv::SetUiPort(nullptr);
-    return allCompleted ? 0 : 1;
+    return status;
 }

@@ -35,11 +35,15 @@ std::string FileText(const fs::path &file) {
     return text;
 }
 
-// kv_run with `args`, its output and errors caught in files of `folder`.
-Ran RunKv(const std::vector<std::string> &args, const fs::path &folder) {
+// kv_run with `args`, its output and errors caught in files of `folder`, its input the file
+// `input` when given.
+Ran RunKv(const std::vector<std::string> &args, const fs::path &folder,
+          const fs::path &input = {}) {
     const fs::path out = folder / "out.txt", err = folder / "err.txt";
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
+    if (!input.empty())
+        posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> all{KV_RUN_PROGRAM};
@@ -108,16 +112,47 @@ TEST_F(KvRun, TakesItsOptionsAnywhereAndRefusesWhatItDoesNotKnowWithItsUsage) {
         {{project, start, "--exakt"}, "kv_run: unknown option --exakt\n"},
         {{"-x", project}, "kv_run: unknown option -x\n"},
         {{project, start, "more"}, "kv_run: one argument too many: more\n"},
+        {{"--each", start, "more"}, "kv_run: one argument too many: more\n"},
         {{"--exact"}, "kv_run: no project file\n"},
     };
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(::testing::PrintToString(r.args));
         const Ran ran = RunKv(r.args, folder);
         EXPECT_EQ(ran.status, 2);
-        EXPECT_EQ(ran.err,
-                  r.says + "usage: kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]\n");
+        EXPECT_EQ(ran.err, r.says + "usage: kv_run [--exact] [--help] PROJECT.kvd [START_FOLDER]\n"
+                                    "       kv_run [--exact] --each [START_FOLDER]\n");
         EXPECT_EQ(ran.out, "");
     }
+}
+
+// One kv_run --each answers each project of its input as a kv_run of that project alone, whatever
+// it ran before: a project that runs, one that runs after another, one the check refuses and one
+// that is not there, each followed by the status its run alone ends with.
+TEST_F(KvRun, EachRunsEveryProjectOfItsInputAsARunOfItAloneAndGivesItsStatus) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(KV_TEST_DATA "/variant/everykind.kvd", lines));
+    // Its year is the climate file's modified, another than the template's before it: a
+    // project read before must not lend its year to the next.
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(folder / "everykind.kvd", lines));
+    for (std::string &line : lines)
+        if (kv::Trim(line.substr(0, line.find('='))) == "TRYORT")
+            line = line.substr(0, line.find('=') + 1) + " not installed.try";
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(folder / "refused.kvd", lines));
+    const std::vector<std::string> projects{
+        start + "/Templates/template3.kvd", (folder / "everykind.kvd").string(),
+        (folder / "refused.kvd").string(), (folder / "not there.kvd").string(),
+        start + "/Templates/template3.kvd"};
+    std::string expected;
+    for (const std::string &p : projects) {
+        const Ran alone = RunKv({"--exact", p, start}, folder);
+        expected += alone.out + "end of project, status " + std::to_string(alone.status) + "\n";
+    }
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(folder / "projects.txt", projects));
+    const Ran each = RunKv({"--each", "--exact", start}, folder, folder / "projects.txt");
+    EXPECT_EQ(each.status, 0) << each.err;
+    EXPECT_EQ(each.out, expected);
+    for (const char *told : {"  exact zone ", "refused before its first hour", "status 1\n"})
+        EXPECT_NE(expected.find(told), std::string::npos) << told;
 }
 
 TEST_F(KvRun, ARunTheCheckRefusesPrintsTheChecksFindingsAndFails) {

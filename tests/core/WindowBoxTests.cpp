@@ -3,15 +3,19 @@
 // for a year through the run target kv_run uses, with the results in the windows' own records.
 #include "ProjectTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/engine/EnergyBalance.h"
+#include "core/engine/Solar.h"
 #include "core/project/ProjectElement.h"
 #include "core/run/ElementKinds.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 #include "core/window/WindowElement.h"
+#include "core/window/WindowPreparation.h"
 #include "core/window/WindowResultViews.h"
 #include "core/window/WindowTransfer.h"
 #include "core/zone/ZoneElement.h"
@@ -104,6 +108,44 @@ TEST_F(WindowBox, AYearRunClosesTheBalanceAndFillsTheWindowRecords) {
     EXPECT_NEAR(double(AsZone(NodeElement(tree->GetFirstNode()->Item(0)->Item(0)))
                            ->ZoneData.ZoneTotals.AreaWin),
                 12.0, 1e-12);
+}
+
+// A run prepares the angles of incidence of its own hours: a week at the year's end holds the
+// sun's angle in every hour the run and its result table read (the table joins the start to the
+// hour before it), and the window's editor, which draws the year, finds the year again without
+// losing the run's hourly U-value.
+TEST_F(WindowBox, ALateWeeksRunReadsTheSunOfItsHoursAndLeavesTheEditorTheYear) {
+    tree = OpenProject(BoxFile);
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    TVariantData &v = Variant(0);
+    v.STARTM = v.STOPM = 11;
+    v.STARTD = 24;
+    v.STOPD = 30;
+    v.Calculate(tree->GetFirstNode()->Item(0));
+    kv::VariantRunTarget target(v);
+    const kv::RunReport report = kv::RunVariantSimulation(target, true);
+    ASSERT_EQ(report.Outcome, kv::RunOutcome::Completed)
+        << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    const S_Variant_Data &d = v.VarData;
+    ASSERT_EQ(report.Driver.HoursDone, d.EndHour - d.StartHour);
+    ASSERT_GT(d.StartHour, HoursPerYear - 24 * 8);
+    TBTWindow *window = Windows(0)[0];
+    S_Var_BT_trans &r = window->Data;
+    const auto sun = [&](int h) {
+        return HourIncidenceAngle(h, r.DegOrient, r.DegSlope, d.RefMeridian, d.Latitude,
+                                  d.Longitude);
+    };
+    ASSERT_EQ(r.ai_h.size(), std::size_t{HoursPerYear});
+    for (int h = d.StartHour - 1; h < std::min(d.EndHour + 1, HoursPerYear); ++h)
+        ASSERT_EQ(r.ai_h[static_cast<std::size_t>(h)], sun(h)) << h;
+    const std::vector<Real> runU = r.Ug_h;
+    ASSERT_FALSE(runU.empty());
+
+    EnsureWindowHourlyTables(r, v, window->OwnNode);
+    for (int h : {0, 4000, d.StartHour - 30, d.StartHour, HoursPerYear - 1})
+        EXPECT_EQ(r.ai_h[static_cast<std::size_t>(h)], sun(h)) << h;
+    EXPECT_EQ(r.Ug_h, runU);
 }
 
 // A row of a result table shows one moment: the state at the row's time, the flows of the step

@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -113,8 +114,9 @@ const FigureCase Cases[] = {
 
 // The paths a project's figures take: kv_run, and the windows' START after what a test does.
 struct FigurePaths : windowwalk::EveryWindow {
-    QString file;   // the case's project, as written
-    int opened = 0; // copies opened so far
+    QString file;                   // the case's project, as written
+    int opened = 0;                 // copies opened so far
+    std::unique_ptr<QProcess> each; // the kv_run of KvRunEachFigures, once started
 
     // kv_run --exact of the case's project, or of `project`: the exact figures of each variant
     // that ran, in order, an empty text for one its check refused.
@@ -123,7 +125,41 @@ struct FigurePaths : windowwalk::EveryWindow {
         run.setWorkingDirectory(KV_SOURCE_DIR);
         run.start(KV_RUN_PROGRAM, {"--exact", project.isEmpty() ? file : project, KV_SOURCE_DIR});
         EXPECT_TRUE(run.waitForFinished(-1));
-        const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+        return FiguresIn(QString::fromLocal8Bit(run.readAllStandardOutput()));
+    }
+    // As KvRunFigures of the case's project, by one kv_run --each that runs every project asked
+    // of it in turn: a search that tries a hundred texts of a project starts one process, and
+    // its kv_run reads the climate once.
+    std::vector<std::string> KvRunEachFigures() {
+        if (!each) {
+            each = std::make_unique<QProcess>();
+            each->setWorkingDirectory(KV_SOURCE_DIR);
+            each->setStandardErrorFile(QProcess::nullDevice());
+            each->start(KV_RUN_PROGRAM, {"--exact", "--each", KV_SOURCE_DIR});
+        }
+        each->write(file.toLocal8Bit() + "\n");
+        QString out;
+        for (;;) {
+            while (!each->canReadLine())
+                if (!each->waitForReadyRead(-1)) {
+                    ADD_FAILURE() << "kv_run --each ended: " << out.toStdString();
+                    return {};
+                }
+            const QString line = QString::fromLocal8Bit(each->readLine());
+            if (line.startsWith("end of project, status "))
+                return FiguresIn(out);
+            out += line;
+        }
+    }
+    void TearDown() override {
+        if (each) {
+            each->closeWriteChannel();
+            EXPECT_TRUE(each->waitForFinished(-1));
+            each.reset();
+        }
+        windowwalk::EveryWindow::TearDown();
+    }
+    static std::vector<std::string> FiguresIn(const QString &out) {
         std::vector<std::string> figures;
         bool ran = false;
         for (const QString &line : out.split('\n')) {
@@ -877,9 +913,9 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
     std::vector<std::pair<qsizetype, QByteArray>> changes; // the case's key lines
     std::vector<std::string> dropped;                      // keys kv_run refuses alone
     QByteArray byHand; // the project with the case's rule applied by hand, if it has one
-    // kv_run's figures of each text of the case's file run so far: the search for the keys
-    // kv_run takes runs the text it ends on, and the test runs it again. A run of the year's
-    // climate costs kv_run most of a run of a week's hours, and a case made a hundred and more.
+    // kv_run's figures of each text of the case's file run by a kv_run of its own: the text of
+    // all the case's changes, run to see whether a search is needed, is the text the test runs
+    // when kv_run takes it whole.
     std::map<QByteArray, std::vector<std::string>> ran;
 
     QByteArray Project(const std::vector<std::pair<qsizetype, QByteArray>> &set,
@@ -900,7 +936,7 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
             return;
         std::vector<std::pair<qsizetype, QByteArray>> with = kept;
         with.insert(with.end(), set.begin(), set.end());
-        if (!refused && AllRan(FiguresOf(Project(with)))) {
+        if (!refused && Runs(Project(with))) {
             kept = with;
             return;
         }
@@ -964,6 +1000,13 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
         const auto known = ran.find(bytes);
         return known != ran.end() ? known->second : ran[bytes] = KvRunFigures();
     }
+    // Whether kv_run runs every variant of the case's file holding `bytes`, asked of the search's
+    // kv_run --each (the file is written): the search only picks the changes a case checks, by
+    // the figures of a kv_run of their own.
+    bool Runs(const QByteArray &bytes) {
+        WriteFile(file, bytes);
+        return AllRan(KvRunEachFigures());
+    }
     static bool AllRan(const std::vector<std::string> &figures) {
         return !figures.empty() && std::none_of(figures.begin(), figures.end(),
                                                 [](const std::string &f) { return f.empty(); });
@@ -985,7 +1028,7 @@ struct OneFigureForEveryKey : FigurePaths, ::testing::WithParamInterface<KeyCase
         // the generated keys are kept where kv_run takes them with those kept before, found by
         // halves (a half that runs is kept whole). The rules' values go as they are: a refusal
         // is one of their cases.
-        if (Generated() && AllRan(FiguresOf(Project({}))) && !AllRan(FiguresOf(Project(changes)))) {
+        if (Generated() && Runs(Project({})) && !AllRan(FiguresOf(Project(changes)))) {
             std::vector<std::pair<qsizetype, QByteArray>> kept;
             KeepWhatRuns(changes, kept, true);
             changes = kept;

@@ -396,6 +396,22 @@ void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real
         out.push_back(IncidenceOf(year.At(h, site), plane));
 }
 
+void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real latitude,
+                         Real longitude, int first, int end, std::vector<Real> &out) {
+    first = std::clamp(first, 0, HoursPerYear);
+    end = std::clamp(end, first, HoursPerYear);
+    if (first == 0 && end == HoursPerYear) {
+        YearIncidenceAngles(surfaceAzimuth, slope, refMeridian, latitude, longitude, out);
+        return;
+    }
+    const kv::SolarSite site{latitude, longitude, refMeridian};
+    const PlaneVector plane = PlaneVectorOf(surfaceAzimuth, slope);
+    kv::SunYear &year = SunYearOf(site);
+    out.assign(HoursPerYear, 0);
+    for (int h = first; h < end; ++h)
+        out[static_cast<std::size_t>(h)] = IncidenceOf(year.At(h, site), plane);
+}
+
 Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real longitude,
                                 Real refMeridian) {
     return kv::ExtraterrestrialIrradianceOf(

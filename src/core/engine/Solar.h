@@ -55,6 +55,10 @@ Real HourIncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real ref
 // HourIncidenceAngle of every hour of the year (hour indexes 0 to 8759) into `out`.
 void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real latitude,
                          Real longitude, std::vector<Real> &out);
+// The same for the hours [first, end) alone (clamped to the year), zeros in the year's others: a
+// run reads the hours of its period, and the sun of an hour costs many times its plane's part.
+void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real latitude,
+                         Real longitude, int first, int end, std::vector<Real> &out);
 
 // Mean extraterrestrial irradiance on the horizontal plane [W/m2] over the hour from the given
 // minute to 60 minutes later; 0 unless the sun rises within the hour; never negative.

@@ -1,5 +1,6 @@
 #include "core/run/RunVariant.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/variant/VariantClimate.h"
@@ -319,6 +320,12 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
         WindowPrepContext window = WindowContextOf(variant, slot.Node);
         window.Quiet = true;
         window.ZeroSeriesEmpty = true;
+        // The angles of the period's hours and a day beside them: the run and its tables join an
+        // hour to the ones next to it, and summer time moves a blind's hour by one.
+        const int start = std::clamp(variant.VarData.StartHour, 0, HoursPerYear);
+        window.HoursFirst = std::max(0, start - 24);
+        window.HoursEnd =
+            std::min(HoursPerYear, std::clamp(variant.VarData.EndHour, start, HoursPerYear) + 24);
         std::vector<const S_Var_BT_trans *> prepared;
         window.Prepared = &prepared;
         for (std::size_t i = 0; i < zone.WindowRecords.size(); ++i) {

@@ -163,7 +163,8 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
         if (c.Prepared)
             for (const S_Var_BT_trans *p : *c.Prepared)
                 if (p != &r && p->FixAi != 1 && p->DegOrient == r.DegOrient &&
-                    p->DegSlope == r.DegSlope && p->ai_h.size() == HoursPerYear) {
+                    p->DegSlope == r.DegSlope && p->ai_h.size() == HoursPerYear &&
+                    p->AnglesFirst == c.HoursFirst && p->AnglesEnd == c.HoursEnd) {
                     same = p;
                     break;
                 }
@@ -171,8 +172,10 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
             r.ai_h = same->ai_h;
         else
             YearIncidenceAngles(r.DegOrient, r.DegSlope, c.RefMeridian, c.Latitude, c.Longitude,
-                                r.ai_h);
+                                c.HoursFirst, c.HoursEnd, r.ai_h);
     }
+    r.AnglesFirst = r.FixAi == 1 ? 0 : c.HoursFirst;
+    r.AnglesEnd = r.FixAi == 1 ? HoursPerYear : c.HoursEnd;
     // Without a schedule or a file the blind's factor and reflection are the same in every hour.
     const bool constant = r.ChoFS != 2 && r.ChoFS != 3;
     const Real fe = r.ChoFS == 0 ? r.FeConst : Real(0);
@@ -368,9 +371,17 @@ void CalculateBTWindow(S_Var_BT_trans &record, TVariantData &variant, int, kv::T
 void EnsureWindowHourlyTables(S_Var_BT_trans &record, TVariantData &variant, kv::TreeNode *node) {
     // The film and the angle of every hour are held whenever the inputs were prepared (a run
     // keeps blind and shading series of zeros as none).
-    if (record.hce_h.size() == HoursPerYear && record.ai_h.size() == HoursPerYear)
+    const bool prepared = record.hce_h.size() == HoursPerYear && record.ai_h.size() == HoursPerYear;
+    if (prepared && record.AnglesFirst == 0 && record.AnglesEnd == HoursPerYear)
         return;
     WindowPrepContext c = WindowContextOf(variant, node);
     c.Quiet = true;
+    // A run's inputs hold the angles of its own hours only; the hourly U-value it left beside
+    // them is its result, not an input to prepare again.
+    std::vector<Real> runU;
+    if (prepared)
+        runU = std::move(record.Ug_h);
     WindowHourlyTables(record, c);
+    if (prepared)
+        record.Ug_h = std::move(runU);
 }

@@ -30,6 +30,10 @@ struct WindowPrepContext {
     bool ExtFileLoaded = false;
     int ExtColumnCount = 0;
     std::filesystem::path ExtFile;
+    // The hours [HoursFirst, HoursEnd) whose angles of incidence are computed (WindowRecord.h,
+    // AnglesFirst): a run's period and the hours beside it that its readers join to it.
+    int HoursFirst = 0;
+    int HoursEnd = HoursPerYear;
     // The windows prepared before with this context: one of the same plane lends its year of
     // angles of incidence (the windows of a facade share it; an acos an hour each).
     const std::vector<const S_Var_BT_trans *> *Prepared = nullptr;

@@ -114,6 +114,10 @@ struct S_Var_BT_trans {
     // engine reads entries J - 1 and J for the simulated hour J.
     std::vector<Real> Fpro_h;
     std::vector<Real> ai_h;
+    // The hours [AnglesFirst, AnglesEnd) whose angle of incidence ai_h holds, and so the blind
+    // factors a schedule closes by it: a run prepares the hours it reads, an editor the year.
+    int AnglesFirst = 0;
+    int AnglesEnd = HoursPerYear;
     // The hourly U-value of the glazing from the last run (empty without one).
     std::vector<Real> Ug_h;
 
