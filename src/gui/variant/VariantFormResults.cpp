@@ -679,12 +679,16 @@ void TFormVariant::ShowZoneResults() {
     // them) and the sums: each a step of its own where the window is filled in pieces.
     const S_Variant_Data &d = v->VarData;
     const qreal from = d.StartDayOfYear + 2, to = d.EndDayOfYear + 2;
-    // The zones' total load is summed first, a quarter of a million terms a piece, and the
-    // summary walked as many terms (a zone of a row) a piece: each some ten million instructions.
+    // The zones' total load is summed first, some sixty thousand terms a piece, and the summary
+    // walked as many terms (a zone of a row) a piece: a few million instructions, but a megabyte
+    // of series read from a thousand places, whose time is the memory's, not the instructions'
+    // (a quarter of a million terms a piece held the window for 90-120 ms at 500 zones, most of it
+    // waiting for the reads). The pace lets the events through between as many as fit its time.
     const std::shared_ptr<kv::ZoneResultTable> table = zoneTable_;
-    const int zonesAPiece = std::max(1, (1 << 18) / std::max(1, t.DataRows()));
+    constexpr int TermsAPiece = 1 << 16;
+    const int zonesAPiece = std::max(1, TermsAPiece / std::max(1, t.DataRows()));
     const auto summary = std::make_shared<kv::ZoneResultTable::SummaryWalk>(*table);
-    const int rowsAPiece = std::max(1, (1 << 18) / std::max(1, Z));
+    const int rowsAPiece = std::max(1, TermsAPiece / std::max(1, Z));
     std::vector<kvgui::RefreshSteps::Step> steps;
     steps.push_back([table, zonesAPiece] { return table->SumLoads(zonesAPiece); });
     for (TResultChart *c : {transGraphT, transGraphQ})
