@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
+class QGridLayout;
 class QVBoxLayout;
 class QWidget;
 class TScheduleGrid;
@@ -101,6 +102,8 @@ private:
     void BuildExternalFilePanel(QWidget *page, QVBoxLayout *lay);
     void BuildWindowAiringPanel(QWidget *page, QVBoxLayout *lay);
     void BuildWindowGroupsPanel(QWidget *page, QVBoxLayout *lay);
+    // The rows of window group `group` (1 or 2) from `row` on: number, file column, widths, height.
+    void BuildWindowGroupRows(QGridLayout *grid, int row, int group);
     QWidget *BuildVentilationPage();
     void BuildVentilationRatePanel(QWidget *page, QVBoxLayout *lay);
     void BuildInletTemperaturePanel(QWidget *page, QVBoxLayout *lay);

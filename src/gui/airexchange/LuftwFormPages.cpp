@@ -351,47 +351,41 @@ void TForm_Luftw::BuildWindowAiringPanel(QWidget *page, QVBoxLayout *lay) {
     lay->addWidget(a1);
 }
 
+void TForm_Luftw::BuildWindowGroupRows(QGridLayout *grid, int row, int group) {
+    QWidget *parent = grid->parentWidget();
+    const QString n = QString::number(group);
+    // The controls' names, which the window's pages and tests look them up by.
+    const auto name = [&n](const char *prefix, const char *suffix = "") {
+        return (prefix + n + suffix).toLatin1();
+    };
+    kvgui::CaptionRow(grid, row, this, "No.", Edit(name("edit_No").constData(), KeyFilter::Integer));
+    grid->addWidget(Check(name("chk_extFileW").constData(), "Opening width from ext. file"), row + 1, 0);
+    grid->addWidget(Combo(name("combo_extFileW").constData()), row + 1, 1);
+    auto *noFile = new QLabel("ERROR: No external file !!!", parent);
+    noFile->setObjectName(name("lb_NoExtFile_WG"));
+    grid->addWidget(noFile, row + 2, 1);
+    auto *width = new QLabel("Width               W [m]", parent);
+    width->setObjectName(name("lb_W", "a"));
+    grid->addWidget(width, row + 3, 0);
+    grid->addWidget(Edit(name("edit_W", "a").constData(), KeyFilter::Float), row + 3, 1);
+    grid->addWidget(Check(name("chk_InclineWin").constData(), "Bottom hung window "), row + 4, 0);
+    auto *opening = new QLabel("Opening width   w [m]", parent);
+    opening->setObjectName(name("lb_W", "b"));
+    grid->addWidget(opening, row + 5, 0);
+    grid->addWidget(Edit(name("edit_W", "b").constData(), KeyFilter::Float), row + 5, 1);
+    kvgui::CaptionRow(grid, row + 6, this, "Height               H [m]",
+                      Edit(name("edit_H").constData(), KeyFilter::Float));
+}
+
 void TForm_Luftw::BuildWindowGroupsPanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *a2 = kvgui::Panel(page, "panel_Auto2");
     auto *ga2 = new QGridLayout(a2);
     ga2->addWidget(new QLabel("Window Group 1", a2), 0, 0);
-    kvgui::CaptionRow(ga2, 1, this, "No.", Edit("edit_No1", KeyFilter::Integer));
-    ga2->addWidget(Check("chk_extFileW1", "Opening width from ext. file"), 2, 0);
-    ga2->addWidget(Combo("combo_extFileW1"), 2, 1);
-    auto *noW1 = new QLabel("ERROR: No external file !!!", a2);
-    noW1->setObjectName("lb_NoExtFile_WG1");
-    ga2->addWidget(noW1, 3, 1);
-    auto *lbw1a = new QLabel("Width               W [m]", a2);
-    lbw1a->setObjectName("lb_W1a");
-    ga2->addWidget(lbw1a, 4, 0);
-    ga2->addWidget(Edit("edit_W1a", KeyFilter::Float), 4, 1);
-    ga2->addWidget(Check("chk_InclineWin1", "Bottom hung window "), 5, 0);
-    auto *lbw1b = new QLabel("Opening width   w [m]", a2);
-    lbw1b->setObjectName("lb_W1b");
-    ga2->addWidget(lbw1b, 6, 0);
-    ga2->addWidget(Edit("edit_W1b", KeyFilter::Float), 6, 1);
-    kvgui::CaptionRow(ga2, 7, this, "Height               H [m]",
-                      Edit("edit_H1", KeyFilter::Float));
+    BuildWindowGroupRows(ga2, 1, 1);
     ga2->addWidget(Check("chk_WinGroup2", "Window Group 2 "), 8, 0);
     QWidget *g2 = kvgui::Panel(a2, "panel_WinGroup2");
     auto *gg2 = new QGridLayout(g2);
-    kvgui::CaptionRow(gg2, 0, this, "No.", Edit("edit_No2", KeyFilter::Integer));
-    gg2->addWidget(Check("chk_extFileW2", "Opening width from ext. file"), 1, 0);
-    gg2->addWidget(Combo("combo_extFileW2"), 1, 1);
-    auto *noW2 = new QLabel("ERROR: No external file !!!", g2);
-    noW2->setObjectName("lb_NoExtFile_WG2");
-    gg2->addWidget(noW2, 2, 1);
-    auto *lbw2a = new QLabel("Width               W [m]", g2);
-    lbw2a->setObjectName("lb_W2a");
-    gg2->addWidget(lbw2a, 3, 0);
-    gg2->addWidget(Edit("edit_W2a", KeyFilter::Float), 3, 1);
-    gg2->addWidget(Check("chk_InclineWin2", "Bottom hung window "), 4, 0);
-    auto *lbw2b = new QLabel("Opening width   w [m]", g2);
-    lbw2b->setObjectName("lb_W2b");
-    gg2->addWidget(lbw2b, 5, 0);
-    gg2->addWidget(Edit("edit_W2b", KeyFilter::Float), 5, 1);
-    kvgui::CaptionRow(gg2, 6, this, "Height               H [m]",
-                      Edit("edit_H2", KeyFilter::Float));
+    BuildWindowGroupRows(gg2, 0, 2);
     kvgui::CaptionRow(gg2, 7, this, "Level difference to window group 1                    dH [m]",
                       Edit("edit_dh", KeyFilter::Float));
     ga2->addWidget(g2, 9, 0, 1, 2);
